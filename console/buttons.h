@@ -1,0 +1,42 @@
+// The bevelled buttons: the image catalogue and the pressed look.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/screen.h"
+
+namespace qm {
+
+// The turtle string of a bevelled box of inner size w x h: raised (light top
+// and left edges) or sunken (the reverse).
+std::string BevelBox(int w, int h, bool raised);
+
+// The images the screens draw, as turtle strings.
+namespace images {
+extern const std::string Raised150x20;
+extern const std::string Sunken150x20;
+extern const std::string Raised584x20;
+extern const std::string Raised68x10;
+extern const std::string Sunken68x10;
+extern const std::string Raised70x10;
+extern const std::string Raised108x9;
+extern const std::string Sunken108x9;
+extern const std::string Raised108x10;
+extern const std::string ArrowUp;
+extern const std::string ArrowDown;
+}  // namespace images
+
+// Draws a button raised: caption at (row, col) in `color`, ending the line
+// unless `end_line` is false (captions on row 24), then the image at (x, y).
+void DrawButton(Console& console, int row, int col, std::string_view caption, int x_px,
+                int y_px, const std::string& image, bool end_line = true, int color = 7);
+
+// Shows that a button has been pressed: hides the pointer, writes the caption
+// in colour 15, draws the sunken image of `style` (0..8; 5 and others: none)
+// at (x, y), sets colour 7 and, with `wait`, pauses 1 second. The pointer stays
+// hidden.
+void PressButton(Console& console, int row, int col, std::string_view caption, int x_px,
+                 int y_px, int style, bool wait);
+
+}  // namespace qm

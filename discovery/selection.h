@@ -1,0 +1,30 @@
+// The data directory, the scan for standings files and the file selection
+// screen.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/screen.h"
+#include "host/files.h"
+
+namespace qm {
+
+// Resets the pointer, sets its ratio and returns the working directory.
+std::string FindDataDir(Console& console);
+
+// Lists the standings files of the data directory (FoundFiles). With none it
+// sounds the bell and writes "No *.STN files were found." at (15, 28).
+std::vector<std::string> ScanStandingsFiles(Console& console, DataFiles& files);
+
+enum class SelectionExit { kCalculate, kExit };
+struct SelectionResult {
+  SelectionExit exit = SelectionExit::kExit;
+  std::vector<std::string> chosen_files;  // in order of choice
+};
+
+// Runs the file selection screen on `found_files` from the first page with an
+// empty selection, until Calculate Points (at least one file chosen) or Exit.
+SelectionResult RunFileSelection(Console& console, const std::vector<std::string>& found_files);
+
+}  // namespace qm

@@ -1,0 +1,78 @@
+// The headless host: the same framebuffer as the window, input taken from an
+// automation script, a virtual clock (timed pauses take no real time).
+//
+// Script format, one step per line (blank lines and lines starting with # are
+// ignored):
+//   click X Y       next poll: pointer at (X, Y), no button held, one left press
+//   clicks X Y N    the same with N left presses
+//   move X Y        next poll: pointer at (X, Y), no press
+//   hold X Y B N    next N polls: pointer at (X, Y), button state B, no press
+//   idle N          next N polls report nothing new
+//   key K           one key into the keyboard buffer
+//   sleep MS        waits MS milliseconds of real time before the next step
+//   shot FILE       writes the screen as a 640 x 350 RGB PNG
+//   grid FILE       writes the text grid, 25 lines of 80 characters, LF ends
+// shot and grid run when the program next polls or waits for a key, before
+// that poll's input step. A wait for a key consumes steps up to a key step.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/host.h"
+
+namespace qm {
+
+struct ScriptStep {
+  enum class Kind { kClick, kMove, kHold, kIdle, kKey, kSleep, kShot, kGrid };
+  Kind kind = Kind::kIdle;
+  int x_px = 0, y_px = 0;
+  int buttons = 0;
+  int count = 1;     // presses (click/clicks), polls (hold/idle), ms (sleep)
+  std::string text;  // key text, or the file of shot/grid
+  int line = 0;      // line number in the script
+};
+
+// A malformed script line: a usage error that names its line.
+struct ScriptError {
+  int line;
+  std::string message;
+};
+
+// Parses a whole script. Throws ScriptError.
+std::vector<ScriptStep> ParseScript(std::string_view text);
+
+// The text grid as the grid step writes it: 25 lines of 80 bytes, LF ends.
+std::string GridText(const Display& display);
+// Writes the display as a 640 x 350 RGB PNG. Returns false on failure.
+bool WritePng(const Display& display, const std::string& path);
+
+class ScriptedHost : public Host {
+ public:
+  explicit ScriptedHost(std::vector<ScriptStep> steps);
+
+  PointerPoll Poll(const Display& display, bool pointer_visible) override;
+  void PauseSeconds(const Display& display, int seconds) override;
+  void WaitForKey(const Display& display) override;
+  void SoundBell() override { ++bell_count_; }
+  void ResetPointer() override;
+  void SetPointerRatio(int horizontal, int vertical) override;
+
+  int bell_count() const { return bell_count_; }
+  int poll_count() const { return poll_count_; }
+  // Virtual time spent in timed pauses, in seconds.
+  int paused_seconds() const { return paused_seconds_; }
+  bool finished() const { return next_ >= steps_.size(); }
+
+ private:
+  void RunOutputSteps(const Display& display);  // shot, grid, sleep
+  std::vector<ScriptStep> steps_;
+  size_t next_ = 0;
+  int repeat_left_ = 0;  // polls left of the current hold/idle step
+  int16_t x_px_ = 0, y_px_ = 0;
+  int bell_count_ = 0, poll_count_ = 0, paused_seconds_ = 0;
+  std::string pending_key_;
+};
+
+}  // namespace qm
