@@ -1,0 +1,93 @@
+#include "console/textfile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/run_error.h"
+
+namespace qm {
+namespace {
+
+class MemoryFile : public OutputFile {
+ public:
+  void Write(std::string_view bytes) override { bytes_ += bytes; }
+  void Close() override {}
+  std::string bytes_;
+};
+
+int16_t ErrorOf(auto&& read) {
+  try {
+    read();
+  } catch (const RunError& error) {
+    return error.code();
+  }
+  return 0;
+}
+
+TEST(TextReader, LinesEndAtCrLfOrALoneCrOrLf) {
+  TextReader reader("  one  \r\ntwo\rthree\n\r\nlast");
+  const char* expected[] = {"  one  ", "two", "three", "", "last"};
+  for (const char* line : expected) {
+    ASSERT_FALSE(reader.AtEnd());
+    EXPECT_EQ(reader.ReadLine(), line);
+  }
+  EXPECT_TRUE(reader.AtEnd());
+}
+
+TEST(TextReader, NumbersOneALine) {
+  TextReader reader(" 12 \r\nnext\r\n-3 \r\n 0 \r\n 32767 \r\n-32768 \r\n   \r\n");
+  EXPECT_EQ(reader.ReadNumber(), 12);
+  EXPECT_EQ(reader.ReadLine(), "next");  // the number consumed its line end
+  EXPECT_EQ(reader.ReadNumber(), -3);
+  EXPECT_EQ(reader.ReadNumber(), 0);
+  EXPECT_EQ(reader.ReadNumber(), 32767);
+  EXPECT_EQ(reader.ReadNumber(), -32768);
+  EXPECT_EQ(reader.ReadNumber(), 0);  // no digits
+  EXPECT_TRUE(reader.AtEnd());
+}
+
+TEST(TextReader, NumberOutsideSixteenBitsIsOverflow) {
+  for (const char* text : {" 32768 \r\n", "-32769 \r\n", " 99999999999999999999 \r\n"}) {
+    TextReader reader(text);
+    EXPECT_EQ(ErrorOf([&] { reader.ReadNumber(); }), kOverflow) << text;
+  }
+}
+
+TEST(TextReader, ItemsEndAtACommaOrTheLineEnd) {
+  TextReader reader("  WEEK01.STN\r\nA,  B\r\nC");
+  EXPECT_EQ(reader.ReadItem(), "WEEK01.STN");
+  EXPECT_EQ(reader.ReadItem(), "A");
+  EXPECT_EQ(reader.ReadItem(), "B");
+  EXPECT_FALSE(reader.AtEnd());
+  EXPECT_EQ(reader.ReadItem(), "C");
+  EXPECT_TRUE(reader.AtEnd());
+}
+
+TEST(TextReader, ReadingPastTheEndIsInputPastEnd) {
+  TextReader reader("x\r\n");
+  reader.ReadLine();
+  ASSERT_TRUE(reader.AtEnd());
+  EXPECT_EQ(ErrorOf([&] { reader.ReadLine(); }), kInputPastEnd);
+  EXPECT_EQ(ErrorOf([&] { reader.ReadNumber(); }), kInputPastEnd);
+  EXPECT_EQ(ErrorOf([&] { reader.ReadItem(); }), kInputPastEnd);
+  EXPECT_TRUE(TextReader("").AtEnd());
+}
+
+TEST(TextWriter, LinesEndWithCrLfAndCanBeContinued) {
+  MemoryFile file;
+  TextWriter writer(file);
+  writer.Write("Total Races:");
+  writer.WriteNumberLine(10);
+  writer.WriteLine();
+  writer.WriteNumberLine(-3);
+  EXPECT_EQ(file.bytes_, "Total Races: 10 \r\n\r\n-3 \r\n");
+  TextReader reader(file.bytes_);
+  EXPECT_EQ(reader.ReadLine(), "Total Races: 10 ");
+  EXPECT_EQ(reader.ReadLine(), "");
+  EXPECT_EQ(reader.ReadNumber(), -3);
+  EXPECT_TRUE(reader.AtEnd());
+}
+
+}  // namespace
+}  // namespace qm
