@@ -1,0 +1,175 @@
+#include "app/flow.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "console/format.h"
+#include "discovery/selection.h"
+#include "host/run_error.h"
+#include "results/results_screen.h"
+
+namespace qm {
+
+namespace {
+
+constexpr int kRaceFileCount = 500;
+// Clean-up steps: 0 the message, 1 and 2 HISTORY.TXT and SEASON.TXT, then one
+// step per race file, then "Done".
+constexpr int kFirstRaceFileStep = 3;
+constexpr int kDoneStep = kFirstRaceFileStep + kRaceFileCount;
+
+void WriteAt(Console& console, int row, int col, std::string_view text, bool end_line = true) {
+  console.SetTextCursor(row, col);
+  console.WriteText(text, end_line);
+}
+
+}  // namespace
+
+ProgramFlow::ProgramFlow(Console& console, std::string maintainer_contact)
+    : console_(console), maintainer_contact_(std::move(maintainer_contact)) {}
+
+int ProgramFlow::Run() {
+  Stage stage = Stage::kStartUp;
+  while (stage != Stage::kEnd) {
+    try {
+      stage = RunStage(stage);
+    } catch (const RunError& error) {
+      // Open files are closed as the failed stage unwinds.
+      try {
+        stage = ErrorTrap(error.code());
+      } catch (const std::exception& failure) {
+        std::fprintf(stderr, "quillmark: error %d, then: %s\n", error.code(), failure.what());
+        return kExitErrorScreen;
+      }
+    } catch (const QuitRequest&) {
+      // Closing the window acts as the Exit button. The clean-up stage never
+      // polls, so the request cannot arrive while it runs.
+      clean_up_step_ = 0;
+      stage = Stage::kCleanUp;
+    }
+  }
+  return exit_status_;
+}
+
+ProgramFlow::Stage ProgramFlow::RunStage(Stage stage) {
+  switch (stage) {
+    case Stage::kStartUp: return StartUp();
+    case Stage::kRescan: return Rescan();
+    case Stage::kCalculate: return Calculate();
+    case Stage::kResults: return Results();
+    case Stage::kCleanUp: return CleanUp();
+    case Stage::kEnd: break;
+  }
+  return Stage::kEnd;
+}
+
+ProgramFlow::Stage ProgramFlow::StartUp() {
+  console_.ClearScreen();
+  console_.SetGraphicsMode();
+  console_.SetTextColor(7);
+  console_.SetBackground(9);
+  WriteAt(console_, 9, 18, "Searching for Standings files...", false);
+  files_ = std::make_unique<DataFiles>(FindDataDir(console_));
+  return Stage::kRescan;
+}
+
+ProgramFlow::Stage ProgramFlow::Rescan() {
+  console_.ClearScreen();
+  WriteAt(console_, 9, 18, "Searching for Standings files...", false);
+  std::vector<std::string> found = ScanStandingsFiles(console_, *files_);
+  // With no file the messages stay visible behind the selection screen.
+  if (!found.empty()) console_.ClearScreen();
+  chosen_files_.clear();
+  SelectionResult selection = RunFileSelection(console_, found);
+  if (selection.exit == SelectionExit::kExit) {
+    clean_up_step_ = 0;
+    return Stage::kCleanUp;
+  }
+  chosen_files_ = std::move(selection.chosen_files);
+  return Stage::kCalculate;
+}
+
+ProgramFlow::Stage ProgramFlow::Calculate() {
+  int valid_races = ValidateStandings(console_, *files_, chosen_files_);
+  if (valid_races == 0) return Stage::kRescan;
+  scored_ = ScoreRaces(*files_, valid_races);
+  AccumulateSeason(*files_, scored_.total_races);
+  return Stage::kResults;
+}
+
+ProgramFlow::Stage ProgramFlow::Results() {
+  ResultsExit exit = RunResultsScreen(console_, *files_, scored_.bonus_awarded);
+  if (exit == ResultsExit::kNewFiles) return Stage::kRescan;
+  clean_up_step_ = 0;
+  return Stage::kCleanUp;
+}
+
+// Runs the clean-up from `clean_up_step_`, so that after a deletion that found
+// no file the trap can continue with the step that follows it.
+ProgramFlow::Stage ProgramFlow::CleanUp() {
+  while (clean_up_step_ <= kDoneStep) {
+    int step = clean_up_step_++;
+    if (step == 0) {
+      console_.ClearScreen();
+      cleaning_up_ = true;
+      WriteAt(console_, 12, 23, "Cleaning up temporary files.....", false);
+    } else if (step == 1) {
+      files_->RemoveIfExists("HISTORY.TXT");
+    } else if (step == 2) {
+      files_->RemoveIfExists("SEASON.TXT");
+    } else if (step < kDoneStep) {
+      files_->Remove("RACE" + DigitsText(step - kFirstRaceFileStep + 1) + ".TXT");
+    } else {
+      console_.WriteText("Done", true);
+      console_.PauseSeconds(1);
+      console_.ClearScreen();
+      console_.SetTextMode();
+    }
+  }
+  exit_status_ = kExitCleanedUp;
+  return Stage::kEnd;
+}
+
+ProgramFlow::Stage ProgramFlow::ErrorTrap(int code) {
+  if (code == kOverflow) {
+    ShowOverflowWarning();
+    return Stage::kRescan;
+  }
+  if (code == kFileNotFound && cleaning_up_) return Stage::kCleanUp;  // the next step
+  ShowErrorScreen(code);
+  exit_status_ = kExitErrorScreen;
+  return Stage::kEnd;
+}
+
+void ProgramFlow::ShowOverflowWarning() {
+  console_.ClearScreen();
+  console_.SoundBell();
+  console_.SetTextCursor(6, 37);
+  console_.SetTextColor(15);
+  console_.WriteText("WARNING", true);
+  console_.SetTextColor(7);
+  WriteAt(console_, 8, 19, "An overflow error occured.  This is caused by");
+  WriteAt(console_, 9, 19, "having too many files selected.  There is a");
+  WriteAt(console_, 10, 19, "limit of 32766 for any record in a catagory.");
+  WriteAt(console_, 12, 19, "Please select fewer files to gather points from.");
+  console_.SetTextCursor(15, 25);
+  console_.PauseForKey();
+}
+
+void ProgramFlow::ShowErrorScreen(int code) {
+  console_.SetTextMode();
+  console_.ClearScreen();
+  console_.SoundBell();
+  console_.SetTextCursor(2, 1);
+  console_.SetTextColor(7, 4);
+  console_.WriteText("Error# =", false);
+  console_.WriteText(NumberText(code), true);
+  console_.SetTextColor(7, 0);
+  WriteAt(console_, 4, 1, "Please report this bug by sending e-mail to:");
+  WriteAt(console_, 6, 1, maintainer_contact_);
+  WriteAt(console_, 9, 1, "Please include what you were trying to do when this error occured.");
+  console_.SetTextCursor(14, 1);
+  console_.PauseForKey();
+}
+
+}  // namespace qm

@@ -1,0 +1,51 @@
+// The program flow: start-up, the stages of a run and the transfers between
+// them, the clean-up at the end, and the one error trap.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/screen.h"
+#include "host/files.h"
+#include "season/calculation.h"
+
+namespace qm {
+
+// Exit statuses of a run.
+constexpr int kExitCleanedUp = 0;    // ended through the clean-up stage
+constexpr int kExitErrorScreen = 1;  // ended through the error screen
+
+class ProgramFlow {
+ public:
+  ProgramFlow(Console& console, std::string maintainer_contact);
+
+  // Runs the program from start-up to its end; returns the exit status.
+  int Run();
+
+ private:
+  enum class Stage { kStartUp, kRescan, kCalculate, kResults, kCleanUp, kEnd };
+
+  Stage RunStage(Stage stage);
+  Stage StartUp();
+  Stage Rescan();
+  Stage Calculate();
+  Stage Results();
+  Stage CleanUp();
+
+  // The error trap: decides by the code where the run goes on.
+  Stage ErrorTrap(int code);
+  void ShowOverflowWarning();
+  void ShowErrorScreen(int code);
+
+  Console& console_;
+  std::string maintainer_contact_;
+  std::unique_ptr<DataFiles> files_;  // in DataDir, from start-up on
+  std::vector<std::string> chosen_files_;
+  ScoredRaces scored_;
+  bool cleaning_up_ = false;  // CleaningUp
+  int clean_up_step_ = 0;     // the next step of the clean-up stage
+  int exit_status_ = kExitCleanedUp;
+};
+
+}  // namespace qm

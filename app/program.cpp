@@ -1,0 +1,82 @@
+#include "app/program.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "app/flow.h"
+#include "app/options.h"
+#include "host/headless/scripted_host.h"
+#include "host/sdl/sdl_host.h"
+
+namespace qm {
+
+namespace {
+
+int RunFlow(Host& host) {
+  Console console(host);
+  ProgramFlow flow(console, QM_MAINTAINER_CONTACT);
+  try {
+    return flow.Run();
+  } catch (const ScriptExhausted&) {
+    return kExitScriptDone;
+  }
+}
+
+int RunScript(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "quillmark: cannot read script '%s'\n", path.c_str());
+    return kExitUsage;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<ScriptStep> steps;
+  try {
+    steps = ParseScript(text.str());
+  } catch (const ScriptError& error) {
+    std::fprintf(stderr, "quillmark: %s:%d: %s\n", path.c_str(), error.line,
+                 error.message.c_str());
+    return kExitUsage;
+  }
+  ScriptedHost host(std::move(steps));
+  return RunFlow(host);
+}
+
+int RunInteractive() {
+  std::unique_ptr<Host> host;
+  try {
+    host = CreateSdlHost();
+  } catch (const NoDisplayError& error) {
+    std::fprintf(stderr, "quillmark: no display available (%s); try --script FILE\n",
+                 error.what());
+    return kExitUsage;
+  }
+  return RunFlow(*host);
+}
+
+}  // namespace
+
+int RunProgram(const std::vector<std::string>& args) {
+  Options options = ParseOptions(args);
+  switch (options.mode) {
+    case Options::Mode::kHelp:
+      std::cout << UsageText();
+      return 0;
+    case Options::Mode::kVersion:
+      std::cout << "quillmark " << QM_VERSION << "\n";
+      return 0;
+    case Options::Mode::kUsageError:
+      std::fprintf(stderr, "quillmark: %s\n%s", options.error.c_str(), UsageText().c_str());
+      return kExitUsage;
+    case Options::Mode::kScript:
+      return RunScript(options.script_path);
+    case Options::Mode::kInteractive:
+      break;
+  }
+  return RunInteractive();
+}
+
+}  // namespace qm

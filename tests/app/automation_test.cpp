@@ -1,0 +1,174 @@
+// Whole runs of the program under the automation mode: the file selection
+// screen, the clean-up, the error trap's screens and the exit statuses.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <thread>
+
+#include "tests/app/season_dir.h"
+
+namespace qm::testing {
+namespace {
+
+std::string ThreeNames(int i) {
+  char name[8];
+  std::snprintf(name, sizeof name, "R%02d", i);
+  return name;
+}
+
+// A valid race won by `winner`.
+std::string Race(const std::string& winner = "Avery Ashgrove") {
+  return StandingsFile({{1, 2, winner, 200, 150}, {2, 1, "Brook Brackenridge", 200, 50}});
+}
+
+// Cells of file button k (1..64) of the selection screen.
+GridText FileCaption(int k, const std::string& name) {
+  return {4 + 2 * ((k - 1) / 8), 2 + 10 * ((k - 1) % 8), name};
+}
+std::string ClickFile(int k) {
+  return "click " + std::to_string(40 + 80 * ((k - 1) % 8)) + " " +
+         std::to_string(48 + 28 * ((k - 1) / 8)) + "\n";
+}
+const char kSelectAll[] = "click 537 272\n";
+const char kNext[] = "click 367 272\n";
+const char kPrevious[] = "click 263 272\n";
+const char kCalculate[] = "click 100 314\n";
+const char kSelectionExit[] = "click 537 314\n";
+
+std::vector<GridText> SelectionCaptions(bool previous, bool next) {
+  std::vector<GridText> texts = {{2, 29, "Quillmark"},     {20, 8, "Select Page"},
+                                 {20, 63, "Select  All"},  {21, 8, "Erase  Page"},
+                                 {21, 64, "Erase All"},    {23, 6, "Calculate Points"},
+                                 {23, 66, "Exit"}};
+  if (previous) texts.push_back({20, 30, "Previous"});
+  if (next) texts.push_back({20, 45, "Next"});
+  return texts;
+}
+
+TEST(Automation, SelectionScreenPagesThroughSeventyFiles) {
+  SeasonDir dir;
+  for (int i = 1; i <= 70; ++i) dir.Write(ThreeNames(i) + ".STN", Race());
+  std::string script = "grid first.grid\n";
+  script += kNext;
+  script += "grid second.grid\n";
+  script += kPrevious;
+  script += "grid back.grid\n";
+  script += kSelectionExit;
+  ASSERT_EQ(dir.RunScript(script), 0);
+
+  std::vector<GridText> first = SelectionCaptions(false, true);
+  for (int k = 1; k <= 64; ++k) first.push_back(FileCaption(k, ThreeNames(k)));
+  EXPECT_EQ(dir.GridLines("first.grid"), ExpectedGrid(first));
+  EXPECT_EQ(dir.GridLines("back.grid"), ExpectedGrid(first));
+
+  std::vector<GridText> second = SelectionCaptions(true, false);
+  for (int k = 1; k <= 6; ++k) second.push_back(FileCaption(k, ThreeNames(64 + k)));
+  EXPECT_EQ(dir.GridLines("second.grid"), ExpectedGrid(second));
+}
+
+TEST(Automation, ExitRemovesTheTemporaryFilesOnly) {
+  SeasonDir dir;
+  dir.Write("R01.STN", Race());
+  for (const char* name : {"HISTORY.TXT", "SEASON.TXT", "RACE1.TXT", "RACE7.TXT", "RACE500.TXT",
+                           "RACE501.TXT", "POINTS.TXT", "TEMP.TXT"}) {
+    dir.Write(name, "x\r\n");
+  }
+  std::string script = kSelectionExit;
+  script += "grid done.grid\n";  // never reached: the clean-up does not poll
+  ASSERT_EQ(dir.RunScript(script), 0);
+  for (const char* name : {"HISTORY.TXT", "SEASON.TXT", "RACE1.TXT", "RACE7.TXT", "RACE500.TXT"}) {
+    EXPECT_FALSE(dir.Exists(name)) << name;
+  }
+  for (const char* name : {"RACE501.TXT", "POINTS.TXT", "TEMP.TXT", "R01.STN"}) {
+    EXPECT_TRUE(dir.Exists(name)) << name;
+  }
+}
+
+TEST(Automation, NoStandingsFilesLeavesTheMessagesBehindTheScreen) {
+  SeasonDir dir;
+  std::string script = kCalculate;  // ignored: nothing chosen
+  script += "grid empty.grid\n";
+  script += kSelectionExit;
+  ASSERT_EQ(dir.RunScript(script), 0);
+  std::vector<GridText> texts = SelectionCaptions(false, false);
+  texts.push_back({9, 18, "Searching for Standings files..."});
+  texts.push_back({15, 28, "No *.STN files were found."});
+  EXPECT_EQ(dir.GridLines("empty.grid"), ExpectedGrid(texts));
+}
+
+TEST(Automation, PointsPastTheLimitShowTheWarningThenAFreshSelection) {
+  SeasonDir dir;
+  // 178 wins of 175 points and 10 bonus pass 32766 on the last race.
+  for (int i = 1; i <= 178; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "W%03d.STN", i);
+    dir.Write(name, StandingsFile({{1, 1, "Avery Ashgrove", 1, 1}}));
+  }
+  std::string script = kSelectAll;
+  script += kCalculate;
+  script += "grid warning.grid\nkey A\ngrid fresh.grid\n";
+  script += kSelectionExit;
+  ASSERT_EQ(dir.RunScript(script), 0);
+  EXPECT_EQ(dir.GridLines("warning.grid"),
+            ExpectedGrid({{6, 37, "WARNING"},
+                          {8, 19, "An overflow error occured.  This is caused by"},
+                          {9, 19, "having too many files selected.  There is a"},
+                          {10, 19, "limit of 32766 for any record in a catagory."},
+                          {12, 19, "Please select fewer files to gather points from."},
+                          {15, 25, "Press any key to continue . . ."}}));
+  std::vector<GridText> fresh = SelectionCaptions(false, true);
+  for (int k = 1; k <= 64; ++k) {
+    char name[8];
+    std::snprintf(name, sizeof name, "W%03d", k);
+    fresh.push_back(FileCaption(k, name));
+  }
+  EXPECT_EQ(dir.GridLines("fresh.grid"), ExpectedGrid(fresh));
+}
+
+TEST(Automation, ChosenFileRemovedBeforeCalculateEndsOnTheErrorScreen) {
+  SeasonDir dir;
+  dir.Write("R01.STN", Race());
+  dir.Write("R02.STN", Race());
+  std::string script = ClickFile(2) + "grid chosen.grid\nsleep 3000\n" + kCalculate +
+                       "grid error.grid\nkey A\n";
+  auto run = std::async(std::launch::async, [&] { return dir.RunScript(script); });
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!dir.Exists("chosen.grid") && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::filesystem::remove(dir.File("R02.STN"));
+  ASSERT_EQ(run.get(), 1);
+  EXPECT_EQ(dir.GridLines("error.grid"),
+            ExpectedGrid({{2, 1, "Error# = 53 "},
+                          {4, 1, "Please report this bug by sending e-mail to:"},
+                          {6, 1, "maintainer@example.org"},
+                          {9, 1, "Please include what you were trying to do when this error occured."},
+                          {14, 1, "Press any key to continue . . ."}}));
+  EXPECT_TRUE(dir.Exists("HISTORY.TXT"));  // no clean-up after the error screen
+}
+
+TEST(Automation, FilesWithoutTheHeadingReturnToAFreshSelection) {
+  SeasonDir dir;
+  dir.Write("BAD.STN", "one\r\ntwo\r\nthree\r\nFin Str     Driver\r\n");
+  std::string script = ClickFile(1) + kCalculate + "grid fresh.grid\n" + kSelectionExit;
+  ASSERT_EQ(dir.RunScript(script), 0);
+  std::vector<GridText> fresh = SelectionCaptions(false, false);
+  fresh.push_back(FileCaption(1, "BAD"));
+  EXPECT_EQ(dir.GridLines("fresh.grid"), ExpectedGrid(fresh));
+}
+
+TEST(Automation, ExitStatusesOfUsageAndScripts) {
+  SeasonDir dir;
+  std::string errors;
+  EXPECT_EQ(dir.RunScript("idle 2\n"), 3);  // the script runs out on the selection screen
+  EXPECT_EQ(dir.RunScript("# comment\n\nclick 1 2 3 4 5\n", &errors), 2);
+  EXPECT_NE(errors.find(":3:"), std::string::npos) << errors;
+  EXPECT_EQ(std::system(("'" + std::string(QM_BINARY) + "' --bogus 2>/dev/null").c_str()) >> 8, 2);
+  EXPECT_EQ(std::system(("'" + std::string(QM_BINARY) + "' --version >/dev/null").c_str()), 0);
+  EXPECT_EQ(std::system(("'" + std::string(QM_BINARY) + "' --help >/dev/null").c_str()), 0);
+}
+
+}  // namespace
+}  // namespace qm::testing

@@ -1,0 +1,73 @@
+#include "tests/app/season_dir.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace qm::testing {
+
+SeasonDir::SeasonDir() {
+  char templ[] = "/tmp/quillmark-test.XXXXXX";
+  path_ = mkdtemp(templ);
+}
+
+SeasonDir::~SeasonDir() { std::filesystem::remove_all(path_); }
+
+void SeasonDir::Write(const std::string& name, const std::string& bytes) const {
+  std::ofstream(File(name), std::ios::binary) << bytes;
+}
+
+std::string SeasonDir::Read(const std::string& name) const {
+  std::ifstream in(File(name), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool SeasonDir::Exists(const std::string& name) const {
+  return std::filesystem::exists(File(name));
+}
+
+int SeasonDir::RunScript(const std::string& script, std::string* stderr_text) const {
+  Write("steps.script", script);
+  std::string command = "cd '" + path_ + "' && '" + QM_BINARY +
+                        "' --script steps.script </dev/null >stdout.txt 2>stderr.txt";
+  int status = std::system(command.c_str());
+  if (stderr_text) *stderr_text = Read("stderr.txt");
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> SeasonDir::GridLines(const std::string& name) const {
+  std::vector<std::string> lines;
+  std::stringstream text(Read(name));
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string StandingsFile(const std::vector<Car>& cars) {
+  std::string file =
+      "Test Series\r\nTest Raceway\r\n\r\n"
+      "Fin Str      Driver                     Laps  Led     Prize      Status\r\n";
+  for (const Car& car : cars) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%2d  %2d  12   %-24s %6d%5d%8d%7s%s\r\n", car.finish,
+                  car.start, car.name.c_str(), car.laps_run, car.laps_led, 1000, "",
+                  car.status.c_str());
+    file += line;
+  }
+  return file;
+}
+
+std::vector<std::string> ExpectedGrid(const std::vector<GridText>& texts) {
+  std::vector<std::string> grid(25, std::string(80, ' '));
+  for (const GridText& text : texts) {
+    grid[text.row - 1].replace(text.col - 1, text.text.size(), text.text);
+  }
+  return grid;
+}
+
+}  // namespace qm::testing

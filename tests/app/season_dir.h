@@ -1,0 +1,51 @@
+// A scratch season folder for tests that run the whole program, and the
+// standings files they put in it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qm::testing {
+
+class SeasonDir {
+ public:
+  SeasonDir();
+  ~SeasonDir();
+  SeasonDir(const SeasonDir&) = delete;
+  SeasonDir& operator=(const SeasonDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  void Write(const std::string& name, const std::string& bytes) const;
+  std::string Read(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+
+  // Runs quillmark --script in this folder; returns its exit status.
+  int RunScript(const std::string& script, std::string* stderr_text = nullptr) const;
+  // The grid file a script wrote, as 25 lines.
+  std::vector<std::string> GridLines(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+struct Car {
+  int finish;
+  int start;
+  std::string name;
+  int laps_run;
+  int laps_led;
+  std::string status = "Running";
+};
+
+// A standings file: three title lines, the heading on line 4, one line per car.
+std::string StandingsFile(const std::vector<Car>& cars);
+
+// An empty 80 x 25 grid with `texts` placed at their (row, col).
+struct GridText {
+  int row, col;
+  std::string text;
+};
+std::vector<std::string> ExpectedGrid(const std::vector<GridText>& texts);
+
+}  // namespace qm::testing
