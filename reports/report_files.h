@@ -1,0 +1,37 @@
+// The report files: one file per view of the results screen (Save Selected),
+// and SUMMARY.TXT with the standings and every category list (Save All).
+// Every line ends with CR LF. A report replaces its old file only once it is
+// complete; a failed save leaves the old file as it was and throws its
+// RunError.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "host/files.h"
+#include "reports/view_lists.h"
+#include "season/season.h"
+
+namespace qm {
+
+// The lines of the report of view 1..12, without line ends: the heading
+// lines, then one line per row. `rows` is the view's whole list in view order
+// (view 1: every driver ranked by season total).
+std::vector<std::string> ViewReportLines(int view, std::span<const SeasonRow> rows,
+                                         const SeasonFigures& figures);
+
+// Writes the report of view 1..12 under its file name (POINTS.TXT ...).
+void SaveViewReport(const DataFiles& files, int view, std::span<const SeasonRow> rows,
+                    const SeasonFigures& figures);
+
+// The lines of section `view` (1..12) of SUMMARY.TXT, built from the season
+// table in file order.
+std::vector<std::string> SummarySectionLines(int view, const SeasonTable& table,
+                                             int16_t bonus_awarded);
+
+// Writes SUMMARY.TXT, every section from the season table freshly loaded from
+// SEASON.TXT. The category files are not touched.
+void SaveSummaryReport(const DataFiles& files, int16_t bonus_awarded);
+
+}  // namespace qm

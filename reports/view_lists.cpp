@@ -1,0 +1,144 @@
+#include "reports/view_lists.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "host/run_error.h"
+
+namespace qm {
+
+namespace {
+
+using Kind = ValueField::Kind;
+
+constexpr ValueField Name() { return {Kind::kName, nullptr, Divisor::kStarts}; }
+constexpr ValueField Stat(int16_t SeasonRow::*stat) { return {Kind::kStat, stat, Divisor::kStarts}; }
+constexpr ValueField AverageOf(int16_t SeasonRow::*sum) {
+  return {Kind::kAverage, sum, Divisor::kStarts};
+}
+constexpr ValueField Share(int16_t SeasonRow::*stat, Divisor divisor) {
+  return {Kind::kShare, stat, divisor};
+}
+
+using R = SeasonRow;
+const std::array<CategoryMember, 11> kMembers = {{
+    {2, &R::start_sum, true,
+     {Name(), Stat(&R::best_start), AverageOf(&R::start_sum), Stat(&R::worst_start)}, 4},
+    {3, &R::finish_sum, true,
+     {Name(), Stat(&R::best_finish), AverageOf(&R::finish_sum), Stat(&R::worst_finish)}, 4},
+    {4, &R::starts, false, {Name(), Stat(&R::starts), Share(&R::starts, Divisor::kTotalRaces)}, 3},
+    {5, &R::poles, false, {Name(), Stat(&R::poles), Share(&R::poles, Divisor::kTotalRaces)}, 3},
+    {6, &R::wins, false, {Name(), Stat(&R::wins), Share(&R::wins, Divisor::kTotalRaces)}, 3},
+    {7, &R::dnfs, false,
+     {Name(), Stat(&R::starts), Stat(&R::dnfs), Share(&R::dnfs, Divisor::kStarts)}, 4},
+    {8, &R::bonus_points, false,
+     {Name(), Stat(&R::bonus_points), Share(&R::bonus_points, Divisor::kTenTimesRaces),
+      Share(&R::bonus_points, Divisor::kAwardedTimesRaces)},
+     4},
+    {9, &R::laps_run, false,
+     {Name(), Stat(&R::laps_run), Share(&R::laps_run, Divisor::kTotalLaps)}, 3},
+    {10, &R::laps_led, false,
+     {Name(), Stat(&R::laps_led), Share(&R::laps_led, Divisor::kTotalLaps)}, 3},
+    {11, &R::top5s, false, {Name(), Stat(&R::top5s), Share(&R::top5s, Divisor::kTotalRaces)}, 3},
+    {12, &R::top10s, false,
+     {Name(), Stat(&R::top10s), Share(&R::top10s, Divisor::kTotalRaces)}, 3},
+}};
+
+float ShareOf(const SeasonRow& row, const ValueField& field, const SeasonFigures& figures) {
+  const long value = row.*field.stat;
+  switch (field.divisor) {
+    case Divisor::kStarts:
+      return Percentage(value, row.starts);
+    case Divisor::kTotalRaces:
+      return Percentage(value, figures.total_races);
+    case Divisor::kTenTimesRaces:
+      return Percentage(value, 10L * figures.total_races);
+    case Divisor::kAwardedTimesRaces:
+      return Percentage(value, static_cast<long>(figures.bonus_awarded) * figures.total_races);
+    case Divisor::kTotalLaps:
+      return LapsShare(value, figures.total_laps);
+  }
+  throw RunError(kIllegalFunctionCall);
+}
+
+}  // namespace
+
+void RankBySeasonTotal(std::vector<SeasonRow>& rows) {
+  std::stable_sort(rows.begin(), rows.end(), [](const SeasonRow& a, const SeasonRow& b) {
+    return a.SeasonTotal() > b.SeasonTotal();
+  });
+}
+
+std::vector<FormatValue> StandingsRowValues(std::span<const SeasonRow> ranked, size_t index) {
+  const SeasonRow& row = ranked[index];
+  const int total = row.SeasonTotal();
+  // The leader counts as his own predecessor, so row 1 is 0 to the next.
+  const int ahead = ranked[index == 0 ? 0 : index - 1].SeasonTotal();
+  return {static_cast<long>(index + 1),
+          row.driver_name,
+          static_cast<long>(row.points),
+          static_cast<long>(row.bonus_points),
+          static_cast<long>(total),
+          static_cast<long>(ranked[0].SeasonTotal() - total),
+          static_cast<long>(std::abs(ahead - total))};
+}
+
+const CategoryMember& CategoryOfView(int view) {
+  if (view < 2 || view > 12) throw RunError(kIllegalFunctionCall);
+  return kMembers[view - 2];
+}
+
+bool AverageLess(int a_sum, int a_starts, int b_sum, int b_starts) {
+  // Fractions with a positive denominator; a zero denominator sorts last
+  // (its average cannot be formed, and writing it reports the division).
+  if (a_starts < 0) a_sum = -a_sum, a_starts = -a_starts;
+  if (b_starts < 0) b_sum = -b_sum, b_starts = -b_starts;
+  if (a_starts == 0 || b_starts == 0) return a_starts != 0 && b_starts == 0;
+  return static_cast<int64_t>(a_sum) * b_starts < static_cast<int64_t>(b_sum) * a_starts;
+}
+
+std::vector<SeasonRow> CategoryList(std::span<const SeasonRow> rows, const CategoryMember& member) {
+  std::vector<SeasonRow> list;
+  for (const SeasonRow& row : rows) {
+    if (row.*member.key > 0) list.push_back(row);
+  }
+  if (member.by_average) {
+    std::stable_sort(list.begin(), list.end(), [&](const SeasonRow& a, const SeasonRow& b) {
+      return AverageLess(a.*member.key, a.starts, b.*member.key, b.starts);
+    });
+  } else {
+    std::stable_sort(list.begin(), list.end(), [&](const SeasonRow& a, const SeasonRow& b) {
+      return a.*member.key > b.*member.key;
+    });
+  }
+  return list;
+}
+
+std::vector<FormatValue> CategoryRowValues(const CategoryMember& member, const SeasonRow& row,
+                                           const SeasonFigures& figures) {
+  std::vector<FormatValue> values;
+  for (int i = 0; i < member.value_count; ++i) {
+    const ValueField& field = member.values[i];
+    switch (field.kind) {
+      case Kind::kName:
+        values.emplace_back(row.driver_name);
+        break;
+      case Kind::kStat:
+        values.emplace_back(static_cast<long>(row.*field.stat));
+        break;
+      case Kind::kAverage:
+        values.emplace_back(Average(row.*field.stat, row.starts));
+        break;
+      case Kind::kShare:
+        values.emplace_back(ShareOf(row, field, figures));
+        break;
+    }
+  }
+  return values;
+}
+
+float LapsShare(int laps, int total_laps) {
+  return total_laps == 0 ? 0.0f : Percentage(laps, total_laps);
+}
+
+}  // namespace qm

@@ -1,0 +1,73 @@
+// The lists of the results views and report files: the standings ranked by
+// season total, and the eleven category lists, one family of members that
+// differ only in key, order and values.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "console/format.h"
+#include "season/season.h"
+
+namespace qm {
+
+// The season figures a list row's shares are taken of.
+struct SeasonFigures {
+  int16_t total_races = 0;
+  int16_t total_laps = 0;
+  int16_t bonus_awarded = 0;  // bonus given in the last race scored
+};
+
+// Ranks the rows by SeasonTotal, highest first. Equal totals keep their
+// order, so tied drivers stay in order of first appearance in the season.
+void RankBySeasonTotal(std::vector<SeasonRow>& rows);
+
+// The values of standings row `index` (from 0) of ranked rows: Pos, name,
+// points, bonus, total, behind the leader, to the driver one place ahead.
+std::vector<FormatValue> StandingsRowValues(std::span<const SeasonRow> ranked, size_t index);
+
+// What a share is taken of.
+enum class Divisor { kStarts, kTotalRaces, kTenTimesRaces, kAwardedTimesRaces, kTotalLaps };
+
+// One value of a category row.
+struct ValueField {
+  enum class Kind { kName, kStat, kAverage, kShare };
+  Kind kind = Kind::kName;
+  int16_t SeasonRow::*stat = nullptr;  // kStat, the dividend of kAverage/kShare
+  Divisor divisor = Divisor::kStarts;  // kShare
+};
+
+// A member of the category family (views 2 to 12).
+struct CategoryMember {
+  int view = 0;
+  // Listed when above 0; the ranking key.
+  int16_t SeasonRow::*key = nullptr;
+  // True: smallest key / Starts first (the position views); false: largest
+  // key first.
+  bool by_average = false;
+  std::array<ValueField, 4> values;
+  int value_count = 0;
+};
+
+// The member of view 2..12.
+const CategoryMember& CategoryOfView(int view);
+
+// True when the average a_sum / a_starts is strictly smaller than b_sum /
+// b_starts, compared exactly as fractions.
+bool AverageLess(int a_sum, int a_starts, int b_sum, int b_starts);
+
+// The category list: the rows whose key is above 0, in their present order,
+// then ranked by the member's order; equal keys keep their order.
+std::vector<SeasonRow> CategoryList(std::span<const SeasonRow> rows, const CategoryMember& member);
+
+// The values of a category row, in the order of its template.
+std::vector<FormatValue> CategoryRowValues(const CategoryMember& member, const SeasonRow& row,
+                                           const SeasonFigures& figures);
+
+// Laps as a share of TotalLaps. A season in which no race winner ran a lap
+// has TotalLaps 0; every share of it is 0 rather than a division by zero.
+float LapsShare(int laps, int total_laps);
+
+}  // namespace qm

@@ -1,0 +1,165 @@
+#include "results/views.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "console/buttons.h"
+#include "console/format.h"
+#include "reports/layouts.h"
+#include "reports/view_lists.h"
+
+namespace qm {
+
+namespace {
+
+constexpr int kFirstListRow = 7;
+constexpr int kPointsArrowsX = 586;
+constexpr int kCategoryArrowsX = 520;
+
+// Both scroll arrows of a list, level with its first and its last row.
+std::string ArrowsAt(int x_px) {
+  const std::string x = std::to_string(x_px);
+  return "BM" + x + ",84" + images::ArrowUp + "BM" + x + ",238" + images::ArrowDown;
+}
+
+SeasonFigures FiguresOf(const ResultsState& state) {
+  return {state.table.total_races, state.table.total_laps, state.bonus_awarded};
+}
+
+void WriteAt(Console& console, int row, int col, std::string_view text) {
+  console.SetTextCursor(row, col);
+  console.WriteText(text, true);
+}
+
+// The view's heading lines on rows 4 to 6, where the layout puts them.
+void DrawHeadings(Console& console, const ViewLayout& layout, const SeasonFigures& figures) {
+  if (!layout.total_line.empty()) {
+    const int16_t total =
+        layout.total_kind == TotalKind::kLaps ? figures.total_laps : figures.total_races;
+    console.SetTextCursor(4, ScreenColumn(layout.total_line, layout.screen_shift));
+    console.WriteText(WithoutLeadingBlanks(layout.total_line), false);
+    console.WriteText(NumberText(total), true);
+  }
+  for (int i = 0; i < layout.heading_count; ++i) {
+    const HeadingLine& line = layout.headings[i];
+    if (line.screen_row == 0) continue;
+    WriteAt(console, line.screen_row, ScreenColumn(line.text, layout.screen_shift),
+            WithoutLeadingBlanks(line.text));
+  }
+}
+
+void DrawPointsView(Console& console, ResultsState& state) {
+  const ViewLayout& layout = LayoutOfView(kPointsView);
+  const int count = state.table.DriverCount();
+  // Scrolling moves the window one row at a time, so one step back keeps it
+  // inside the list.
+  if (state.first_visible_row < 1) state.first_visible_row = 1;
+  if (count > kWindowRows - 1 && state.first_visible_row + kWindowRows - 1 > count) {
+    --state.first_visible_row;
+  }
+  DrawHeadings(console, layout, FiguresOf(state));
+  if (count > kWindowRows) console.DrawTurtle(ArrowsAt(kPointsArrowsX));
+  RankBySeasonTotal(state.table.rows);
+  console.SetTextCursor(kFirstListRow, 1);
+  const int last = count > kWindowRows ? state.first_visible_row + kWindowRows - 1 : count;
+  for (int r = state.first_visible_row; r <= last; ++r) {
+    console.WriteText(
+        FormatTemplate(layout.screen_template, StandingsRowValues(state.table.rows, r - 1)), true);
+  }
+}
+
+void DrawCategoryView(Console& console, ResultsState& state) {
+  const ViewLayout& layout = LayoutOfView(state.view);
+  const CategoryMember& member = CategoryOfView(state.view);
+  const SeasonFigures figures = FiguresOf(state);
+  DrawHeadings(console, layout, figures);
+  console.SetTextCursor(kFirstListRow, 1);
+
+  // The list takes the first rows of the table; the rows after it hold no
+  // driver, so a redraw of the same view finds the same list again.
+  std::vector<SeasonRow>& rows = state.table.rows;
+  const std::vector<SeasonRow> list = CategoryList(rows, member);
+  std::copy(list.begin(), list.end(), rows.begin());
+  std::fill(rows.begin() + static_cast<long>(list.size()), rows.end(), SeasonRow{});
+  state.view_row_count = static_cast<int>(list.size());
+  const int count = state.view_row_count;
+
+  if (count > kWindowRows) console.DrawTurtle(ArrowsAt(kCategoryArrowsX));
+  if (state.first_visible_row + kWindowRows - 1 > count) --state.first_visible_row;
+  if (state.first_visible_row < 1) state.first_visible_row = 1;
+  const int last = std::min(count, state.first_visible_row + kWindowRows - 1);
+  for (int r = state.first_visible_row; r <= last; ++r) {
+    console.WriteText(
+        FormatTemplate(layout.screen_template, CategoryRowValues(member, rows[r - 1], figures)),
+        true);
+  }
+}
+
+// Label, number and the blanks that clear what a longer number left behind.
+std::string Count(std::string_view label, int value, std::string_view tail) {
+  return std::string(label) + NumberText(value) + std::string(tail);
+}
+
+void DrawDriverView(Console& console, ResultsState& state) {
+  std::vector<SeasonRow>& rows = state.table.rows;
+  RankBySeasonTotal(rows);
+  const int count = state.table.DriverCount();
+  if (state.driver_index < 1) state.driver_index = count;
+  if (state.driver_index > count) state.driver_index = 1;
+
+  const int16_t total_races = state.table.total_races;
+  const int16_t total_laps = state.table.total_laps;
+  WriteAt(console, 4, 27, "Total Races in Season = " + NumberText(total_races));
+  // A season without drivers shows the page's headings and no driver.
+  const SeasonRow* driver = count > 0 ? &rows[state.driver_index - 1] : nullptr;
+  WriteAt(console, 6, 30,
+          "Driver: " + (driver ? driver->driver_name : std::string()) + std::string(15, ' '));
+  WriteAt(console, 8, 19, "Start  Finish");
+  WriteAt(console, 9, 19, "-----  ------");
+  if (driver) {
+    const SeasonRow& d = *driver;
+    WriteAt(console, 10, 12,
+            FormatTemplate("Best:    ##      ##", {long{d.best_start}, long{d.best_finish}}));
+    const float average_start = Average(d.start_sum, d.starts);
+    const float average_finish = Average(d.finish_sum, d.starts);
+    WriteAt(console, 11, 13, FormatTemplate("Avg:  ##.#    ##.#", {average_start, average_finish}));
+    WriteAt(console, 12, 11,
+            FormatTemplate("Worst:    ##      ##", {long{d.worst_start}, long{d.worst_finish}}));
+    WriteAt(console, 15, 16, Count("Starts = ", d.starts, "    "));
+    WriteAt(console, 16, 17, Count("Poles = ", d.poles, "    "));
+    WriteAt(console, 17, 18, Count("Wins = ", d.wins, "    "));
+    WriteAt(console, 18, 18, Count("DNFs = ", d.dnfs, "    "));
+    WriteAt(console, 8, 45, Count("Points = ", d.points, "   "));
+    WriteAt(console, 8, 63, Count("Pos =", state.driver_index, "   "));
+    WriteAt(console, 10, 45, Count("BonusPoints = ", d.bonus_points, "    "));
+    WriteAt(console, 12, 45,
+            FormatTemplate("Laps Run = ##### of ##### (###.##%)",
+                           {long{d.laps_run}, long{total_laps}, LapsShare(d.laps_run, total_laps)}));
+    WriteAt(console, 14, 45,
+            FormatTemplate("Laps Led = ##### (###.##%)",
+                           {long{d.laps_led}, LapsShare(d.laps_led, total_laps)}));
+    WriteAt(console, 16, 45,
+            FormatTemplate("Top 5's = #### (###.##%)",
+                           {long{d.top5s}, Percentage(d.top5s, total_races)}));
+    WriteAt(console, 18, 45,
+            FormatTemplate("Top 10's = #### (###.##%)",
+                           {long{d.top10s}, Percentage(d.top10s, total_races)}));
+  }
+  DrawButton(console, 20, 31, "Previous", 237, 265, images::Raised70x10);
+  DrawButton(console, 20, 45, "Next", 330, 265, images::Raised70x10);
+}
+
+}  // namespace
+
+void DrawView(Console& console, ResultsState& state) {
+  if (state.view == kPointsView) {
+    DrawPointsView(console, state);
+  } else if (state.view == kDriverView) {
+    DrawDriverView(console, state);
+  } else {
+    DrawCategoryView(console, state);
+  }
+}
+
+}  // namespace qm
