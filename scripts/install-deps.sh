@@ -4,7 +4,7 @@
 #   scripts/install-deps.sh --test   also what the tests need
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev
+packages=(build-essential cmake pkg-config dpkg-dev file libsdl2-dev libpng-dev zlib1g-dev
           console-setup-linux)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(googletest libgtest-dev libbenchmark-dev xvfb xdotool clang
