@@ -1,0 +1,309 @@
+#include "console/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "console/font.h"
+#include "fake_host.h"
+#include "host/run_error.h"
+
+namespace qm {
+namespace {
+
+struct Bounds {
+  int left = kScreenWidthPx, right = -1, top = kScreenHeightPx, bottom = -1;
+  int count = 0;
+};
+
+// The extent of every pixel that is not colour 0.
+Bounds Drawn(const Display& display) {
+  Bounds b;
+  for (int y = 0; y < kScreenHeightPx; ++y) {
+    for (int x = 0; x < kScreenWidthPx; ++x) {
+      if (display.Pixel(x, y) == 0) continue;
+      b.left = std::min(b.left, x), b.right = std::max(b.right, x);
+      b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);
+      ++b.count;
+    }
+  }
+  return b;
+}
+
+std::set<int> CellColors(const Display& display, int row, int col) {
+  std::set<int> colors;
+  for (int dy = 0; dy < kCellHeightPx; ++dy) {
+    for (int dx = 0; dx < kCellWidthPx; ++dx) {
+      colors.insert(display.Pixel((col - 1) * kCellWidthPx + dx, (row - 1) * kCellHeightPx + dy));
+    }
+  }
+  return colors;
+}
+
+// True when the cell shows `ch` in `ink` on `paper`, pixel for pixel.
+bool CellShows(const Display& display, int row, int col, unsigned char ch, int ink, int paper) {
+  const auto& rows = Glyph(ch);
+  for (int dy = 0; dy < kCellHeightPx; ++dy) {
+    for (int dx = 0; dx < kCellWidthPx; ++dx) {
+      const int expected = (rows[dy] >> (7 - dx)) & 1 ? ink : paper;
+      if (display.Pixel((col - 1) * kCellWidthPx + dx, (row - 1) * kCellHeightPx + dy) != expected) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+std::string GridRow(const Display& display, int row) {
+  return std::string(&display.grid[(row - 1) * kTextCols], kTextCols);
+}
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    console.SetGraphicsMode();
+    console.SetTextColor(7);
+    console.SetBackground(9);
+  }
+  const Display& display() const { return console.display(); }
+
+  FakeHost host;
+  Console console{host};
+};
+
+TEST(ConsoleModes, StartsInTextModeAndSwitches) {
+  FakeHost host;
+  Console console(host);
+  EXPECT_TRUE(console.display().text_mode);
+  EXPECT_EQ(GridRow(console.display(), 1), std::string(80, ' '));
+  console.SetGraphicsMode();
+  EXPECT_FALSE(console.display().text_mode);
+  console.SetBackground(9);
+  EXPECT_EQ(console.display().color0_value, 9);
+  console.SetTextMode();
+  EXPECT_TRUE(console.display().text_mode);
+}
+
+TEST_F(ConsoleTest, TextCellsAreOpaqueAndShadowedInTheGrid) {
+  console.SetTextCursor(3, 10);
+  console.WriteText("Hi", false);
+  EXPECT_EQ(console.text_row(), 3);
+  EXPECT_EQ(console.text_col(), 12);
+  EXPECT_TRUE(CellShows(display(), 3, 10, 'H', 7, 0));
+  EXPECT_TRUE(CellShows(display(), 3, 11, 'i', 7, 0));
+  EXPECT_EQ(GridRow(display(), 3).substr(9, 3), "Hi ");
+
+  // The same text again in colour 15 replaces it completely, even over a
+  // drawing underneath.
+  console.DrawTurtle("bm72,28c7r20");
+  console.SetTextCursor(3, 10);
+  console.SetTextColor(15);
+  console.WriteText("Hi", true);
+  for (int col : {10, 11}) {
+    EXPECT_EQ(CellColors(display(), 3, col).count(7), 0u) << col;
+    EXPECT_TRUE(CellShows(display(), 3, col, col == 10 ? 'H' : 'i', 15, 0));
+  }
+  EXPECT_EQ(console.text_row(), 4);
+  EXPECT_EQ(console.text_col(), 1);
+}
+
+TEST_F(ConsoleTest, BytesOutsidePrintableAsciiShowAPlaceholder) {
+  console.SetTextCursor(1, 1);
+  console.WriteText(std::string("\x01\xE9\x7F", 3), false);
+  EXPECT_EQ(GridRow(display(), 1).substr(0, 3), std::string("\x01\xE9\x7F", 3));
+  for (int col = 1; col <= 3; ++col) EXPECT_EQ(CellColors(display(), 1, col).count(7), 1u);
+  for (int ch = 33; ch <= 126; ++ch) {
+    EXPECT_NE(Glyph(ch), (std::array<uint8_t, 14>{})) << ch;
+    EXPECT_NE(Glyph(ch), Glyph(0)) << ch;
+  }
+  EXPECT_EQ(Glyph(' '), (std::array<uint8_t, 14>{}));
+}
+
+TEST_F(ConsoleTest, TextPastTheLastColumnOrRowIsClipped) {
+  console.SetTextCursor(25, 78);
+  console.WriteText("ABCDEF", true);
+  EXPECT_EQ(GridRow(display(), 25).substr(77), "ABC");
+  console.WriteText("XYZ", true);  // below row 25: nowhere
+  for (int row = 1; row <= 24; ++row) EXPECT_EQ(GridRow(display(), row), std::string(80, ' '));
+  const Bounds b = Drawn(display());
+  EXPECT_GE(b.left, 77 * kCellWidthPx);
+  EXPECT_GE(b.top, 24 * kCellHeightPx);
+}
+
+TEST_F(ConsoleTest, ClearScreenBlanksPixelsGridAndHomesTheCursor) {
+  console.SetTextCursor(5, 5);
+  console.WriteText("text", false);
+  console.DrawTurtle("c15bm10,10r100");
+  console.ClearScreen();
+  EXPECT_EQ(Drawn(display()).count, 0);
+  EXPECT_EQ(GridRow(display(), 5), std::string(80, ' '));
+  EXPECT_EQ(console.text_row(), 1);
+  EXPECT_EQ(console.text_col(), 1);
+}
+
+TEST_F(ConsoleTest, TextModeCellsUseTheirBackground) {
+  console.SetTextMode();
+  console.SetTextCursor(2, 1);
+  console.SetTextColor(7, 4);
+  console.WriteText("E", true);
+  EXPECT_TRUE(CellShows(display(), 2, 1, 'E', 7, 4));
+  EXPECT_EQ(CellColors(display(), 2, 2), std::set<int>{0});  // cleared to black
+  console.ClearScreen();
+  EXPECT_EQ(CellColors(display(), 10, 10), std::set<int>{4});
+}
+
+TEST_F(ConsoleTest, OutOfRangeArgumentsAreErrors) {
+  const auto code_of = [](auto&& call) -> int {
+    try {
+      call();
+    } catch (const RunError& e) {
+      return e.code();
+    }
+    return 0;
+  };
+  EXPECT_EQ(code_of([&] { console.SetTextCursor(26, 1); }), kIllegalFunctionCall);
+  EXPECT_EQ(code_of([&] { console.SetTextCursor(1, 81); }), kIllegalFunctionCall);
+  EXPECT_EQ(code_of([&] { console.SetTextColor(16); }), kIllegalFunctionCall);
+  EXPECT_EQ(code_of([&] { console.SetBackground(64); }), kIllegalFunctionCall);
+  for (const char* bad : {"x5", "c16", "m10", "p7", "r99999"}) {
+    EXPECT_NE(code_of([&] { console.DrawTurtle(bad); }), 0) << bad;
+  }
+}
+
+TEST_F(ConsoleTest, SetPenPlotsInTheTextColour) {
+  console.SetTextColor(15);
+  console.SetPen(100, 200);
+  EXPECT_EQ(display().Pixel(100, 200), 15);
+  EXPECT_EQ(Drawn(display()).count, 1);
+  console.SetPen(-5, 400);  // off the screen: nothing, and nothing out of bounds
+  EXPECT_EQ(Drawn(display()).count, 1);
+  EXPECT_EQ(console.pen_x(), -5);
+}
+
+TEST_F(ConsoleTest, BevelFrameSpansItsOutermostPixelsAndReturnsThePen) {
+  console.SetPen(46, 265);
+  console.DrawTurtle("c7r108f2c8d10g2c1l108h2c15u10e2");
+  const Bounds b = Drawn(display());
+  EXPECT_EQ(b.left, 44);
+  EXPECT_EQ(b.right, 156);
+  EXPECT_EQ(b.top, 265);
+  EXPECT_EQ(b.bottom, 279);
+  EXPECT_EQ(console.pen_x(), 46);
+  EXPECT_EQ(console.pen_y(), 265);
+  // A closed outline: as many pixels as its edges are long.
+  EXPECT_EQ(b.count, 2 * (108 + 10) + 4 * 2);
+}
+
+TEST_F(ConsoleTest, LinesIncludeBothEndPoints) {
+  const struct {
+    const char* commands;
+    int x, y;     // pen afterwards
+    int pixels;   // pixels drawn
+  } cases[] = {
+      {"c15r3", 13, 10, 4},   {"C15D3", 10, 13, 4},  {"c15l3", 7, 10, 4},
+      {"c15u3", 10, 7, 4},    {"c15e3", 13, 7, 4},   {"c15F3", 13, 13, 4},
+      {"c15g3", 7, 13, 4},    {"c15h3", 7, 7, 4},    {"c15m20,10", 20, 10, 11},
+      {"c15M+5,-5", 15, 5, 6}, {"c15m-2,4", 8, 14, 5}, {"c15bm20,30", 20, 30, 0},
+      {"c15BM+9,2", 19, 12, 0}, {"c15bf1", 11, 11, 0}, {"c15r0", 10, 10, 1},
+  };
+  for (const auto& c : cases) {
+    console.ClearScreen();
+    console.DrawTurtle("bm10,10");
+    console.DrawTurtle(c.commands);
+    EXPECT_EQ(console.pen_x(), c.x) << c.commands;
+    EXPECT_EQ(console.pen_y(), c.y) << c.commands;
+    EXPECT_EQ(Drawn(display()).count, c.pixels) << c.commands;
+  }
+  console.ClearScreen();
+  console.DrawTurtle("bm10,10c15f3");
+  for (int i = 0; i <= 3; ++i) EXPECT_EQ(display().Pixel(10 + i, 10 + i), 15);
+}
+
+TEST_F(ConsoleTest, BlindAbsoluteMoveIgnoresWhereThePenStood) {
+  console.SetPen(3, 3);
+  console.DrawTurtle("BM586,84c7r18");
+  console.SetTextColor(0);
+  console.SetPen(300, 300);
+  console.DrawTurtle("BM586,84c7r18");
+  const Bounds b = Drawn(display());
+  EXPECT_EQ(b.left, 3);  // only the SetPen pixel besides the line
+  EXPECT_EQ(display().Pixel(586, 84), 7);
+  EXPECT_EQ(display().Pixel(604, 84), 7);
+  EXPECT_EQ(display().Pixel(605, 84), 0);
+  EXPECT_EQ(console.pen_x(), 604);
+}
+
+TEST_F(ConsoleTest, PixelsOffTheScreenAreClipped) {
+  console.DrawTurtle("bm630,345c15r30d30bm-20,-20f10bm+5,5p15,15");
+  EXPECT_EQ(display().Pixel(639, 345), 15);
+  EXPECT_EQ(display().Pixel(0, 0), 0);  // the fill started off the screen
+  EXPECT_EQ(Drawn(display()).count, 10);
+}
+
+TEST_F(ConsoleTest, FillIsFourConnectedAndStopsAtItsBorderColour) {
+  // A diamond of diagonal lines is a closed border for a 4-connected fill.
+  console.DrawTurtle("bm100,50c15f10g10h10e10bm100,52p7,15");
+  EXPECT_EQ(display().Pixel(100, 60), 7);
+  EXPECT_EQ(display().Pixel(91, 60), 7);
+  EXPECT_EQ(display().Pixel(89, 60), 0);
+  EXPECT_EQ(display().Pixel(100, 49), 0);
+  EXPECT_EQ(display().Pixel(95, 50), 0);  // outside, next to a corner
+  // A pixel of another colour inside is painted over, not a border.
+  console.ClearScreen();
+  console.DrawTurtle("bm10,10c15r10d10l10u10bm15,15c8r0bm12,12p7,15");
+  EXPECT_EQ(display().Pixel(15, 15), 7);
+  // On the border colour itself nothing is painted.
+  console.DrawTurtle("bm10,10p8,15");
+  EXPECT_EQ(display().Pixel(10, 10), 15);
+  EXPECT_EQ(display().Pixel(12, 12), 7);
+}
+
+TEST_F(ConsoleTest, FillWithoutBorderStopsAtTheScreenEdge) {
+  console.DrawTurtle("bm320,175p1,15");
+  EXPECT_EQ(Drawn(display()).count, kScreenWidthPx * kScreenHeightPx);
+}
+
+TEST_F(ConsoleTest, BellPauseAndThePausePrompt) {
+  console.SoundBell();
+  console.PauseSeconds(5);
+  console.SetTextCursor(14, 1);
+  console.PauseForKey();
+  EXPECT_EQ(host.bells, 1);
+  EXPECT_EQ(host.pauses, std::vector<int>{5});
+  EXPECT_EQ(host.key_waits, 1);
+  const std::string prompt = "Press any key to continue . . .";
+  EXPECT_EQ(host.grid_at_key_wait.substr(13 * 80, prompt.size()), prompt);
+  EXPECT_EQ(console.text_row(), 14);
+  EXPECT_EQ(console.text_col(), 1 + static_cast<int>(prompt.size()));
+}
+
+TEST_F(ConsoleTest, PointerCounterAndPolls) {
+  console.ResetPointer();
+  console.SetPointerRatio(4, 8);
+  EXPECT_EQ(host.resets, 1);
+  EXPECT_EQ(host.ratio_h, 4);
+  EXPECT_EQ(host.ratio_v, 8);
+  EXPECT_EQ(console.pointer_counter(), -1);
+  console.ShowMouse();
+  console.ShowMouse();
+  EXPECT_EQ(console.pointer_counter(), 0);  // never above 0
+  host.polls.push_back({10, 20, 2, 3, "q"});
+  const PointerPoll poll = console.MouseStatus();
+  EXPECT_EQ(poll.x_px, 10);
+  EXPECT_EQ(poll.y_px, 20);
+  EXPECT_EQ(poll.buttons, 2);
+  EXPECT_EQ(poll.left_presses, 3);
+  EXPECT_EQ(poll.key, "Q");
+  console.HideMouse();
+  console.HideMouse();
+  console.ShowMouse();
+  EXPECT_EQ(console.pointer_counter(), -1);
+  console.MouseStatus();
+  EXPECT_EQ(host.visible_at_poll, (std::vector<bool>{true, false}));
+  console.ResetPointer();
+  EXPECT_EQ(console.pointer_counter(), -1);
+}
+
+}  // namespace
+}  // namespace qm
