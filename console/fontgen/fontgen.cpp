@@ -1,0 +1,217 @@
+// Build-time tool: reads an 8 x 14 PSF console font (version 1 or 2, plain or
+// gzip-compressed) and writes the C++ table of the program's 256 glyphs.
+//
+//   qm_fontgen FONT.psf[.gz] OUTPUT.cpp
+//
+// Printable ASCII (32..126) takes the glyph that the font's Unicode table
+// gives that code point; every other byte value takes a visible placeholder
+// (the font's U+FFFD, or a drawn box when the font has none). Any problem
+// ends the tool with a message and status 1, which fails the build.
+#include <zlib.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 8;
+constexpr int kHeight = 14;
+constexpr char32_t kReplacement = 0xFFFD;
+
+using Rows = std::array<uint8_t, kHeight>;
+
+struct Font {
+  std::vector<Rows> glyphs;
+  std::map<char32_t, size_t> glyph_of;  // empty when the font has no table
+};
+
+[[noreturn]] void Fail(const std::string& font_path, const std::string& message) {
+  std::fprintf(stderr, "qm_fontgen: %s: %s\n", font_path.c_str(), message.c_str());
+  std::exit(1);
+}
+
+// gzread passes files that are not compressed through unchanged.
+std::vector<uint8_t> ReadFontFile(const std::string& path) {
+  gzFile file = gzopen(path.c_str(), "rb");
+  if (file == nullptr) Fail(path, "cannot open the font file");
+  std::vector<uint8_t> bytes;
+  std::array<uint8_t, 65536> chunk;
+  int got = 0;
+  while ((got = gzread(file, chunk.data(), chunk.size())) > 0) {
+    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
+  }
+  const bool failed = got < 0;
+  gzclose(file);
+  if (failed) Fail(path, "cannot decompress the font file");
+  return bytes;
+}
+
+uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+
+void CheckSize(const std::string& path, uint32_t width, uint32_t height) {
+  if (width != kWidth || height != kHeight) {
+    Fail(path, "the font's glyphs are " + std::to_string(width) + " x " +
+                   std::to_string(height) + " pixels; the program needs an 8 x 14 font " +
+                   "(set QM_CONSOLE_FONT to one, for example Lat15-VGA14.psf.gz)");
+  }
+}
+
+void ReadGlyphs(const std::string& path, const std::vector<uint8_t>& b, size_t offset,
+                size_t count, size_t bytes_per_glyph, Font& font) {
+  if (count == 0 || offset + count * bytes_per_glyph > b.size()) {
+    Fail(path, "the glyph data is cut short");
+  }
+  font.glyphs.resize(count);
+  for (size_t g = 0; g < count; ++g) {
+    for (int row = 0; row < kHeight; ++row) font.glyphs[g][row] = b[offset + g * bytes_per_glyph + row];
+  }
+}
+
+// PSF1: 16-bit little-endian code points per glyph, 0xFFFF ends a glyph's
+// list, 0xFFFE starts its combining sequences (ignored).
+Font ReadPsf1(const std::string& path, const std::vector<uint8_t>& b) {
+  if (b.size() < 4) Fail(path, "the header is cut short");
+  const uint8_t mode = b[2];
+  CheckSize(path, kWidth, b[3]);
+  const size_t count = (mode & 0x01) ? 512 : 256;
+  Font font;
+  ReadGlyphs(path, b, 4, count, kHeight, font);
+  if (mode & 0x06) {
+    size_t at = 4 + count * kHeight;
+    for (size_t g = 0; g < count && at + 1 < b.size(); ++g) {
+      bool in_sequence = false;
+      for (; at + 1 < b.size(); at += 2) {
+        const char32_t code = b[at] | b[at + 1] << 8;
+        if (code == 0xFFFF) break;
+        if (code == 0xFFFE) in_sequence = true;
+        if (!in_sequence) font.glyph_of.emplace(code, g);
+      }
+      at += 2;
+    }
+  }
+  return font;
+}
+
+// PSF2: UTF-8 code points per glyph, 0xFF ends a glyph's list, 0xFE starts
+// its combining sequences (ignored).
+Font ReadPsf2(const std::string& path, const std::vector<uint8_t>& b) {
+  if (b.size() < 32) Fail(path, "the header is cut short");
+  const uint32_t header_size = Le32(b, 8), flags = Le32(b, 12), count = Le32(b, 16);
+  const uint32_t bytes_per_glyph = Le32(b, 20), height = Le32(b, 24), width = Le32(b, 28);
+  CheckSize(path, width, height);
+  if (bytes_per_glyph != kHeight) Fail(path, "unexpected glyph size");
+  if (count > 65536 || header_size > b.size()) Fail(path, "implausible header");
+  Font font;
+  ReadGlyphs(path, b, header_size, count, bytes_per_glyph, font);
+  if (flags & 0x01) {
+    size_t at = header_size + static_cast<size_t>(count) * bytes_per_glyph;
+    for (size_t g = 0; g < count && at < b.size(); ++g) {
+      bool in_sequence = false;
+      while (at < b.size() && b[at] != 0xFF) {
+        if (b[at] == 0xFE) {
+          in_sequence = true;
+          ++at;
+          continue;
+        }
+        const uint8_t lead = b[at];
+        const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+        char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int i = 1; i <= extra && at + i < b.size(); ++i) code = code << 6 | (b[at + i] & 0x3F);
+        at += 1 + extra;
+        if (!in_sequence) font.glyph_of.emplace(code, g);
+      }
+      ++at;
+    }
+  }
+  return font;
+}
+
+Rows BoxGlyph() {
+  Rows box{};
+  box[2] = box[11] = 0x7E;
+  for (int row = 3; row < 11; ++row) box[row] = 0x42;
+  return box;
+}
+
+bool IsBlank(const Rows& rows) {
+  for (uint8_t row : rows) {
+    if (row != 0) return false;
+  }
+  return true;
+}
+
+std::array<Rows, 256> ProgramGlyphs(const std::string& path, const Font& font) {
+  const auto glyph_for = [&](char32_t code, const Rows* fallback) -> const Rows* {
+    if (font.glyph_of.empty()) return code < font.glyphs.size() ? &font.glyphs[code] : fallback;
+    const auto found = font.glyph_of.find(code);
+    return found == font.glyph_of.end() ? fallback : &font.glyphs[found->second];
+  };
+  static const Rows kBox = BoxGlyph();
+  const Rows* placeholder = font.glyph_of.empty() ? &kBox : glyph_for(kReplacement, &kBox);
+  if (IsBlank(*placeholder)) placeholder = &kBox;
+
+  std::array<Rows, 256> table;
+  for (int code = 0; code < 256; ++code) {
+    if (code < 32 || code > 126) {
+      table[code] = *placeholder;
+      continue;
+    }
+    const Rows* glyph = glyph_for(static_cast<char32_t>(code), nullptr);
+    if (glyph == nullptr) {
+      Fail(path, "the font has no glyph for the character code " + std::to_string(code));
+    }
+    table[code] = *glyph;
+  }
+  return table;
+}
+
+void WriteTable(const std::string& font_path, const std::string& out_path,
+                const std::array<Rows, 256>& table) {
+  std::ofstream out(out_path, std::ios::binary | std::ios::trunc);
+  out << "// Generated at build time from " << font_path << "; do not edit.\n"
+      << "#include <array>\n#include <cstdint>\n\n"
+      << "namespace qm {\n\n"
+      << "extern const std::array<std::array<uint8_t, 14>, 256> kConsoleFont;\n"
+      << "const std::array<std::array<uint8_t, 14>, 256> kConsoleFont = {{\n";
+  char hex[8];
+  for (int code = 0; code < 256; ++code) {
+    out << "    {{";
+    for (int row = 0; row < kHeight; ++row) {
+      std::snprintf(hex, sizeof hex, "0x%02X", table[code][row]);
+      out << hex << (row + 1 < kHeight ? ", " : "");
+    }
+    out << "}},  // " << code << "\n";
+  }
+  out << "}};\n\n}  // namespace qm\n";
+  out.close();
+  if (!out) Fail(out_path, "cannot write the glyph table");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: qm_fontgen FONT.psf[.gz] OUTPUT.cpp\n");
+    return 2;
+  }
+  const std::string font_path = argv[1];
+  const std::vector<uint8_t> bytes = ReadFontFile(font_path);
+  Font font;
+  if (bytes.size() >= 2 && bytes[0] == 0x36 && bytes[1] == 0x04) {
+    font = ReadPsf1(font_path, bytes);
+  } else if (bytes.size() >= 4 && Le32(bytes, 0) == 0x864AB572) {
+    font = ReadPsf2(font_path, bytes);
+  } else {
+    Fail(font_path, "not a PSF console font");
+  }
+  WriteTable(font_path, argv[2], ProgramGlyphs(font_path, font));
+  return 0;
+}
