@@ -14,6 +14,9 @@
 //   grid FILE       writes the text grid, 25 lines of 80 characters, LF ends
 // shot and grid run when the program next polls or waits for a key, before
 // that poll's input step. A wait for a key consumes steps up to a key step.
+// `key` takes the rest of its line as one key ("key" and two blanks: the space
+// bar); shot and grid take the rest of the line as the file name, relative to
+// the current directory. Numbers are plain decimal, X 0..639, Y 0..349, B 0..7.
 #pragma once
 
 #include <string>
@@ -40,7 +43,7 @@ struct ScriptError {
   std::string message;
 };
 
-// Parses a whole script. Throws ScriptError.
+// Parses a whole script. Throws ScriptError naming the first bad line.
 std::vector<ScriptStep> ParseScript(std::string_view text);
 
 // The text grid as the grid step writes it: 25 lines of 80 bytes, LF ends.
@@ -51,6 +54,10 @@ bool WritePng(const Display& display, const std::string& path);
 class ScriptedHost : public Host {
  public:
   explicit ScriptedHost(std::vector<ScriptStep> steps);
+
+  // Poll and WaitForKey throw ScriptExhausted when the script is used up, and
+  // ScriptError (naming the step's line) when a shot or grid file cannot be
+  // written.
 
   PointerPoll Poll(const Display& display, bool pointer_visible) override;
   void PauseSeconds(const Display& display, int seconds) override;
@@ -64,6 +71,8 @@ class ScriptedHost : public Host {
   // Virtual time spent in timed pauses, in seconds.
   int paused_seconds() const { return paused_seconds_; }
   bool finished() const { return next_ >= steps_.size(); }
+  int pointer_ratio_h() const { return pointer_ratio_h_; }
+  int pointer_ratio_v() const { return pointer_ratio_v_; }
 
  private:
   void RunOutputSteps(const Display& display);  // shot, grid, sleep
@@ -72,6 +81,7 @@ class ScriptedHost : public Host {
   int repeat_left_ = 0;  // polls left of the current hold/idle step
   int16_t x_px_ = 0, y_px_ = 0;
   int bell_count_ = 0, poll_count_ = 0, paused_seconds_ = 0;
+  int pointer_ratio_h_ = 8, pointer_ratio_v_ = 16;
   std::string pending_key_;
 };
 

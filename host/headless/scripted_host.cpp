@@ -1,0 +1,298 @@
+#include "host/headless/scripted_host.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+namespace qm {
+
+namespace {
+
+// Where a mouse driver puts the pointer on reset: the middle of the screen.
+constexpr int16_t kResetX = kScreenWidthPx / 2;
+constexpr int16_t kResetY = kScreenHeightPx / 2;
+constexpr int kMaxPresses = INT16_MAX;  // a poll reports a 16-bit count
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::vector<std::string_view> SplitWords(std::string_view text) {
+  std::vector<std::string_view> words;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    while (pos < text.size() && IsBlank(text[pos])) ++pos;
+    const size_t start = pos;
+    while (pos < text.size() && !IsBlank(text[pos])) ++pos;
+    if (pos > start) words.push_back(text.substr(start, pos - start));
+  }
+  return words;
+}
+
+struct VerbRule {
+  std::string_view verb;
+  ScriptStep::Kind kind;
+  // The numbers after the verb, in order: x, y, b (button state),
+  // p (left presses) or n (polls, milliseconds).
+  std::string_view numbers;
+  bool takes_text;           // the rest of the line is the step's text
+};
+
+constexpr VerbRule kVerbs[] = {
+    {"click", ScriptStep::Kind::kClick, "xy", false},
+    {"clicks", ScriptStep::Kind::kClick, "xyp", false},
+    {"move", ScriptStep::Kind::kMove, "xy", false},
+    {"hold", ScriptStep::Kind::kHold, "xybn", false},
+    {"idle", ScriptStep::Kind::kIdle, "n", false},
+    {"key", ScriptStep::Kind::kKey, "", true},
+    {"sleep", ScriptStep::Kind::kSleep, "n", false},
+    {"shot", ScriptStep::Kind::kShot, "", true},
+    {"grid", ScriptStep::Kind::kGrid, "", true},
+};
+
+class LineParser {
+ public:
+  LineParser(int line, std::string_view text) : line_(line), text_(text) {}
+
+  ScriptStep Parse() {
+    const std::vector<std::string_view> words = SplitWords(text_);
+    const VerbRule* rule = nullptr;
+    for (const VerbRule& candidate : kVerbs) {
+      if (candidate.verb == words[0]) rule = &candidate;
+    }
+    if (rule == nullptr) Fail("unknown step \"" + std::string(words[0]) + "\"");
+
+    ScriptStep step;
+    step.kind = rule->kind;
+    step.line = line_;
+    if (rule->takes_text) {
+      step.text = RestAfterVerb(rule->verb, step.kind == ScriptStep::Kind::kKey);
+      return step;
+    }
+    if (words.size() != rule->numbers.size() + 1) {
+      Fail(std::string(rule->verb) + " takes " + std::to_string(rule->numbers.size()) +
+           (rule->numbers.size() == 1 ? " number" : " numbers"));
+    }
+    for (size_t i = 0; i < rule->numbers.size(); ++i) {
+      const std::string_view word = words[i + 1];
+      switch (rule->numbers[i]) {
+        case 'x': step.x_px = Number(word, kScreenWidthPx - 1, "X"); break;
+        case 'y': step.y_px = Number(word, kScreenHeightPx - 1, "Y"); break;
+        case 'b': step.buttons = Number(word, 7, "button state"); break;
+        case 'p': step.count = Number(word, kMaxPresses, "press count"); break;
+        default: step.count = Number(word, INT_MAX, "count"); break;
+      }
+    }
+    return step;
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& message) const { throw ScriptError{line_, message}; }
+
+  int Number(std::string_view word, int max, const char* what) const {
+    long long value = 0;
+    for (char c : word) {
+      if (c < '0' || c > '9') {
+        Fail(std::string(what) + " is not a number 0.." + std::to_string(max) + ": " +
+             std::string(word));
+      }
+      value = value * 10 + (c - '0');
+      if (value > max) break;
+    }
+    if (value > max) {
+      Fail(std::string(what) + " out of range 0.." + std::to_string(max) + ": " + std::string(word));
+    }
+    return static_cast<int>(value);
+  }
+
+  // The text after the verb and its separator. Trailing blanks are dropped,
+  // except that a key line holding only blanks is the space bar.
+  std::string RestAfterVerb(std::string_view verb, bool is_key) const {
+    std::string_view rest = text_;
+    while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
+    rest.remove_prefix(verb.size());
+    if (!rest.empty() && !IsBlank(rest.front())) Fail("unknown step \"" + std::string(text_) + "\"");
+    const bool had_blanks = rest.size() > 1;
+    if (!rest.empty()) rest.remove_prefix(1);
+    if (!is_key) rest = TrimBlanks(rest);
+    while (!rest.empty() && IsBlank(rest.back())) rest.remove_suffix(1);
+    if (rest.empty() && is_key && had_blanks) return " ";
+    if (rest.empty()) Fail(std::string(verb) + (is_key ? " needs a key" : " needs a file name"));
+    return std::string(rest);
+  }
+
+  int line_;
+  std::string_view text_;
+};
+
+std::string AsciiUpper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+}  // namespace
+
+std::vector<ScriptStep> ParseScript(std::string_view text) {
+  std::vector<ScriptStep> steps;
+  int line_number = 0;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    ++line_number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::string_view content = TrimBlanks(line);
+    if (content.empty() || content.front() == '#') continue;
+    steps.push_back(LineParser(line_number, line).Parse());
+  }
+  return steps;
+}
+
+std::string GridText(const Display& display) {
+  std::string text;
+  text.reserve(kTextRows * (kTextCols + 1));
+  for (int row = 1; row <= kTextRows; ++row) {
+    for (int col = 1; col <= kTextCols; ++col) {
+      const char c = display.Cell(row, col);
+      text += c == '\0' ? ' ' : c;  // a cell never written since start-up
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+bool WritePng(const Display& display, const std::string& path) {
+  std::vector<png_byte> rgb(kScreenWidthPx * kScreenHeightPx * 3);
+  for (size_t i = 0; i < display.pixels.size(); ++i) {
+    const Rgb color = ShownColor(display, display.pixels[i]);
+    rgb[i * 3] = color.r;
+    rgb[i * 3 + 1] = color.g;
+    rgb[i * 3 + 2] = color.b;
+  }
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = kScreenWidthPx;
+  image.height = kScreenHeightPx;
+  image.format = PNG_FORMAT_RGB;
+  const bool written =
+      png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), kScreenWidthPx * 3, nullptr) != 0;
+  png_image_free(&image);
+  return written;
+}
+
+ScriptedHost::ScriptedHost(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {
+  ResetPointer();
+}
+
+void ScriptedHost::RunOutputSteps(const Display& display) {
+  while (next_ < steps_.size()) {
+    const ScriptStep& step = steps_[next_];
+    switch (step.kind) {
+      case ScriptStep::Kind::kShot:
+        if (!WritePng(display, step.text)) {
+          throw ScriptError{step.line, "cannot write " + step.text};
+        }
+        break;
+      case ScriptStep::Kind::kGrid: {
+        std::ofstream out(step.text, std::ios::binary | std::ios::trunc);
+        out << GridText(display);
+        out.close();
+        if (!out) throw ScriptError{step.line, "cannot write " + step.text};
+        break;
+      }
+      case ScriptStep::Kind::kSleep:
+        std::this_thread::sleep_for(std::chrono::milliseconds(step.count));
+        break;
+      default:
+        return;
+    }
+    ++next_;
+  }
+}
+
+PointerPoll ScriptedHost::Poll(const Display& display, bool /*pointer_visible*/) {
+  PointerPoll poll;
+  if (repeat_left_ == 0) {
+    // Steps that take no poll (hold or idle of 0) are passed over.
+    for (;;) {
+      RunOutputSteps(display);
+      if (finished()) throw ScriptExhausted{};
+      const ScriptStep& step = steps_[next_++];
+      if (step.kind == ScriptStep::Kind::kKey) {
+        pending_key_ = step.text;
+        break;
+      }
+      if (step.kind == ScriptStep::Kind::kClick || step.kind == ScriptStep::Kind::kMove) {
+        x_px_ = static_cast<int16_t>(step.x_px);
+        y_px_ = static_cast<int16_t>(step.y_px);
+        if (step.kind == ScriptStep::Kind::kClick) poll.left_presses = static_cast<int16_t>(step.count);
+        break;
+      }
+      if (step.count > 0) {  // hold or idle
+        repeat_left_ = step.count;
+        break;
+      }
+    }
+  }
+  if (repeat_left_ > 0) {
+    --repeat_left_;
+    const ScriptStep& step = steps_[next_ - 1];
+    if (step.kind == ScriptStep::Kind::kHold) {
+      x_px_ = static_cast<int16_t>(step.x_px);
+      y_px_ = static_cast<int16_t>(step.y_px);
+      poll.buttons = static_cast<int16_t>(step.buttons);
+    }
+  }
+  poll.x_px = x_px_;
+  poll.y_px = y_px_;
+  poll.key = AsciiUpper(std::move(pending_key_));
+  pending_key_.clear();
+  ++poll_count_;
+  return poll;
+}
+
+void ScriptedHost::PauseSeconds(const Display& /*display*/, int seconds) {
+  paused_seconds_ += seconds;
+}
+
+void ScriptedHost::WaitForKey(const Display& display) {
+  // The rest of a hold or idle in progress is cut short by the wait; presses
+  // made while waiting are not counted, but the pointer does move.
+  repeat_left_ = 0;
+  pending_key_.clear();
+  for (;;) {
+    RunOutputSteps(display);
+    if (finished()) throw ScriptExhausted{};
+    const ScriptStep& step = steps_[next_++];
+    if (step.kind == ScriptStep::Kind::kKey) return;
+    if (step.kind != ScriptStep::Kind::kIdle) {
+      x_px_ = static_cast<int16_t>(step.x_px);
+      y_px_ = static_cast<int16_t>(step.y_px);
+    }
+  }
+}
+
+void ScriptedHost::ResetPointer() {
+  x_px_ = kResetX;
+  y_px_ = kResetY;
+}
+
+void ScriptedHost::SetPointerRatio(int horizontal, int vertical) {
+  pointer_ratio_h_ = horizontal;
+  pointer_ratio_v_ = vertical;
+}
+
+}  // namespace qm

@@ -1,0 +1,283 @@
+#include "host/files.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <set>
+
+#include "host/run_error.h"
+#include "tests/host/temp_dir.h"
+
+namespace qm {
+namespace {
+
+using test::TempDir;
+
+// The error code of the RunError that `action` throws, or -1 when none.
+template <typename Action>
+int CodeOf(Action action) {
+  try {
+    action();
+  } catch (const RunError& error) {
+    return error.code();
+  }
+  return -1;
+}
+
+std::set<std::string> Entries(const TempDir& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+TEST(ErrorCodeFromErrno, MapsTheSystemErrors) {
+  const std::pair<int, int> cases[] = {
+      {ENOENT, 53}, {ENOSPC, 61}, {EDQUOT, 61},       {EACCES, 70}, {EPERM, 70},
+      {EROFS, 70},  {EMFILE, 67}, {ENFILE, 67},       {EIO, 57},    {ENOTDIR, 76},
+      {ENAMETOOLONG, 64}, {EISDIR, 75}, {EBUSY, 75}, {ENOMEM, 7},  {EPROTO, 57},
+  };
+  for (const auto& [err, code] : cases) EXPECT_EQ(ErrorCodeFromErrno(err), code) << err;
+}
+
+TEST(DataFiles, MatchesNamesWithoutRegardToCasePreferringTheExactName) {
+  TempDir dir;
+  dir.Put("week01.stn", "lower");
+  dir.Put("HISTORY.TXT", "upper");
+  dir.Put("history.txt", "lower");
+  DataFiles files(dir.path());
+
+  EXPECT_EQ(files.ReadAll("WEEK01.STN"), "lower");
+  EXPECT_EQ(files.ReadAll("history.txt"), "lower");
+  EXPECT_EQ(files.ReadAll("HISTORY.TXT"), "upper");
+  EXPECT_EQ(files.ReadAll("History.Txt"), "upper");  // first of the two byte by byte
+  EXPECT_TRUE(files.Exists("Week01.Stn"));
+}
+
+TEST(DataFiles, CreateEmptiesAnExistingFileOfAnotherCase) {
+  TempDir dir;
+  dir.Put("season.txt", "an older and longer content");
+  DataFiles files(dir.path());
+
+  auto out = files.Create("SEASON.TXT");
+  out->Write("new\r\n");
+  out->Close();
+  out->Close();  // a second Close does nothing
+  out->Write("ignored");
+
+  EXPECT_EQ(Entries(dir), std::set<std::string>{"season.txt"});
+  EXPECT_EQ(dir.Get("season.txt"), "new\r\n");
+}
+
+TEST(DataFiles, MissingFilesAndBadNames) {
+  TempDir dir;
+  DataFiles files(dir.path());
+  EXPECT_EQ(CodeOf([&] { files.ReadAll("RACE1.TXT"); }), kFileNotFound);
+  EXPECT_EQ(CodeOf([&] { files.Remove("RACE1.TXT"); }), kFileNotFound);
+  EXPECT_EQ(CodeOf([&] { files.RemoveIfExists("RACE1.TXT"); }), -1);
+  EXPECT_FALSE(files.Exists("RACE1.TXT"));
+
+  // Names are bare names: nothing outside the data directory is reached.
+  dir.Put("VICTIM.TXT", "x");
+  for (const std::string name : {"../VICTIM.TXT", "/etc/passwd", "a/b", "..", ".", ""}) {
+    EXPECT_EQ(CodeOf([&] { files.ReadAll(name); }), kBadFileName) << name;
+    EXPECT_EQ(CodeOf([&] { files.Create(name); }), kBadFileName) << name;
+    EXPECT_EQ(CodeOf([&] { files.RemoveIfExists(name); }), kBadFileName) << name;
+  }
+  EXPECT_EQ(CodeOf([&] { files.ReadAll(std::string("A\0B", 3)); }), kBadFileName);
+  EXPECT_EQ(dir.Get("VICTIM.TXT"), "x");
+
+  EXPECT_EQ(CodeOf([&] { DataFiles(dir / "gone").ListStandingsFiles(500); }), kFileNotFound);
+  EXPECT_EQ(CodeOf([&] { DataFiles(dir / "VICTIM.TXT").ListStandingsFiles(500); }),
+            kPathNotFound);
+}
+
+TEST(DataFiles, RemovesFilesOfAnyCase) {
+  TempDir dir;
+  dir.Put("race1.txt", "x");
+  dir.Put("RACE2.TXT", "x");
+  DataFiles files(dir.path());
+  files.RemoveIfExists("RACE1.TXT");
+  files.Remove("race2.txt");
+  EXPECT_TRUE(Entries(dir).empty());
+}
+
+TEST(DataFiles, ReadsNoDirectoryOrPipeAsAFile) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "SUB.TXT");
+  ASSERT_EQ(::mkfifo((dir / "PIPE.TXT").c_str(), 0644), 0);
+  DataFiles files(dir.path());
+  EXPECT_EQ(CodeOf([&] { files.ReadAll("SUB.TXT"); }), kPathFileAccessError);
+  EXPECT_EQ(CodeOf([&] { files.ReadAll("PIPE.TXT"); }), kPathFileAccessError);  // no hang
+}
+
+TEST(DataFiles, CreatesFilesWithTheUmaskApplied) {
+  TempDir dir;
+  DataFiles files(dir.path());
+  const mode_t old_mask = ::umask(027);
+  files.Create("A.TXT")->Close();
+  auto replacing = files.CreateReplacing("B.TXT");
+  replacing->Close();
+  ::umask(old_mask);
+  for (const char* name : {"A.TXT", "B.TXT"}) {
+    struct stat st;
+    ASSERT_EQ(::stat((dir / name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << name;
+  }
+}
+
+TEST(DataFiles, AFullDiskFailsAtWriteOrClose) {
+  TempDir dir;
+  std::filesystem::create_symlink("/dev/full", dir / "FULL.TXT");
+  DataFiles files(dir.path());
+
+  auto small = files.Create("FULL.TXT");
+  small->Write("one line\r\n");
+  EXPECT_EQ(CodeOf([&] { small->Close(); }), kDiskFull);
+
+  auto large = files.Create("full.txt");
+  EXPECT_EQ(CodeOf([&] { large->Write(std::string(1 << 20, 'x')); }), kDiskFull);
+  EXPECT_EQ(CodeOf([&] { large->Close(); }), -1);  // already reported
+}
+
+// Lets the process write files of at most `bytes` for the test's lifetime;
+// a longer write then fails as a full disk does.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    old_handler_ = ::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &old_limit_);
+    rlimit limit = old_limit_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_limit_);
+    ::signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_limit_;
+  sighandler_t old_handler_;
+};
+
+TEST(DataFiles, CreateReplacingSwapsInTheNewContentOnlyOnClose) {
+  TempDir dir;
+  dir.Put("summary.txt", "old");
+  DataFiles files(dir.path());
+
+  auto out = files.CreateReplacing("SUMMARY.TXT");
+  out->Write("new content");
+  EXPECT_EQ(dir.Get("summary.txt"), "old");
+  out->Close();
+  EXPECT_EQ(Entries(dir), std::set<std::string>{"summary.txt"});
+  EXPECT_EQ(dir.Get("summary.txt"), "new content");
+
+  // Abandoned without Close (the error trap took over): nothing changes.
+  files.CreateReplacing("SUMMARY.TXT")->Write("half");
+  EXPECT_EQ(Entries(dir), std::set<std::string>{"summary.txt"});
+  EXPECT_EQ(dir.Get("summary.txt"), "new content");
+}
+
+TEST(DataFiles, CreateReplacingThatFailsLeavesTheOldFileAndNoTemporaryFile) {
+  TempDir dir;
+  dir.Put("SUMMARY.TXT", "old");
+  DataFiles files(dir.path());
+  FileSizeLimit limit(4096);
+
+  auto at_write = files.CreateReplacing("SUMMARY.TXT");
+  EXPECT_EQ(CodeOf([&] { at_write->Write(std::string(1 << 20, 'x')); }), kDiskFull);
+  EXPECT_EQ(Entries(dir), std::set<std::string>{"SUMMARY.TXT"});
+
+  auto at_close = files.CreateReplacing("SUMMARY.TXT");
+  at_close->Write(std::string(8000, 'x'));  // still in the buffer
+  EXPECT_EQ(CodeOf([&] { at_close->Close(); }), kDiskFull);
+  EXPECT_EQ(Entries(dir), std::set<std::string>{"SUMMARY.TXT"});
+  EXPECT_EQ(dir.Get("SUMMARY.TXT"), "old");
+}
+
+struct ListingCase {
+  std::vector<std::string> disk_names;
+  std::vector<std::string> shown;  // ListStandingsFiles(500)
+};
+
+TEST(DataFiles, ListsStandingsFilesWithUniqueShortNames) {
+  const ListingCase cases[] = {
+      // Sorted byte by byte, no extension, any case of the extension.
+      {{"RACE2.STN", "RACE10.STN", "race1.stn", "NOTES.TXT", "STN", "RACE3.STNX"},
+       {"RACE1", "RACE10", "RACE2"}},
+      // The name already in upper case keeps it; the other gets an alias.
+      {{"race1.stn", "RACE1.STN", "Race1.Stn"}, {"RACE1", "RACE1~1", "RACE1~2"}},
+      // Too long, or holding bytes a short name cannot show.
+      {{"Championship.stn", "Champion Final.STN", "RACE12345.STN", "a,b.stn", "x.y.stn",
+        "caf\xc3\xa9.stn", "tab\t.stn", ".stn"},
+       {"A_B~1", "CAF__~1", "CHAMPI~1", "CHAMPI~2", "RACE12~1", "TAB_~1", "XY~1", "_~1"}},
+      // An alias never takes a name that a file has of its own.
+      {{"CHAMPI~1.STN", "CHAMPIONSHIP.STN", "CHAMPIONS.STN"}, {"CHAMPI~1", "CHAMPI~2", "CHAMPI~3"}},
+  };
+  for (const ListingCase& c : cases) {
+    TempDir dir;
+    for (const std::string& name : c.disk_names) dir.Put(name, name);
+    DataFiles files(dir.path());
+    EXPECT_EQ(files.ListStandingsFiles(500), c.shown) << c.disk_names[0];
+  }
+}
+
+TEST(DataFiles, OpeningAShownNameOpensItsFile) {
+  TempDir dir;
+  const std::vector<std::string> disk_names = {"race1.stn", "RACE1.STN", "Championship.stn",
+                                               "a,b.stn", "WEEK 02.STN"};
+  for (const std::string& name : disk_names) dir.Put(name, name);
+  DataFiles files(dir.path());
+  std::set<std::string> read;
+  for (const std::string& shown : files.ListStandingsFiles(500)) {
+    EXPECT_LE(shown.size(), 8u);
+    read.insert(files.ReadAll(shown + ".STN"));
+  }
+  EXPECT_EQ(read, std::set<std::string>(disk_names.begin(), disk_names.end()));
+  EXPECT_EQ(files.ReadAll("RACE1.STN"), "RACE1.STN");
+}
+
+TEST(DataFiles, AliasesPastNineShortenTheirStem) {
+  TempDir dir;
+  for (int i = 0; i < 11; ++i) dir.Put("LONGNAME" + std::to_string(i + 10) + ".STN", "x");
+  DataFiles files(dir.path());
+  const auto shown = files.ListStandingsFiles(500);
+  ASSERT_EQ(shown.size(), 11u);
+  EXPECT_EQ(shown[0], "LONGNA~1");
+  EXPECT_EQ(shown[8], "LONGNA~9");
+  EXPECT_EQ(shown[9], "LONGN~10");
+  EXPECT_EQ(shown[10], "LONGN~11");
+}
+
+TEST(DataFiles, ListingKeepsTheFirstNamesAndOnlyRegularFiles) {
+  TempDir dir;
+  for (const char* name : {"D.STN", "B.STN", "E.STN", "A.STN", "C.STN"}) dir.Put(name, "x");
+  std::filesystem::create_directory(dir / "AA.STN");
+  std::filesystem::create_symlink("/dev/full", dir / "AB.STN");
+  std::filesystem::create_symlink(dir / "missing", dir / "AC.STN");
+  ASSERT_EQ(::mkfifo((dir / "AD.STN").c_str(), 0644), 0);
+  std::filesystem::create_symlink(dir / "E.STN", dir / "F.STN");  // a link to a file counts
+  {
+    // A huge file is listed without being read.
+    const int fd = ::open((dir / "HUGE.STN").c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, off_t{1} << 36), 0);
+    ::close(fd);
+  }
+  DataFiles files(dir.path());
+  EXPECT_EQ(files.ListStandingsFiles(500),
+            (std::vector<std::string>{"A", "B", "C", "D", "E", "F", "HUGE"}));
+  EXPECT_EQ(files.ListStandingsFiles(3), (std::vector<std::string>{"A", "B", "C"}));
+}
+
+}  // namespace
+}  // namespace qm
