@@ -23,9 +23,19 @@ extern const std::string Raised70x10;
 extern const std::string Raised108x9;
 extern const std::string Sunken108x9;
 extern const std::string Raised108x10;
+// The pressed looks of PressButton's styles 1 to 4, 7 and 8.
+extern const std::string Sunken150x139;
+extern const std::string Sunken108x20;
+extern const std::string Sunken584x20;
+extern const std::string Sunken70x10;
+extern const std::string Sunken108x10;
 extern const std::string ArrowUp;
 extern const std::string ArrowDown;
 }  // namespace images
+
+// The sunken image that PressButton draws for `style`; null for 5 and for
+// values outside 0..8.
+const std::string* PressedImage(int style);
 
 // Draws a button raised: caption at (row, col) in `color`, ending the line
 // unless `end_line` is false (captions on row 24), then the image at (x, y).
