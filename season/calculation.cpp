@@ -1,0 +1,102 @@
+#include "season/calculation.h"
+
+#include <memory>
+#include <string_view>
+
+#include "console/format.h"
+#include "console/textfile.h"
+#include "season/season_file.h"
+#include "season/standings.h"
+
+namespace qm {
+namespace {
+
+constexpr char kHistoryFile[] = "HISTORY.TXT";
+constexpr char kSeasonFile[] = "SEASON.TXT";
+
+// Writes a whole file at once and closes it.
+void WriteFile(const DataFiles& files, const std::string& name, std::string_view bytes) {
+  std::unique_ptr<OutputFile> file = files.Create(name);
+  file->Write(bytes);
+  file->Close();
+}
+
+// True when line 4 of a standings file holds the heading. Fewer than four
+// lines: error 62.
+bool HasStandingsHeading(std::string bytes) {
+  TextReader reader(std::move(bytes));
+  std::string line;
+  for (int i = 0; i < 4; ++i) line = reader.ReadLine();
+  return line.find(kStandingsHeading) != std::string::npos;
+}
+
+void ShowNotProperFormat(Console& console) {
+  console.ClearScreen();
+  console.SoundBell();
+  console.SetTextCursor(16, 15);
+  console.SetTextColor(15);
+  console.WriteText("The STN file(s) are not in the proper format.", true);
+  console.SetTextColor(7);
+  console.PauseSeconds(5);
+}
+
+}  // namespace
+
+int ValidateStandings(Console& console, const DataFiles& files,
+                      const std::vector<std::string>& chosen_files) {
+  console.SetTextCursor(12, 28);
+  console.WriteText("  Analyzing Files.....  ", true);
+
+  int valid_races = 0;
+  std::unique_ptr<OutputFile> history = files.Create(kHistoryFile);
+  TextWriter history_lines(*history);
+  for (const std::string& name : chosen_files) {
+    const std::string file_name = name + ".STN";
+    if (HasStandingsHeading(files.ReadAll(file_name))) {
+      history_lines.WriteLine(file_name);
+      ++valid_races;
+    }
+  }
+  history->Close();
+
+  if (valid_races == 0) {
+    ShowNotProperFormat(console);
+    return 0;
+  }
+  // Covers the previous message completely.
+  console.SetTextCursor(12, 27);
+  console.WriteText("Gathering Points Data.....", true);
+  return valid_races;
+}
+
+ScoredRaces ScoreRaces(const DataFiles& files, int valid_races) {
+  ScoredRaces scored;
+  TextReader history(files.ReadAll(kHistoryFile));
+  for (int race = 1; race <= valid_races; ++race) {
+    const std::string standings_file = history.ReadItem();
+    scored.bonus_awarded = 0;
+    std::vector<RaceRow> rows = ReadRaceRows(files.ReadAll(standings_file));
+    scored.bonus_awarded = ApplyBonus(rows);
+    WriteFile(files, RaceFileName(race), RaceFileText(rows));
+    scored.total_races = static_cast<int16_t>(race);
+  }
+  return scored;
+}
+
+SeasonTable AccumulateSeason(const DataFiles& files, int16_t total_races) {
+  SeasonAccumulator season;
+  season.SetTotalRaces(total_races);
+  RaceRow row;
+  for (int race = 1; race <= total_races; ++race) {
+    RaceFileReader reader(files.ReadAll(RaceFileName(race)));
+    while (reader.ReadRow(row)) season.Add(row);
+  }
+  WriteFile(files, kSeasonFile, SeasonFileText(season.table()));
+  return season.table();
+}
+
+SeasonTable LoadSeason(const DataFiles& files) {
+  return ParseSeasonFile(files.ReadAll(kSeasonFile));
+}
+
+}  // namespace qm

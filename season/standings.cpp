@@ -1,0 +1,219 @@
+#include "season/standings.h"
+
+#include <algorithm>
+#include <array>
+
+#include "console/textfile.h"
+#include "host/run_error.h"
+
+namespace qm {
+namespace {
+
+// Bytes that a numeric field skips wherever they stand.
+bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Beyond these every value is an overflow or reads as 0 anyway; saturating
+// here keeps the arithmetic bounded for fields of any length.
+constexpr int64_t kExponentLimit = 1'000'000'000;
+constexpr int64_t kRadixLimit = int64_t{1} << 20;
+
+// The value of a digit in `base`, or -1.
+int RadixDigit(char c, int base) {
+  int value = -1;
+  if (c >= '0' && c <= '9')
+    value = c - '0';
+  else if (c >= 'A' && c <= 'F')
+    value = c - 'A' + 10;
+  else if (c >= 'a' && c <= 'f')
+    value = c - 'a' + 10;
+  return value < base ? value : -1;
+}
+
+constexpr std::array<int16_t, 40> kPointsTable = {
+    175, 170, 165, 160, 155, 150, 146, 142, 138, 134,  // 1-10
+    130, 127, 124, 121, 118, 115, 112, 109, 106, 103,  // 11-20
+    100, 97,  94,  91,  88,  85,  82,  79,  76,  73,   // 21-30
+    70,  67,  64,  61,  58,  55,  52,  49,  46,  43};  // 31-40
+
+}  // namespace
+
+FieldNumber FieldNumber::Read(std::string_view field) {
+  FieldNumber number;
+  size_t pos = 0;
+  auto skip = [&] {
+    while (pos < field.size() && IsSkipped(field[pos])) ++pos;
+  };
+  auto at = [&](auto predicate) { return pos < field.size() && predicate(field[pos]); };
+  auto is_sign = [](char c) { return c == '+' || c == '-'; };
+
+  skip();
+  if (at([](char c) { return c == '&'; })) {
+    // Another base; from here on nothing is skipped.
+    ++pos;
+    int base = 0;
+    if (at([](char c) { return c == 'H' || c == 'h'; })) {
+      base = 16;
+      ++pos;
+    } else if (at([](char c) { return c == 'O' || c == 'o'; })) {
+      base = 8;
+      ++pos;
+    } else if (at(IsDecimalDigit)) {
+      base = 8;
+    }
+    int64_t value = 0;
+    for (; base != 0 && pos < field.size() && RadixDigit(field[pos], base) >= 0; ++pos) {
+      value = std::min(value * base + RadixDigit(field[pos], base), kRadixLimit);
+    }
+    if (value != 0) {
+      number.digits_ = std::to_string(value);
+      number.exponent_ = static_cast<int64_t>(number.digits_.size());
+    }
+    return number;
+  }
+
+  if (at(is_sign)) number.negative_ = field[pos++] == '-';
+  bool seen_point = false;
+  for (;; ++pos) {
+    skip();
+    if (at(IsDecimalDigit)) {
+      const char digit = field[pos];
+      if (number.digits_.empty() && digit == '0') {
+        if (seen_point) --number.exponent_;  // a zero right after the point
+        continue;
+      }
+      if (number.digits_.size() < kKeptDigits)
+        number.digits_.push_back(digit);
+      else if (digit != '0')
+        number.nonzero_beyond_ = true;
+      if (!seen_point) ++number.exponent_;
+    } else if (!seen_point && at([](char c) { return c == '.'; })) {
+      seen_point = true;
+    } else {
+      break;
+    }
+  }
+
+  if (at([](char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; })) {
+    ++pos;
+    skip();
+    bool exponent_negative = false;
+    if (at(is_sign)) exponent_negative = field[pos++] == '-';
+    int64_t exponent = 0;
+    for (skip(); at(IsDecimalDigit); ++pos, skip()) {
+      exponent = std::min(exponent * 10 + (field[pos] - '0'), kExponentLimit);
+    }
+    number.exponent_ += exponent_negative ? -exponent : exponent;
+  }
+  return number;
+}
+
+bool FieldNumber::Positive() const { return !negative_ && !digits_.empty(); }
+
+int16_t FieldNumber::Rounded() const {
+  if (digits_.empty() || exponent_ < 0) return 0;  // below 0.1 in magnitude
+  if (exponent_ > 5) throw RunError(kOverflow);    // 100000 or more
+  const auto digit_at = [&](size_t i) { return i < digits_.size() ? digits_[i] - '0' : 0; };
+  const size_t int_digits = static_cast<size_t>(exponent_);
+  int32_t magnitude = 0;
+  for (size_t i = 0; i < int_digits; ++i) magnitude = magnitude * 10 + digit_at(i);
+  const int first_fraction = digit_at(int_digits);
+  bool more_fraction = nonzero_beyond_;
+  for (size_t i = int_digits + 1; i < digits_.size(); ++i) more_fraction |= digits_[i] != '0';
+  const bool exact_half = first_fraction == 5 && !more_fraction;
+  if (first_fraction > 5 || (first_fraction == 5 && more_fraction) ||
+      (exact_half && magnitude % 2 == 1)) {
+    ++magnitude;
+  }
+  const int32_t value = negative_ ? -magnitude : magnitude;
+  if (value < INT16_MIN || value > INT16_MAX) throw RunError(kOverflow);
+  return static_cast<int16_t>(value);
+}
+
+int16_t FieldValue(std::string_view field) { return FieldNumber::Read(field).Rounded(); }
+
+std::string_view Columns(std::string_view line, size_t first, size_t last) {
+  if (line.size() < first) return {};
+  return line.substr(first - 1, std::min(last, line.size()) - (first - 1));
+}
+
+std::string_view ColumnsFrom(std::string_view line, size_t first) {
+  return Columns(line, first, line.size());
+}
+
+std::string_view TrimTrailingBlanks(std::string_view text) {
+  const size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+
+std::string_view TrimLeadingBlanks(std::string_view text) {
+  const size_t start = text.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string_view{} : text.substr(start);
+}
+
+namespace {
+// The columns of a driver line.
+std::string_view FinishField(std::string_view line) { return Columns(line, 1, 2); }
+std::string_view StartField(std::string_view line) { return Columns(line, 5, 6); }
+std::string_view NameField(std::string_view line) {
+  return TrimTrailingBlanks(Columns(line, 14, 37));
+}
+std::string_view LapsRunField(std::string_view line) { return Columns(line, 39, 44); }
+std::string_view LapsLedField(std::string_view line) { return Columns(line, 45, 49); }
+std::string_view StatusField(std::string_view line) {
+  return TrimLeadingBlanks(ColumnsFrom(line, 65));
+}
+}  // namespace
+
+bool IsDriverLine(std::string_view line) {
+  return FieldNumber::Read(FinishField(line)).Positive() && !NameField(line).empty();
+}
+
+int16_t RacePointsFor(int finish_pos) {
+  if (finish_pos < 1 || finish_pos > static_cast<int>(kPointsTable.size())) return 0;
+  return kPointsTable[finish_pos - 1];
+}
+
+RaceRow ReadDriverLine(std::string_view line) {
+  RaceRow row;
+  row.finish_pos = FieldValue(FinishField(line));
+  row.race_points = RacePointsFor(row.finish_pos);
+  row.start_pos = FieldValue(StartField(line));
+  row.driver_name = NameField(line);
+  row.laps_run = FieldValue(LapsRunField(line));
+  row.laps_led = FieldValue(LapsLedField(line));
+  row.status = StatusField(line);
+  return row;
+}
+
+std::vector<RaceRow> ReadRaceRows(std::string bytes) {
+  std::vector<RaceRow> rows;
+  TextReader reader(std::move(bytes));
+  while (!reader.AtEnd()) {
+    const std::string line = reader.ReadLine();
+    if (!IsDriverLine(line)) continue;
+    if (rows.size() == kMaxRows) throw RunError(kOverflow, "more driver lines than rows");
+    rows.push_back(ReadDriverLine(line));
+  }
+  return rows;
+}
+
+int16_t ApplyBonus(std::vector<RaceRow>& rows) {
+  int16_t awarded = 0;
+  for (RaceRow& row : rows) {
+    if (row.laps_led > 0) {
+      row.race_bonus = 5;
+      awarded += 5;
+    }
+  }
+  // The first of the rows with the most laps led; row 1 when nobody led.
+  size_t best = 0;
+  for (size_t i = 1; i < rows.size(); ++i) {
+    if (rows[i].laps_led > rows[best].laps_led) best = i;
+  }
+  if (!rows.empty()) rows[best].race_bonus += 5;
+  awarded += 5;  // also for a race without rows, whose row 1 is empty
+  return awarded;
+}
+
+}  // namespace qm

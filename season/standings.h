@@ -1,0 +1,80 @@
+// Reading standings files: the driver-line test, the fixed columns of a driver
+// line and the numeric fields, and the reading of a whole file into race rows.
+// Nothing here touches the disk, so every rule can be tried on plain bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "season/season.h"
+
+namespace qm {
+
+// The line-4 heading that marks a standings file.
+constexpr std::string_view kStandingsHeading = "Str      Driver";
+
+// A numeric field as read, before rounding. Decimal fields are kept exactly
+// (significant digits and a power of ten), so the sign test and the rounding
+// see the true value whatever the number of digits or the size of the exponent.
+class FieldNumber {
+ public:
+  // Reads a field: blanks, tabs, CR and LF are skipped anywhere; an optional
+  // sign, digits with an optional point, an optional exponent (E or D, either
+  // case); "&H" hexadecimal, "&O" or "&" + digit octal. Reading stops at the
+  // first byte that cannot continue the number; no digits reads as 0.
+  static FieldNumber Read(std::string_view field);
+
+  // True when the unrounded value is greater than 0.
+  bool Positive() const;
+  // The value rounded to the nearest integer, halves to the even one. Outside
+  // -32768..32767: error 6.
+  int16_t Rounded() const;
+
+ private:
+  // How many leading significant digits are kept: enough for every value
+  // that is not an overflow, plus the digit that decides the rounding.
+  static constexpr int kKeptDigits = 8;
+
+  bool negative_ = false;
+  // The value is 0.d1d2d3... x 10^exponent_; digits_ has no leading zero and
+  // holds at most kKeptDigits digits; empty means 0.
+  std::string digits_;
+  bool nonzero_beyond_ = false;  // a non-zero digit after the kept ones
+  int64_t exponent_ = 0;
+};
+
+// The stored value of a numeric field (FieldNumber::Read, then Rounded).
+int16_t FieldValue(std::string_view field);
+
+// The present part of columns first..last (counted from 1) of a line; empty
+// when the line ends before `first`.
+std::string_view Columns(std::string_view line, size_t first, size_t last);
+// Columns first to the end of the line.
+std::string_view ColumnsFrom(std::string_view line, size_t first);
+
+std::string_view TrimTrailingBlanks(std::string_view text);
+std::string_view TrimLeadingBlanks(std::string_view text);
+
+// A driver line: columns 1-2 read greater than 0 before rounding, and columns
+// 14-37 hold something besides trailing blanks.
+bool IsDriverLine(std::string_view line);
+
+// Race points for a finishing position; 0 outside 1..40.
+int16_t RacePointsFor(int finish_pos);
+
+// The row of one driver line, without bonus. Its fields are read in the order
+// FinishPos, StartPos, LapsRun, LapsLed; a field out of range is error 6.
+RaceRow ReadDriverLine(std::string_view line);
+
+// Every driver line of a standings file, in file order, as race rows without
+// bonus. More than kMaxRows driver lines: error 6.
+std::vector<RaceRow> ReadRaceRows(std::string bytes);
+
+// Gives the lap-leading bonus: 5 to every row that led a lap, 5 more to the
+// first row with the most laps led (row 1 when nobody led). Returns the sum
+// given, which counts the second 5 even for a race without rows.
+int16_t ApplyBonus(std::vector<RaceRow>& rows);
+
+}  // namespace qm

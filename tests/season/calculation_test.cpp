@@ -1,0 +1,335 @@
+// The calculation on disk: validation, race files, the season file and its
+// reloading, for small seasons made of the fixtures.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/screen.h"
+#include "season/calculation.h"
+#include "season/season_file.h"
+#include "season_fixture.h"
+
+namespace qm {
+namespace {
+
+using testing::ErrorCodeOf;
+using testing::Lines;
+
+// Records what the calculation asks of the machine.
+class FakeHost : public Host {
+ public:
+  PointerPoll Poll(const Display&, bool) override { return {}; }
+  void PauseSeconds(const Display&, int seconds) override { pauses.push_back(seconds); }
+  void WaitForKey(const Display&) override {}
+  void SoundBell() override { ++bells; }
+  void ResetPointer() override {}
+  void SetPointerRatio(int, int) override {}
+
+  std::vector<int> pauses;
+  int bells = 0;
+};
+
+// The text of `length` cells of a row of the grid.
+std::string GridText(const Console& console, int row, int col, int length) {
+  std::string text;
+  for (int c = col; c < col + length; ++c) text += console.display().Cell(row, c);
+  return text;
+}
+
+class ValidationTest : public testing::DataDirTest {
+ protected:
+  void SetUp() override {
+    DataDirTest::SetUp();
+    console_.ClearScreen();  // as the selection screen leaves it
+  }
+  FakeHost host_;
+  Console console_{host_};
+};
+
+TEST_F(ValidationTest, ListsTheValidFilesInOrderOfChoice) {
+  for (const char* name : {"WEEK01.STN", "WEEK02.STN", "WEEK03.STN", "NODRIVER.STN"}) {
+    CopyFixture(name);
+  }
+  EXPECT_EQ(ValidateStandings(console_, files(), {"WEEK03", "WEEK02", "NODRIVER", "WEEK01"}), 3);
+  EXPECT_EQ(ReadFile("HISTORY.TXT"), Lines({"WEEK03.STN", "NODRIVER.STN", "WEEK01.STN"}));
+  // "Gathering Points Data....." covers "  Analyzing Files.....  " exactly.
+  EXPECT_EQ(GridText(console_, 12, 26, 28), " Gathering Points Data..... ");
+  EXPECT_EQ(console_.text_row(), 13);
+  EXPECT_EQ(host_.bells, 0);
+  EXPECT_TRUE(host_.pauses.empty());
+}
+
+TEST_F(ValidationTest, HeadingMustStandOnLineFourAsItIs) {
+  const std::string drivers = Lines({" 1   1       Al Pine"});
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool valid;
+  } cases[] = {
+      {"EXACT", Lines({"", "", "", "Fin Str      Driver"}), true},
+      {"ANYWHERE", Lines({"a", "b", "c", "xxStr      Driverxx"}) + drivers, true},
+      {"NOLINEND", Lines({"a", "b", "c"}) + "Str      Driver", true},
+      {"FIVE", Lines({"", "", "", "Fin Str     Driver"}) + drivers, false},
+      {"SEVEN", Lines({"", "", "", "Fin Str       Driver"}) + drivers, false},
+      {"CAPITALS", Lines({"", "", "", "FIN STR      DRIVER"}) + drivers, false},
+      {"LINE3", Lines({"", "", "Str      Driver", ""}) + drivers, false},
+      {"LINE5", Lines({"", "", "", "", "Str      Driver"}) + drivers, false},
+  };
+  std::vector<std::string> chosen;
+  std::string expected_history;
+  for (const auto& c : cases) {
+    WriteFile(std::string(c.name) + ".STN", c.bytes);
+    chosen.push_back(c.name);
+    if (c.valid) expected_history += Lines({std::string(c.name) + ".STN"});
+  }
+  EXPECT_EQ(ValidateStandings(console_, files(), chosen), 3);
+  EXPECT_EQ(ReadFile("HISTORY.TXT"), expected_history);
+}
+
+TEST_F(ValidationTest, NoValidFileShowsTheMessage) {
+  CopyFixture("WEEK02.STN");
+  WriteFile("HISTORY.TXT", "OLD.STN\r\n");
+  EXPECT_EQ(ValidateStandings(console_, files(), {"WEEK02"}), 0);
+  EXPECT_EQ(ReadFile("HISTORY.TXT"), "");
+  EXPECT_EQ(GridText(console_, 16, 15, 45), "The STN file(s) are not in the proper format.");
+  EXPECT_EQ(GridText(console_, 12, 28, 24), std::string(24, ' '));  // cleared first
+  EXPECT_EQ(console_.text_row(), 17);
+  EXPECT_EQ(console_.text_color(), 7);
+  EXPECT_EQ(host_.bells, 1);
+  EXPECT_EQ(host_.pauses, std::vector<int>{5});
+}
+
+TEST_F(ValidationTest, MissingOrShortFileIsAnError) {
+  CopyFixture("WEEK01.STN");
+  CopyFixture("SHORT.STN");
+  EXPECT_EQ(ErrorCodeOf([&] { ValidateStandings(console_, files(), {"WEEK01", "GONE"}); }),
+            kFileNotFound);
+  EXPECT_EQ(ErrorCodeOf([&] { ValidateStandings(console_, files(), {"WEEK01", "SHORT"}); }),
+            kInputPastEnd);
+}
+
+// Validation is done; these tests start from a HISTORY.TXT.
+class SeasonTest : public testing::DataDirTest {
+ protected:
+  // Copies the standings files, lists them in HISTORY.TXT and scores them.
+  ScoredRaces Score(const std::vector<std::string>& standings) {
+    std::string history;
+    for (const std::string& name : standings) {
+      CopyFixture(name);
+      history += Lines({name});
+    }
+    WriteFile("HISTORY.TXT", history);
+    return ScoreRaces(files(), static_cast<int>(standings.size()));
+  }
+  // Writes race files of one row each, with the given points, bonus and laps.
+  void WriteRaces(const std::vector<RaceRow>& rows) {
+    for (size_t i = 0; i < rows.size(); ++i) WriteFile(RaceFileName(i + 1), RaceFileText({rows[i]}));
+  }
+};
+
+const std::string kRace1 = Lines({
+    "Al Pine",   " 3 ", " 1 ", " 175 ", " 10 ", " 200 ", " 150 ", "Running",
+    "Bo Dart",   " 1 ", " 2 ", " 170 ", " 5 ",  " 200 ", " 50 ",  "Running",
+    "  Cy Rowe", " 2 ", " 3 ", " 165 ", " 0 ",  " 199 ", " 0 ",   "Running  ",
+    "al pine",   " 4 ", " 4 ", " 160 ", " 0 ",  " 150 ", " 0 ",   "Engine",
+});
+const std::string kRace2 = Lines({
+    "Bo Dart", " 1 ", " 1 ", " 175 ", " 10 ", " 250 ", " 200 ", "Running",
+    "Al Pine", " 5 ", " 2 ", " 170 ", " 5 ",  " 250 ", " 50 ",  "Running",
+    "Cy Rowe", " 2 ", " 3 ", " 165 ", " 0 ",  " 240 ", " 0 ",   "running",
+});
+// Totals, then per driver: Starts, StartSum, Poles, Wins, Top5s, Top10s,
+// BestStart, WorstStart, FinishSum, BestFinish, WorstFinish, DNFs, Points,
+// BonusPoints, LapsRun, LapsLed.
+const std::string kSeason = Lines({
+    " 2 ", " 450 ",
+    "Al Pine",   " 2 ", " 8 ", " 0 ", " 1 ", " 2 ", " 2 ", " 3 ", " 5 ", " 3 ", " 1 ", " 2 ",
+                 " 0 ", " 345 ", " 15 ", " 450 ", " 200 ",
+    "Bo Dart",   " 2 ", " 2 ", " 2 ", " 1 ", " 2 ", " 2 ", " 1 ", " 1 ", " 3 ", " 1 ", " 2 ",
+                 " 0 ", " 345 ", " 15 ", " 450 ", " 250 ",
+    "  Cy Rowe", " 1 ", " 2 ", " 0 ", " 0 ", " 1 ", " 1 ", " 2 ", " 2 ", " 3 ", " 3 ", " 3 ",
+                 " 1 ", " 165 ", " 0 ", " 199 ", " 0 ",
+    "al pine",   " 1 ", " 4 ", " 0 ", " 0 ", " 1 ", " 1 ", " 4 ", " 4 ", " 4 ", " 4 ", " 4 ",
+                 " 1 ", " 160 ", " 0 ", " 150 ", " 0 ",
+    "Cy Rowe",   " 1 ", " 2 ", " 0 ", " 0 ", " 1 ", " 1 ", " 2 ", " 2 ", " 3 ", " 3 ", " 3 ",
+                 " 1 ", " 165 ", " 0 ", " 240 ", " 0 ",
+});
+
+TEST_F(SeasonTest, SmallSeasonFilesByteForByte) {
+  const ScoredRaces scored = Score({"WEEK01.STN", "WEEK03.STN"});
+  EXPECT_EQ(scored.total_races, 2);
+  EXPECT_EQ(scored.bonus_awarded, 15);
+  EXPECT_EQ(ReadFile("RACE1.TXT"), kRace1);
+  EXPECT_EQ(ReadFile("RACE2.TXT"), kRace2);
+
+  const SeasonTable season = AccumulateSeason(files(), scored.total_races);
+  EXPECT_EQ(ReadFile("SEASON.TXT"), kSeason);
+  // Case and leading blanks keep drivers apart; "Running  " and "running"
+  // are not running.
+  ASSERT_EQ(season.DriverCount(), 5);
+  EXPECT_EQ(season.rows[2].driver_name, "  Cy Rowe");
+  EXPECT_EQ(season.total_laps, 450);
+  EXPECT_EQ(LoadSeason(files()), season);
+}
+
+TEST_F(SeasonTest, RaceWithoutDriversCountsAndIsEmpty) {
+  const ScoredRaces scored = Score({"WEEK01.STN", "NODRIVER.STN", "WEEK03.STN"});
+  EXPECT_EQ(scored.total_races, 3);
+  EXPECT_EQ(scored.bonus_awarded, 15);
+  EXPECT_EQ(ReadFile("RACE2.TXT"), "");
+  EXPECT_EQ(ReadFile("RACE3.TXT"), kRace2);
+
+  const SeasonTable season = AccumulateSeason(files(), 3);
+  EXPECT_EQ(season.total_races, 3);
+  EXPECT_EQ(season.DriverCount(), 5);
+  EXPECT_EQ(ReadFile("SEASON.TXT").substr(0, 5), " 3 \r\n");
+}
+
+TEST_F(SeasonTest, SeasonWithoutAnyDriver) {
+  const ScoredRaces scored = Score({"NODRIVER.STN"});
+  EXPECT_EQ(scored.bonus_awarded, 5);  // the second step gives to the empty row 1
+  const SeasonTable season = AccumulateSeason(files(), scored.total_races);
+  EXPECT_EQ(season.DriverCount(), 0);
+  EXPECT_EQ(ReadFile("SEASON.TXT"), Lines({" 1 ", " 0 "}));
+  EXPECT_EQ(LoadSeason(files()), season);
+}
+
+TEST_F(SeasonTest, OnlyTheRacesOfThisCalculationAreRead) {
+  WriteFile("RACE2.TXT", "left from an earlier calculation");
+  Score({"WEEK03.STN"});
+  EXPECT_EQ(ReadFile("RACE1.TXT"), kRace2);
+  EXPECT_EQ(AccumulateSeason(files(), 1).DriverCount(), 3);
+}
+
+TEST_F(SeasonTest, ScoringErrors) {
+  WriteFile("HISTORY.TXT", Lines({"WEEK01.STN", "GONE.STN"}));
+  CopyFixture("WEEK01.STN");
+  EXPECT_EQ(ErrorCodeOf([&] { ScoreRaces(files(), 2); }), kFileNotFound);
+  EXPECT_EQ(ReadFile("RACE1.TXT"), kRace1);  // written before the failure
+
+  WriteFile("HISTORY.TXT", Lines({"WEEK01.STN"}));
+  EXPECT_EQ(ErrorCodeOf([&] { ScoreRaces(files(), 2); }), kInputPastEnd);
+
+  std::string laps = " 1   1       Al Pine";
+  laps.resize(38, ' ');
+  WriteFile("BIG.STN", Lines({"", "", "", "Str      Driver", laps + " 40000"}));
+  WriteFile("HISTORY.TXT", Lines({"BIG.STN"}));
+  EXPECT_EQ(ErrorCodeOf([&] { ScoreRaces(files(), 1); }), kOverflow);
+}
+
+RaceRow Row(const char* name, int points, int bonus) {
+  RaceRow row;
+  row.driver_name = name;
+  row.start_pos = 1;
+  row.finish_pos = 2;
+  row.race_points = static_cast<int16_t>(points);
+  row.race_bonus = static_cast<int16_t>(bonus);
+  row.status = "Running";
+  return row;
+}
+
+TEST_F(SeasonTest, PointsAndBonusUpTo32766) {
+  WriteRaces({Row("Al Pine", 32000, 0), Row("Al Pine", 700, 66)});
+  const SeasonTable season = AccumulateSeason(files(), 2);
+  EXPECT_EQ(season.rows[0].SeasonTotal(), 32766);
+
+  WriteRaces({Row("Al Pine", 32000, 0), Row("Al Pine", 700, 67)});
+  EXPECT_EQ(ErrorCodeOf([&] { AccumulateSeason(files(), 2); }), kOverflow);
+  // SEASON.TXT still holds the accepted season.
+  EXPECT_EQ(LoadSeason(files()), season);
+
+  // A new row is not tested against the limit.
+  WriteRaces({Row("Al Pine", 32000, 767)});
+  EXPECT_EQ(AccumulateSeason(files(), 1).rows[0].SeasonTotal(), 32767);
+}
+
+TEST_F(SeasonTest, EveryStatisticStaysWithin16Bits) {
+  const auto with = [](auto set) {
+    RaceRow row = Row("Al Pine", 0, 0);
+    set(row);
+    return row;
+  };
+  const struct {
+    const char* what;
+    RaceRow first, second;
+  } cases[] = {
+      {"StartSum", with([](RaceRow& r) { r.start_pos = 30000; }),
+       with([](RaceRow& r) { r.start_pos = 2768; })},
+      {"StartSum below", with([](RaceRow& r) { r.start_pos = -30000; }),
+       with([](RaceRow& r) { r.start_pos = -2769; })},
+      {"FinishSum", with([](RaceRow& r) { r.finish_pos = 32000; }),
+       with([](RaceRow& r) { r.finish_pos = 768; })},
+      {"LapsRun", with([](RaceRow& r) { r.laps_run = 32000; }),
+       with([](RaceRow& r) { r.laps_run = 768; })},
+      {"LapsLed", with([](RaceRow& r) { r.laps_led = 32767; }),
+       with([](RaceRow& r) { r.laps_led = 1; })},
+      {"TotalLaps", with([](RaceRow& r) { r.finish_pos = 1; r.laps_run = 20000; }),
+       with([](RaceRow& r) { r.driver_name = "Bo Dart"; r.finish_pos = 1; r.laps_run = 12768; })},
+  };
+  for (const auto& c : cases) {
+    WriteRaces({c.first, c.second});
+    EXPECT_EQ(ErrorCodeOf([&] { AccumulateSeason(files(), 2); }), kOverflow) << c.what;
+  }
+
+  // One less is accepted.
+  WriteRaces({with([](RaceRow& r) { r.laps_run = 32000; r.finish_pos = 1; }),
+              with([](RaceRow& r) { r.laps_run = 767; })});
+  const SeasonTable season = AccumulateSeason(files(), 2);
+  EXPECT_EQ(season.rows[0].laps_run, 32767);
+  EXPECT_EQ(season.total_laps, 32000);
+}
+
+TEST_F(SeasonTest, CountersStayWithin16Bits) {
+  // 32767 starts (each a top-5 finish) in one race file, then one more.
+  RaceRow row = Row("Al Pine", 0, 0);
+  row.start_pos = 0;
+  row.finish_pos = 0;
+  std::string race;
+  for (int i = 0; i < 32767; ++i) race += RaceFileText({row});
+  WriteFile("RACE1.TXT", race);
+  const SeasonTable season = AccumulateSeason(files(), 1);
+  EXPECT_EQ(season.rows[0].starts, 32767);
+  EXPECT_EQ(season.rows[0].top5s, 32767);
+  WriteFile("RACE2.TXT", RaceFileText({row}));
+  EXPECT_EQ(ErrorCodeOf([&] { AccumulateSeason(files(), 2); }), kOverflow);
+}
+
+TEST_F(SeasonTest, AtMost500Drivers) {
+  std::string race;
+  for (int i = 0; i < kMaxRows; ++i) race += RaceFileText({Row(("D" + std::to_string(i)).c_str(), 0, 0)});
+  WriteFile("RACE1.TXT", race);
+  WriteFile("RACE2.TXT", RaceFileText({Row("D7", 0, 0)}));
+  EXPECT_EQ(AccumulateSeason(files(), 2).DriverCount(), kMaxRows);
+  EXPECT_EQ(LoadSeason(files()).DriverCount(), kMaxRows);
+  WriteFile("RACE2.TXT", RaceFileText({Row("D500", 0, 0)}));
+  EXPECT_EQ(ErrorCodeOf([&] { AccumulateSeason(files(), 2); }), kOverflow);
+}
+
+TEST_F(SeasonTest, TruncatedOrMissingFilesAreErrors) {
+  WriteFile("RACE1.TXT", kRace1.substr(0, kRace1.size() - 8));  // ends inside a row
+  EXPECT_EQ(ErrorCodeOf([&] { AccumulateSeason(files(), 1); }), kInputPastEnd);
+  EXPECT_FALSE(FileExists("SEASON.TXT"));
+  WriteFile("RACE1.TXT", kRace1);
+  EXPECT_EQ(ErrorCodeOf([&] { AccumulateSeason(files(), 2); }), kFileNotFound);
+
+  EXPECT_EQ(ErrorCodeOf([&] { LoadSeason(files()); }), kFileNotFound);
+  WriteFile("SEASON.TXT", kSeason.substr(0, kSeason.size() - 7));
+  EXPECT_EQ(ErrorCodeOf([&] { LoadSeason(files()); }), kInputPastEnd);
+  WriteFile("SEASON.TXT", " 2 \r\n");
+  EXPECT_EQ(ErrorCodeOf([&] { LoadSeason(files()); }), kInputPastEnd);
+}
+
+TEST_F(SeasonTest, LoadSeasonKeepsFileOrder) {
+  WriteFile("SEASON.TXT", kSeason);
+  const SeasonTable season = LoadSeason(files());
+  EXPECT_EQ(season.total_races, 2);
+  EXPECT_EQ(season.total_laps, 450);
+  ASSERT_EQ(season.DriverCount(), 5);
+  EXPECT_EQ(season.rows[4].driver_name, "Cy Rowe");
+  EXPECT_EQ(season.rows[4].laps_run, 240);
+  EXPECT_EQ(SeasonFileText(season), kSeason);
+}
+
+}  // namespace
+}  // namespace qm
