@@ -32,8 +32,8 @@ std::vector<std::string> Names(int count) {
   return names;
 }
 
-struct Run {
-  explicit Run(const std::string& script) : host(ParseScript(script)), console(host) {
+struct SelectionRun {
+  explicit SelectionRun(const std::string& script) : host(ParseScript(script)), console(host) {
     console.SetGraphicsMode();
     console.SetBackground(9);
   }
@@ -70,7 +70,7 @@ TEST(FileSelection, KeepsTheOrderOfChoice) {
        {"F104"}},
   };
   for (const Case& c : cases) {
-    Run run(c.steps + kCalculate);
+    SelectionRun run(c.steps + kCalculate);
     auto result = run.Select(Names(4));
     ASSERT_TRUE(result) << c.what;
     EXPECT_EQ(result->exit, SelectionExit::kCalculate) << c.what;
@@ -79,20 +79,20 @@ TEST(FileSelection, KeepsTheOrderOfChoice) {
 }
 
 TEST(FileSelection, CalculatePointsRefusesAnEmptyChoice) {
-  Run run(ClickFile(1) + kEraseAll + kCalculate);
+  SelectionRun run(ClickFile(1) + kEraseAll + kCalculate);
   EXPECT_FALSE(run.Select(Names(3)));  // the click was ignored; the script ran out
   // Drawn sunken: its top edge in colour 1.
   EXPECT_EQ(run.console.display().Pixel(100, 302), 1);
 }
 
 TEST(FileSelection, PagesKeepTheSelection) {
-  Run across(ClickFile(64) + kNext + ClickFile(1) + kPrevious + kCalculate);
+  SelectionRun across(ClickFile(64) + kNext + ClickFile(1) + kPrevious + kCalculate);
   auto result = across.Select(Names(65));
   ASSERT_TRUE(result);
   EXPECT_EQ(result->chosen_files, (std::vector<std::string>{"F164", "F165"}));
 
   // 65 files: the second page has one button and Previous, no Next.
-  Run run(ClickFile(64) + kNext + ClickFile(1) + kPrevious);
+  SelectionRun run(ClickFile(64) + kNext + ClickFile(1) + kPrevious);
   EXPECT_FALSE(run.Select(Names(65)));
   const Display& display = run.console.display();
   EXPECT_EQ(display.Cell(18, 72), 'F');         // page 1 again, button 64
@@ -101,7 +101,7 @@ TEST(FileSelection, PagesKeepTheSelection) {
 }
 
 TEST(FileSelection, SelectedNamesAreWhiteInSunkenOutlines) {
-  Run run(ClickFile(2));
+  SelectionRun run(ClickFile(2));
   EXPECT_FALSE(run.Select(Names(3)));
   const Display& display = run.console.display();
   // Button 2 anchored at (86, 41): sunken top edge 1, left edge 8; button 1
@@ -110,10 +110,11 @@ TEST(FileSelection, SelectedNamesAreWhiteInSunkenOutlines) {
   EXPECT_EQ(display.Pixel(84, 47), 8);
   EXPECT_EQ(display.Pixel(16, 41), 7);
   EXPECT_EQ(display.Pixel(4, 47), 15);
-  // Caption cells at (4, 12) and (4, 2): glyph pixels 15 and 7, the rest 0.
+  // Caption cells at (4, 12) and (4, 2), above the outline's bottom edge that
+  // crosses them: glyph pixels 15 and 7, the rest 0.
   auto cell_colors = [&](int row, int col) {
     std::set<int> colors;
-    for (int y = 0; y < 14; ++y) {
+    for (int y = 0; y < 8; ++y) {
       for (int x = 0; x < 8; ++x) colors.insert(display.Pixel(8 * (col - 1) + x, 14 * (row - 1) + y));
     }
     return colors;
