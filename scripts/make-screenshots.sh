@@ -4,8 +4,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$root/build" -DQM_BUILD_TESTS=OFF >/dev/null
-cmake --build "$root/build" -j"$(nproc)" --target quillmark
+build=$(realpath -m "${QM_BUILD_DIR:-$root/build}")  # an existing build folder may be reused
+cmake -S "$root" -B "$build" >/dev/null
+cmake --build "$build" -j"$(nproc)" --target quillmark
 
 season=$(mktemp -d "${TMPDIR:-/tmp}/quillmark-shots.XXXXXX")
 trap 'rm -rf "$season"' EXIT
@@ -32,7 +33,7 @@ click 365 271
 shot driver.png
 click 559 329
 STEPS
-(cd "$season" && "$root/build/quillmark" --script shots.script)
+(cd "$season" && "$build/quillmark" --script shots.script)
 mkdir -p "$root/docs/screenshots"
 cp "$season"/*.png "$root/docs/screenshots/"
 ls "$root/docs/screenshots"
