@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Quillmark twice (a normal build and one
 # with AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test,
-# then runs the standings-file fuzzer for a bounded time.
+# then runs the standings-file fuzzer for a bounded time and checks the
+# Debian package.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -31,3 +32,6 @@ run_build "$root/build-sanitize" -DQM_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 
 echo "== Fuzzing the standings-file reader"
 bash "$root/fuzz/run.sh" "$root/build-fuzz" "${QM_FUZZ_SECONDS:-60}"
+
+echo "== The Debian package: install, manual page, desktop entry, sample season"
+bash "$root/scripts/package-test.sh" "$root/build-package"
