@@ -3,7 +3,6 @@
 #include <memory>
 #include <string_view>
 
-#include "console/format.h"
 #include "console/textfile.h"
 #include "season/season_file.h"
 #include "season/standings.h"
@@ -21,32 +20,9 @@ void WriteFile(const DataFiles& files, const std::string& name, std::string_view
   file->Close();
 }
 
-// True when line 4 of a standings file holds the heading. Fewer than four
-// lines: error 62.
-bool HasStandingsHeading(std::string bytes) {
-  TextReader reader(std::move(bytes));
-  std::string line;
-  for (int i = 0; i < 4; ++i) line = reader.ReadLine();
-  return line.find(kStandingsHeading) != std::string::npos;
-}
-
-void ShowNotProperFormat(Console& console) {
-  console.ClearScreen();
-  console.SoundBell();
-  console.SetTextCursor(16, 15);
-  console.SetTextColor(15);
-  console.WriteText("The STN file(s) are not in the proper format.", true);
-  console.SetTextColor(7);
-  console.PauseSeconds(5);
-}
-
 }  // namespace
 
-int ValidateStandings(Console& console, const DataFiles& files,
-                      const std::vector<std::string>& chosen_files) {
-  console.SetTextCursor(12, 28);
-  console.WriteText("  Analyzing Files.....  ", true);
-
+int WriteHistory(const DataFiles& files, const std::vector<std::string>& chosen_files) {
   int valid_races = 0;
   std::unique_ptr<OutputFile> history = files.Create(kHistoryFile);
   TextWriter history_lines(*history);
@@ -58,14 +34,6 @@ int ValidateStandings(Console& console, const DataFiles& files,
     }
   }
   history->Close();
-
-  if (valid_races == 0) {
-    ShowNotProperFormat(console);
-    return 0;
-  }
-  // Covers the previous message completely.
-  console.SetTextCursor(12, 27);
-  console.WriteText("Gathering Points Data.....", true);
   return valid_races;
 }
 

@@ -17,6 +17,11 @@ namespace qm {
 // proper format." with the bell and the 5-second pause before returning 0.
 int ValidateStandings(Console& console, const DataFiles& files,
                       const std::vector<std::string>& chosen_files);
+// The file work of the validation pass, without the screen: lists every
+// chosen file whose line 4 holds the heading in HISTORY.TXT, in order of
+// choice, and returns their number. A missing file: 53; one of fewer than
+// four lines: 62.
+int WriteHistory(const DataFiles& files, const std::vector<std::string>& chosen_files);
 
 struct ScoredRaces {
   int16_t total_races = 0;

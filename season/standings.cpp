@@ -165,6 +165,13 @@ std::string_view StatusField(std::string_view line) {
 }
 }  // namespace
 
+bool HasStandingsHeading(std::string bytes) {
+  TextReader reader(std::move(bytes));
+  std::string line;
+  for (int i = 0; i < 4; ++i) line = reader.ReadLine();
+  return line.find(kStandingsHeading) != std::string::npos;
+}
+
 bool IsDriverLine(std::string_view line) {
   return FieldNumber::Read(FinishField(line)).Positive() && !NameField(line).empty();
 }

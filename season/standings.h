@@ -57,6 +57,10 @@ std::string_view ColumnsFrom(std::string_view line, size_t first);
 std::string_view TrimTrailingBlanks(std::string_view text);
 std::string_view TrimLeadingBlanks(std::string_view text);
 
+// True when line 4 of a standings file holds the heading. Fewer than four
+// lines: error 62.
+bool HasStandingsHeading(std::string bytes);
+
 // A driver line: columns 1-2 read greater than 0 before rounding, and columns
 // 14-37 hold something besides trailing blanks.
 bool IsDriverLine(std::string_view line);

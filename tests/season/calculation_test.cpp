@@ -304,6 +304,12 @@ TEST_F(SeasonTest, AtMost500Drivers) {
   EXPECT_EQ(LoadSeason(files()).DriverCount(), kMaxRows);
   WriteFile("RACE2.TXT", RaceFileText({Row("D500", 0, 0)}));
   EXPECT_EQ(ErrorCodeOf([&] { AccumulateSeason(files(), 2); }), kOverflow);
+
+  // A season file of 501 rows is refused the same way on reading.
+  SeasonTable too_many = LoadSeason(files());
+  too_many.rows.push_back(too_many.rows.back());
+  WriteFile("SEASON.TXT", SeasonFileText(too_many));
+  EXPECT_EQ(ErrorCodeOf([&] { LoadSeason(files()); }), kOverflow);
 }
 
 TEST_F(SeasonTest, TruncatedOrMissingFilesAreErrors) {
