@@ -1,0 +1,233 @@
+// Moving about the results screen: the list window and its arrows, the tabs,
+// the saves and the two ways out.
+#include "results/results_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <tuple>
+#include <vector>
+
+#include "reports/report_files.h"
+#include "tests/reports/line_builder.h"
+#include "tests/results/results_run.h"
+
+namespace qm {
+namespace {
+
+using testing::ClickAt;
+using testing::DataDir;
+using testing::Drivers;
+using testing::ResultsRun;
+using testing::Tab;
+
+std::string Name(int k) { return (k < 10 ? "driver 0" : "driver ") + std::to_string(k); }
+
+struct WindowCase {
+  const char* what;
+  std::string script;
+  int first_shown;  // driver number of the first list row
+};
+
+// Checks rows 7 to 18 hold drivers first..first+11 (names at `name_col`), row
+// 19 nothing.
+void ExpectWindow(const ResultsRun& run, int name_col, const WindowCase& c) {
+  EXPECT_EQ(run.Row(7).substr(name_col - 1, 9), Name(c.first_shown)) << c.what;
+  EXPECT_EQ(run.Row(18).substr(name_col - 1, 9), Name(c.first_shown + 11)) << c.what;
+  EXPECT_EQ(run.Row(19), "") << c.what;
+}
+
+TEST(ResultsScreen, StandingsWindowMovesOneRowAndStopsAtTheEnds) {
+  using namespace testing;
+  const SeasonTable table = Drivers(13, [](int k, SeasonRow& row) { row.points = 200 - k; });
+  const WindowCase cases[] = {
+      {"opened", "", 1},
+      {"down", kPointsDown, 2},
+      {"down at the end", kPointsDown + kPointsDown, 2},
+      {"down, up", kPointsDown + kPointsUp, 1},
+      {"up at the top", kPointsUp, 1},
+      {"right button held over down", "hold 595 244 2 5\n", 2},
+      {"right button held over down, then up", "hold 595 244 2 1\nhold 595 90 2 3\n", 1},
+      {"left button held", "hold 595 244 1 5\n", 1},
+      {"corner of the down area", ClickAt(605, 249), 2},
+      {"beside the down area", ClickAt(606, 244) + ClickAt(595, 250) + ClickAt(584, 244), 1},
+      {"corner of the up area", kPointsDown + ClickAt(585, 85), 1},
+      {"beside the up area, between the tabs",
+       kPointsDown + ClickAt(595, 96) + ClickAt(595, 84) + ClickAt(140, 301) + ClickAt(79, 308) +
+           ClickAt(79, 322) + ClickAt(79, 336),
+       2},
+      {"the category arrows' place", ClickAt(529, 244), 1},
+      {"keys", "key 2\nkey N\n", 1},
+      {"the tab shown: nothing redrawn", kPointsDown + Tab(1), 2},
+      {"another tab and back: reloaded", kPointsDown + Tab(2) + Tab(1), 1},
+  };
+  for (const WindowCase& c : cases) {
+    ResultsRun run(table);
+    EXPECT_FALSE(run.Run(c.script)) << c.what;
+    ExpectWindow(run, 11, c);
+    EXPECT_EQ(run.display().Pixel(kPointsArrowX, kUpArrowBodyY), 7) << c.what;
+    EXPECT_EQ(run.display().Pixel(kPointsArrowX, kDownArrowBodyY), 7) << c.what;
+  }
+}
+
+TEST(ResultsScreen, CategoryWindowScrollsThroughTheListedDriversOnly) {
+  using namespace testing;
+  // Drivers 2 to 21 ran laps, most first; driver 1 none, so the list moves
+  // every row of the table up.
+  const SeasonTable table =
+      Drivers(21, [](int k, SeasonRow& row) { row.laps_run = k == 1 ? 0 : 100 - k; });
+  const WindowCase cases[] = {
+      {"opened", "", 2},
+      {"down twice", kCategoryDown + kCategoryDown, 4},
+      {"down, up", kCategoryDown + kCategoryUp, 2},
+      {"right button held 3 polls", "hold 529 244 2 3\n", 5},
+      {"right button held to the end", "hold 529 244 2 30\n", 10},
+      {"to the end and back", "hold 529 244 2 30\nhold 529 90 2 30\n", 2},
+      {"left button held", "hold 529 244 1 3\n", 2},
+      {"the standings arrows' place", ClickAt(595, 244), 2},
+  };
+  for (const WindowCase& c : cases) {
+    ResultsRun run(table);
+    EXPECT_FALSE(run.Run(Tab(9) + c.script)) << c.what;
+    ExpectWindow(run, 17, c);
+    EXPECT_EQ(run.display().Pixel(kCategoryArrowX, kUpArrowBodyY), 7) << c.what;
+    EXPECT_EQ(run.display().Pixel(kCategoryArrowX, kDownArrowBodyY), 7) << c.what;
+  }
+}
+
+TEST(ResultsScreen, TwelveRowsHaveNoArrows) {
+  using namespace testing;
+  // 12 drivers in the standings; 12 of 13 in the Laps Run list.
+  ResultsRun points(Drivers(12, [](int k, SeasonRow& row) { row.points = 200 - k; }));
+  EXPECT_FALSE(points.Run(kPointsDown));
+  ResultsRun laps(Drivers(13, [](int k, SeasonRow& row) { row.laps_run = k <= 12 ? 100 - k : 0; }));
+  EXPECT_FALSE(laps.Run(Tab(9) + kCategoryDown));
+  for (const auto& [run, name_col, arrow_x] :
+       {std::tuple{&points, 11, kPointsArrowX}, {&laps, 17, kCategoryArrowX}}) {
+    EXPECT_EQ(run->Row(7).substr(name_col - 1, 9), Name(1));
+    EXPECT_EQ(run->Row(18).substr(name_col - 1, 9), Name(12));
+    EXPECT_EQ(run->Row(19), "");
+    EXPECT_EQ(run->display().Pixel(arrow_x, kUpArrowBodyY), 0);
+    EXPECT_EQ(run->display().Pixel(arrow_x, kDownArrowBodyY), 0);
+  }
+}
+
+TEST(ResultsScreen, SwitchingViewsClearsTheScreenAndReloadsTheTable) {
+  using namespace testing;
+  const SeasonTable table = Drivers(4, [](int k, SeasonRow& row) {
+    row.points = 100 - k;
+    row.wins = k % 2;
+  });
+  // View 8's "Percent  of" on row 4 is gone in view 4.
+  ResultsRun cleared(table);
+  EXPECT_FALSE(cleared.Run(Tab(8) + Tab(4)));
+  EXPECT_EQ(cleared.Row(4), testing::Line({{33, "Total Races: 4"}}));
+
+  // The Wins list dropped drivers 2 and 4; the standings have them again.
+  ResultsRun reloaded(table);
+  EXPECT_FALSE(reloaded.Run(Tab(6) + reloaded.Snap("wins") + Tab(1)));
+  EXPECT_EQ(reloaded.SnapRow("wins", 9), "");
+  for (int k = 1; k <= 4; ++k) EXPECT_EQ(reloaded.Row(6 + k).substr(10, 9), Name(k));
+
+  // The Driver view opens on the leader again.
+  ResultsRun driver(table);
+  EXPECT_FALSE(driver.Run(Tab(13) + kNext + Tab(1) + Tab(13)));
+  EXPECT_EQ(driver.Row(6), testing::Line({{30, "Driver: driver 01"}}));
+}
+
+// The listing of a data directory, without the snapshots.
+std::vector<std::string> FileNames(const DataDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    if (!name.ends_with(".grid")) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(ResultsScreen, SaveSelectedWritesTheWholeListWhateverTheWindow) {
+  using namespace testing;
+  const SeasonTable table = Drivers(21, [](int k, SeasonRow& row) {
+    row.points = 200 - k;
+    row.laps_run = k == 1 ? 0 : 100 - k;
+  });
+  struct Case {
+    int view;
+    const char* file;
+    std::string scroll;
+    std::vector<SeasonRow> list;
+    int name_col, first_listed;
+  };
+  const Case cases[] = {
+      {1, "POINTS.TXT", kPointsDown + kPointsDown, table.rows, 11, 1},
+      {9, "LAPS_RUN.TXT", kCategoryDown + kCategoryDown,
+       CategoryList(table.rows, CategoryOfView(9)), 17, 2},
+  };
+  for (const Case& c : cases) {
+    DataDir expected;
+    SaveViewReport(DataFiles(expected.path()), c.view, c.list, {4, 800, 15});
+    for (const std::string& scroll : {std::string(), c.scroll}) {
+      ResultsRun run(table);
+      EXPECT_FALSE(run.Run(Tab(c.view) + scroll + kSaveSelected)) << c.file;
+      EXPECT_EQ(run.dir().Read(c.file), expected.Read(c.file)) << c.file;
+      EXPECT_EQ(FileNames(run.dir()), (std::vector<std::string>{c.file, "SEASON.TXT"}));
+      // Shown again from its first row, without the pause of the ways out.
+      ExpectWindow(run, c.name_col, {c.file, "", c.first_listed});
+      EXPECT_EQ(run.host().paused_seconds(), 0);
+    }
+  }
+}
+
+TEST(ResultsScreen, SaveAllWritesTheSameSummaryFromAnyView) {
+  using namespace testing;
+  const SeasonTable table = Drivers(21, [](int k, SeasonRow& row) {
+    row.points = 200 - k;
+    row.laps_run = k == 1 ? 0 : 100 - k;
+    row.bonus_points = k >= 19 ? 5 : 0;  // not enough to move them up
+  });
+  DataDir expected;
+  expected.WriteSeason(table);
+  SaveSummaryReport(DataFiles(expected.path()), 15);
+  struct Case {
+    std::string script;
+    int name_col;      // of the list rows
+    int first_listed;  // the driver the view shows first
+  };
+  const Case cases[] = {{kSaveAll, 11, 1},
+                        {kPointsDown + kSaveAll, 11, 1},
+                        {Tab(8) + kSaveAll, 14, 19},
+                        {Tab(9) + kCategoryDown + kCategoryDown + kSaveAll, 17, 2}};
+  for (const Case& c : cases) {
+    ResultsRun run(table);
+    EXPECT_FALSE(run.Run(c.script)) << c.script;
+    EXPECT_EQ(run.dir().Read("SUMMARY.TXT"), expected.Read("SUMMARY.TXT")) << c.script;
+    EXPECT_EQ(FileNames(run.dir()), (std::vector<std::string>{"SEASON.TXT", "SUMMARY.TXT"}));
+    // The same view again from its first row.
+    EXPECT_EQ(run.Row(7).substr(c.name_col - 1, 9), Name(c.first_listed)) << c.script;
+  }
+}
+
+TEST(ResultsScreen, NewFilesAndExitLeaveAfterASecondOfPressedLook) {
+  using namespace testing;
+  const SeasonTable table = Drivers(2, [](int k, SeasonRow& row) { row.points = 10 - k; });
+  struct Case {
+    std::string script;
+    ResultsExit exit;
+  };
+  const Case cases[] = {
+      {kNewFiles, ResultsExit::kNewFiles},
+      {kExit, ResultsExit::kExit},
+      {Tab(13) + kNewFiles, ResultsExit::kNewFiles},
+      {Tab(12) + kExit, ResultsExit::kExit},
+  };
+  for (const Case& c : cases) {
+    ResultsRun run(table);
+    EXPECT_EQ(run.Run(c.script), c.exit) << c.script;
+    EXPECT_EQ(run.host().paused_seconds(), 1) << c.script;
+  }
+}
+
+}  // namespace
+}  // namespace qm
