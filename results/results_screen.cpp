@@ -67,7 +67,7 @@ constexpr std::array<Arrow, 4> kArrows = {{
 // Row 24 captions are written without ending the line.
 constexpr int kLastRow = 24;
 constexpr int kPressedSave = 8;
-constexpr int kPressedTab = 6;
+constexpr int kPressedLeave = 6;  // New Files and Exit
 constexpr int kPressedStep = 4;
 
 // Where the screen goes on after a poll has acted.
@@ -167,11 +167,11 @@ class ResultsScreen {
           return Next::kShowResults;
         }
         if (kNewFiles.area.Holds(x, y)) {
-          Press(kNewFiles, kPressedTab, true);
+          Press(kNewFiles, kPressedLeave, true);
           return Next::kNewFiles;
         }
         if (kExit.area.Holds(x, y)) {
-          Press(kExit, kPressedTab, true);
+          Press(kExit, kPressedLeave, true);
           return Next::kExit;
         }
         if (Scroll(x, y)) return Next::kRedrawView;
