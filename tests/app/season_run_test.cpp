@@ -1,0 +1,119 @@
+// A whole season run under the automation mode: choose every race, calculate,
+// save every view and the whole season, start again with New Files, leave.
+// The reports are compared byte for byte with what the season must give.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/app/season_dir.h"
+
+namespace qm::testing {
+namespace {
+
+// Two races. Avery leads the most laps in both (bonus 10 twice); Brook leads
+// some laps in both (5 twice); Cody starts once and drops out.
+void WriteSeason(const SeasonDir& dir) {
+  dir.Write("R01.STN", StandingsFile({{1, 2, "Avery Ashgrove", 200, 150},
+                                      {2, 1, "Brook Brackenridge", 200, 50}}));
+  dir.Write("R02.STN", StandingsFile({{1, 1, "Brook Brackenridge", 200, 70},
+                                      {2, 3, "Avery Ashgrove", 200, 130},
+                                      {3, 2, "Cody Cranmore", 150, 0, "Engine"}}));
+}
+
+std::string Padded(const std::string& text, size_t width) {
+  return text + std::string(width - text.size(), ' ');
+}
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+const std::string kStartsHeading = Padded("", 20) + "Driver" + Padded("", 20) + "Starts    Percent";
+const std::string kDashes16 = Padded("", 16) + std::string(47, '-');
+
+std::string StartsRow(const std::string& name, const std::string& starts,
+                      const std::string& percent) {
+  return Padded("", 16) + Padded(name, 28) + Padded("", 3) + starts + Padded("", 7) + percent;
+}
+std::vector<std::string> StartsRows() {
+  return {StartsRow("Avery Ashgrove", "  2", "100.00"),
+          StartsRow("Brook Brackenridge", "  2", "100.00"),
+          StartsRow("Cody Cranmore", "  1", " 50.00")};
+}
+
+std::string PointsRow(const std::string& pos, const std::string& name,
+                      const std::vector<std::string>& numbers) {
+  std::string row = "   " + pos + ". " + Padded(name, 24) + " ";
+  const char* gaps[] = {"   ", "   ", "   ", "  ", ""};
+  for (size_t i = 0; i < numbers.size(); ++i) row += numbers[i] + gaps[i];
+  return row;
+}
+
+const char kScript[] =
+    "click 537 272\n"  // Select All
+    "click 100 314\n"  // Calculate Points
+    // Save Selected on each of the twelve list views, then Save All.
+    "click 250 272\n"
+    "click 199 301\nclick 250 272\nclick 319 301\nclick 250 272\n"
+    "click 439 301\nclick 250 272\nclick 559 301\nclick 250 272\n"
+    "click 79 315\nclick 250 272\nclick 199 315\nclick 250 272\n"
+    "click 319 315\nclick 250 272\nclick 439 315\nclick 250 272\n"
+    "click 559 315\nclick 250 272\nclick 79 329\nclick 250 272\n"
+    "click 199 329\nclick 250 272\n"
+    "click 375 272\n"
+    "click 439 329\n"  // New Files
+    "grid fresh.grid\n"
+    "click 537 314\n";  // Exit
+
+TEST(SeasonRun, SavesEveryReportAndCleansUp) {
+  SeasonDir dir;
+  WriteSeason(dir);
+  ASSERT_EQ(dir.RunScript(kScript), 0);
+
+  EXPECT_EQ(dir.Read("POINTS.TXT"),
+            Lines({Padded("", 41) + "Bonus   Total   Behind   To",
+                   "   Pos        Driver             Points  Points  Points  Leader  Next",
+                   "   " + std::string(66, '-'),
+                   PointsRow("  1", "Avery Ashgrove", {"  345", "   20", "  365", "    0", "    0"}),
+                   PointsRow("  2", "Brook Brackenridge", {"  345", "   10", "  355", "   10", "   10"}),
+                   PointsRow("  3", "Cody Cranmore", {"  165", "    0", "  165", "  200", "  190"})}));
+
+  std::vector<std::string> starts = {Padded("", 32) + "Total Races: 2 ", "", kStartsHeading,
+                                     kDashes16};
+  for (const std::string& row : StartsRows()) starts.push_back(row);
+  EXPECT_EQ(dir.Read("STARTS.TXT"), Lines(starts));
+
+  const char* reports[] = {"POINTS.TXT",  "AVSTART.TXT",  "AVFINISH.TXT", "STARTS.TXT",
+                           "POLES.TXT",   "WINS.TXT",     "DNFS.TXT",     "BPOINTS.TXT",
+                           "LAPS_RUN.TXT", "LAPS_LED.TXT", "TOP5S.TXT",    "TOP10S.TXT",
+                           "SUMMARY.TXT"};
+  for (const char* report : reports) {
+    const std::string bytes = dir.Read(report);
+    ASSERT_GE(bytes.size(), 2u) << report;
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << report;
+    size_t bare_line_feeds = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) ++bare_line_feeds;
+    }
+    EXPECT_EQ(bare_line_feeds, 0u) << report;
+  }
+  // The summary holds the starts section: two empty lines, then the report's
+  // heading and rows.
+  std::vector<std::string> section = {"", "", kStartsHeading, kDashes16};
+  for (const std::string& row : StartsRows()) section.push_back(row);
+  EXPECT_NE(dir.Read("SUMMARY.TXT").find(Lines(section)), std::string::npos);
+
+  // New Files led to a fresh selection: both races offered, none chosen.
+  std::vector<std::string> fresh = dir.GridLines("fresh.grid");
+  EXPECT_EQ(fresh[3].substr(1, 3), "R01");
+  EXPECT_EQ(fresh[3].substr(11, 3), "R02");
+
+  for (const char* temporary : {"HISTORY.TXT", "SEASON.TXT", "RACE1.TXT", "RACE2.TXT"}) {
+    EXPECT_FALSE(dir.Exists(temporary)) << temporary;
+  }
+}
+
+}  // namespace
+}  // namespace qm::testing
