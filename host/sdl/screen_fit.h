@@ -1,0 +1,55 @@
+// Where the 640 x 350 screen lies in a window, and which screen pixel a point
+// of the window shows. Plain arithmetic, apart from SDL so that it can be
+// tested on its own.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/host.h"
+
+namespace qm {
+
+// The largest whole multiple of the screen that fits into w x h; at least 1.
+inline int WholeScreenScale(int width_px, int height_px) {
+  return std::max(1, std::min(width_px / kScreenWidthPx, height_px / kScreenHeightPx));
+}
+
+// The screen's rectangle inside a drawing area.
+struct ScreenPlace {
+  int x_px = 0, y_px = 0, width_px = kScreenWidthPx, height_px = kScreenHeightPx;
+  bool operator==(const ScreenPlace&) const = default;
+};
+
+// The largest whole multiple of the screen that fits the area, centred, with
+// black bars around it; an area smaller than one screen shrinks it to fit,
+// keeping its shape.
+inline ScreenPlace FitScreen(int area_width_px, int area_height_px) {
+  double scale = std::min(area_width_px / kScreenWidthPx, area_height_px / kScreenHeightPx);
+  if (scale < 1) {
+    scale = std::min(static_cast<double>(area_width_px) / kScreenWidthPx,
+                     static_cast<double>(area_height_px) / kScreenHeightPx);
+  }
+  ScreenPlace place;
+  place.width_px = std::max(1, static_cast<int>(kScreenWidthPx * scale));
+  place.height_px = std::max(1, static_cast<int>(kScreenHeightPx * scale));
+  place.x_px = (area_width_px - place.width_px) / 2;
+  place.y_px = (area_height_px - place.height_px) / 2;
+  return place;
+}
+
+struct ScreenPixel {
+  int x_px, y_px;
+  bool operator==(const ScreenPixel&) const = default;
+};
+
+// The screen pixel under a point of the drawing area; points on the bars are
+// clamped to the nearest edge pixel.
+inline ScreenPixel ScreenPixelAt(const ScreenPlace& place, double area_x, double area_y) {
+  const int x = static_cast<int>(std::floor((area_x - place.x_px) * kScreenWidthPx / place.width_px));
+  const int y =
+      static_cast<int>(std::floor((area_y - place.y_px) * kScreenHeightPx / place.height_px));
+  return {std::clamp(x, 0, kScreenWidthPx - 1), std::clamp(y, 0, kScreenHeightPx - 1)};
+}
+
+}  // namespace qm

@@ -1,0 +1,481 @@
+#include "host/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <csignal>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/sdl/screen_fit.h"
+
+namespace qm {
+
+namespace {
+
+// A poll with no input waiting waits this long for some, so a polling screen
+// sleeps instead of spinning; input ends the wait at once. Every poll pumps
+// the X connection and compares the display with what is shown, so the wait
+// is long enough to keep an idle window well below 1 % of a core.
+constexpr Uint32 kIdleWaitMs = 10;
+// While the right button is held, polls come at most this often: holding it
+// over an arrow then scrolls about 25 rows a second.
+constexpr Uint64 kRightHeldPollMs = 40;
+// Timed pauses and waits for a key look at the quit flag this often.
+constexpr Uint32 kWaitSliceMs = 50;
+constexpr size_t kKeyBufferKeys = 15;  // what a PC keyboard buffer holds
+
+constexpr int16_t kResetX = kScreenWidthPx / 2;
+constexpr int16_t kResetY = kScreenHeightPx / 2;
+
+// The bell: a short square-wave beep in the pitch of a PC speaker.
+constexpr int kBellRateHz = 22050;
+constexpr int kBellPitchHz = 800;
+constexpr int kBellMs = 150;
+constexpr int16_t kBellAmplitude = 3000;
+
+// The pointer drawn over the display: X outline, o body, blank transparent;
+// the hot spot is the top-left tip.
+constexpr std::array<const char*, 17> kArrow = {
+    "X          ", "XX         ", "XoX        ", "XooX       ", "XoooX      ", "XooooX     ",
+    "XoooooX    ", "XooooooX   ", "XoooooooX  ", "XooooooooX ", "XoooooXXXXX", "XooXooX    ",
+    "XoX XooX   ", "XX  XooX   ", "X    XooX  ", "     XooX  ", "      XX   ",
+};
+
+volatile std::sig_atomic_t g_quit_signal = 0;
+
+extern "C" void OnQuitSignal(int) { g_quit_signal = 1; }
+
+// A first SIGINT/SIGTERM asks for the Exit button; the handler is then reset,
+// so a second one ends the process at once.
+void InstallQuitSignals() {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = OnQuitSignal;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+Uint32 ToXrgb(Rgb color) {
+  return (Uint32{color.r} << 16) | (Uint32{color.g} << 8) | Uint32{color.b};
+}
+
+std::string AsciiUpper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+bool IsModifierKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL:
+    case SDLK_LALT:   case SDLK_RALT:   case SDLK_LGUI:  case SDLK_RGUI:
+    case SDLK_MODE:   case SDLK_CAPSLOCK: case SDLK_NUMLOCKCLEAR: case SDLK_SCROLLLOCK:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The text a key without a text-input event leaves in the keyboard buffer:
+// the control character for the classic keys, the key's name for the others
+// (arrows, function keys). Empty for printable keys, whose text comes from
+// the text-input event.
+std::string NonTextKey(const SDL_Keysym& keysym) {
+  switch (keysym.sym) {
+    case SDLK_RETURN: case SDLK_KP_ENTER: return "\r";
+    case SDLK_ESCAPE: return "\x1b";
+    case SDLK_BACKSPACE: return "\b";
+    case SDLK_TAB: return "\t";
+    default: break;
+  }
+  if ((keysym.sym & SDLK_SCANCODE_MASK) == 0 && keysym.sym >= 32 && keysym.sym < 127) return {};
+  return SDL_GetKeyName(keysym.sym);
+}
+
+// SDL falls back to video drivers that show nothing when no window system
+// answers; unless one of them was asked for by name, that means no display.
+bool IsInvisibleVideoDriver(std::string_view driver) {
+  return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+void StartVideo() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // crisp pixels
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    const std::string reason = SDL_GetError();
+    SDL_Quit();
+    throw NoDisplayError(reason);
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr && driver != nullptr &&
+      IsInvisibleVideoDriver(driver)) {
+    SDL_Quit();
+    throw NoDisplayError("no window system found");
+  }
+}
+
+int DesktopScale() {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  return WholeScreenScale(usable.w, usable.h);
+}
+
+class SdlHost final : public Host {
+ public:
+  // The signals are caught from the start: once the window shows, a stop
+  // request always ends the program through its clean-up.
+  SdlHost() {
+    InstallQuitSignals();
+    StartVideo();
+    OpenWindow();
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+  }
+
+  ~SdlHost() override { ReleaseSdl(); }
+
+  PointerPoll Poll(const Display& display, bool pointer_visible) override {
+    Present(display, pointer_visible);
+    WaitForEvents(kIdleWaitMs);
+    PaceRightButton(display, pointer_visible);
+    if (QuitPending()) throw QuitRequest{};
+    return TakePoll();
+  }
+
+  void PauseSeconds(const Display& display, int seconds) override {
+    WaitForKeyPress(display, SDL_GetTicks64() + static_cast<Uint64>(std::max(seconds, 0)) * 1000);
+  }
+
+  void WaitForKey(const Display& display) override { WaitForKeyPress(display, UINT64_MAX); }
+
+  void SoundBell() override {
+    if (!OpenAudio()) return;
+    // A bell rung while the last one still sounds is not stacked up.
+    if (SDL_GetQueuedAudioSize(audio_) > 0) return;
+    SDL_QueueAudio(audio_, bell_.data(), static_cast<Uint32>(bell_.size() * sizeof(int16_t)));
+    SDL_PauseAudioDevice(audio_, 0);
+  }
+
+  void ResetPointer() override {
+    x_px_ = kResetX;
+    y_px_ = kResetY;
+    left_presses_ = 0;
+  }
+
+  // The desktop's own pointer speed applies; the ratio is only kept.
+  void SetPointerRatio(int horizontal, int vertical) override {
+    ratio_h_ = horizontal;
+    ratio_v_ = vertical;
+  }
+
+ private:
+  // The window, its renderer (accelerated when there is one) and the texture
+  // the display is copied into. Throws NoDisplayError.
+  void OpenWindow() {
+    const int scale = DesktopScale();
+    window_ = SDL_CreateWindow("Quillmark", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               kScreenWidthPx * scale, kScreenHeightPx * scale,
+                               SDL_WINDOW_RESIZABLE);
+    if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (window_ != nullptr && renderer_ == nullptr) {
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer_ != nullptr) {
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                   kScreenWidthPx, kScreenHeightPx);
+    }
+    if (texture_ == nullptr) {
+      const std::string reason = SDL_GetError();
+      ReleaseSdl();
+      throw NoDisplayError(reason);
+    }
+    SDL_SetWindowMinimumSize(window_, kScreenWidthPx / 2, kScreenHeightPx / 2);
+  }
+
+  void ReleaseSdl() {
+    if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    audio_ = 0;
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    SDL_Quit();
+  }
+
+  bool QuitPending() const { return quit_ || g_quit_signal != 0; }
+
+  // The results screen scrolls one step on every poll while the right button
+  // is held; such polls come at a pace a person can follow. A click or a quit
+  // ends the wait at once.
+  void PaceRightButton(const Display& display, bool pointer_visible) {
+    const Uint64 earliest_ms = last_poll_ms_ + kRightHeldPollMs;
+    while ((buttons_ & 2) != 0 && left_presses_ == 0 && !QuitPending()) {
+      const Uint64 now_ms = SDL_GetTicks64();
+      if (now_ms >= earliest_ms) break;
+      WaitForEvents(static_cast<Uint32>(earliest_ms - now_ms));
+      Present(display, pointer_visible);
+    }
+  }
+
+  // The pointer's state and the oldest waiting key; the press count starts
+  // again from 0.
+  PointerPoll TakePoll() {
+    PointerPoll poll;
+    poll.x_px = x_px_;
+    poll.y_px = y_px_;
+    poll.buttons = buttons_;
+    poll.left_presses = left_presses_;
+    left_presses_ = 0;
+    if (!keys_.empty()) {
+      poll.key = AsciiUpper(std::move(keys_.front()));
+      keys_.pop_front();
+    }
+    last_poll_ms_ = SDL_GetTicks64();
+    return poll;
+  }
+
+  // Presents, then waits until `deadline_ms` or a key press, ending early on
+  // a quit. The key that ends the wait, and keys typed before it, are used up.
+  void WaitForKeyPress(const Display& display, Uint64 deadline_ms) {
+    Present(display, false);
+    DrainEvents();
+    keys_.clear();
+    const unsigned presses_before = key_presses_;
+    while (key_presses_ == presses_before && !QuitPending()) {
+      const Uint64 now = SDL_GetTicks64();
+      if (now >= deadline_ms) break;
+      WaitForEvents(static_cast<Uint32>(std::min<Uint64>(deadline_ms - now, kWaitSliceMs)));
+      if (window_dirty_) Present(display, false);
+    }
+    DrainEvents();  // the text of the key that ended the wait
+    keys_.clear();
+  }
+
+  // Handles every waiting event; true when there was one.
+  bool DrainEvents() {
+    bool any = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      HandleEvent(event);
+      any = true;
+    }
+    return any;
+  }
+
+  // Handles every waiting event; when there is none, waits up to
+  // `timeout_ms` for one.
+  void WaitForEvents(Uint32 timeout_ms) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout_ms))) {
+      HandleEvent(event);
+      DrainEvents();
+    }
+  }
+
+  void HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        window_dirty_ = true;  // exposed, resized, shown...
+        break;
+      case SDL_MOUSEMOTION:
+        MovePointer(event.motion.x, event.motion.y);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        MovePointer(event.button.x, event.button.y);
+        const int16_t bit = ButtonBit(event.button.button);
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
+          buttons_ = static_cast<int16_t>(buttons_ | bit);
+          if (bit == 1 && left_presses_ < INT16_MAX) ++left_presses_;
+        } else {
+          buttons_ = static_cast<int16_t>(buttons_ & ~bit);
+        }
+        break;
+      }
+      case SDL_KEYDOWN:
+        HandleKeyDown(event.key);
+        break;
+      case SDL_TEXTINPUT:
+        QueueKey(event.text.text);
+        break;
+      default:
+        break;
+    }
+  }
+
+  static int16_t ButtonBit(Uint8 button) {
+    switch (button) {
+      case SDL_BUTTON_LEFT: return 1;
+      case SDL_BUTTON_RIGHT: return 2;
+      case SDL_BUTTON_MIDDLE: return 4;
+      default: return 0;
+    }
+  }
+
+  // F11 and Alt+Enter belong to the window; every other key but a modifier
+  // goes into the keyboard buffer.
+  void HandleKeyDown(const SDL_KeyboardEvent& key) {
+    const SDL_Keysym& keysym = key.keysym;
+    const bool alt_enter = keysym.sym == SDLK_RETURN && (keysym.mod & KMOD_ALT) != 0;
+    if (keysym.sym == SDLK_F11 || alt_enter) {
+      if (key.repeat == 0) ToggleFullScreen();
+      return;
+    }
+    if (IsModifierKey(keysym.sym)) return;
+    ++key_presses_;
+    const std::string text = NonTextKey(keysym);
+    if (!text.empty()) QueueKey(text);
+  }
+
+  void ToggleFullScreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    window_dirty_ = true;
+  }
+
+  void QueueKey(std::string text) {
+    if (keys_.size() < kKeyBufferKeys) keys_.push_back(std::move(text));
+  }
+
+  // Where the screen lies in the window's drawing area.
+  ScreenPlace Place() const {
+    int out_w = kScreenWidthPx, out_h = kScreenHeightPx;
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    return FitScreen(out_w, out_h);
+  }
+
+  // Window coordinates (which differ from the drawing area's on a high-density
+  // display) to the screen pixel under them.
+  void MovePointer(int window_x, int window_y) {
+    int win_w = 1, win_h = 1, out_w = 1, out_h = 1;
+    SDL_GetWindowSize(window_, &win_w, &win_h);
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    const double out_x = window_x * static_cast<double>(out_w) / std::max(win_w, 1);
+    const double out_y = window_y * static_cast<double>(out_h) / std::max(win_h, 1);
+    const ScreenPixel pixel = ScreenPixelAt(Place(), out_x, out_y);
+    x_px_ = static_cast<int16_t>(pixel.x_px);
+    y_px_ = static_cast<int16_t>(pixel.y_px);
+  }
+
+  // Shows the display, and the pointer over it, unless the window already
+  // shows exactly that.
+  void Present(const Display& display, bool pointer_visible) {
+    if (IsShown(display, pointer_visible)) return;
+    RememberShown(display, pointer_visible);
+    std::array<Uint32, 16> colors;
+    for (uint8_t i = 0; i < 16; ++i) colors[i] = ToXrgb(ShownColor(display, i));
+    for (size_t i = 0; i < display.pixels.size(); ++i) rgb_[i] = colors[display.pixels[i] & 15];
+    if (pointer_visible) DrawArrow(x_px_, y_px_);
+
+    SDL_UpdateTexture(texture_, nullptr, rgb_.data(), kScreenWidthPx * sizeof(Uint32));
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);  // the bars around the screen
+    SDL_RenderClear(renderer_);
+    const ScreenPlace place = Place();
+    const SDL_Rect rect{place.x_px, place.y_px, place.width_px, place.height_px};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &rect);
+    SDL_RenderPresent(renderer_);
+  }
+
+  bool IsShown(const Display& display, bool pointer_visible) const {
+    return !window_dirty_ && shown_valid_ && display.pixels == shown_.pixels &&
+           display.color0_value == shown_.color0_value &&
+           display.text_mode == shown_.text_mode && pointer_visible == shown_pointer_visible_ &&
+           (!pointer_visible || (x_px_ == shown_x_ && y_px_ == shown_y_));
+  }
+
+  void RememberShown(const Display& display, bool pointer_visible) {
+    shown_.pixels = display.pixels;
+    shown_.color0_value = display.color0_value;
+    shown_.text_mode = display.text_mode;
+    shown_pointer_visible_ = pointer_visible;
+    shown_x_ = x_px_;
+    shown_y_ = y_px_;
+    shown_valid_ = true;
+    window_dirty_ = false;
+  }
+
+  // The pointer goes into the copy that is presented, never into the display.
+  void DrawArrow(int x_px, int y_px) {
+    for (size_t dy = 0; dy < kArrow.size(); ++dy) {
+      for (size_t dx = 0; kArrow[dy][dx] != '\0'; ++dx) {
+        const char shape = kArrow[dy][dx];
+        const int x = x_px + static_cast<int>(dx), y = y_px + static_cast<int>(dy);
+        if (shape == ' ' || x >= kScreenWidthPx || y >= kScreenHeightPx) continue;
+        rgb_[y * kScreenWidthPx + x] = shape == 'X' ? 0x000000 : 0xFFFFFF;
+      }
+    }
+  }
+
+  // Opens the sound device on the first bell; without one the bell is
+  // silent, and it is not tried again.
+  bool OpenAudio() {
+    if (!audio_tried_) {
+      audio_tried_ = true;
+      audio_ = OpenBellDevice();
+      if (audio_ != 0) bell_ = BellSamples();
+    }
+    return audio_ != 0;
+  }
+
+  // 0 when there is no sound device; SDL converts to whatever it has.
+  static SDL_AudioDeviceID OpenBellDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    SDL_AudioSpec want;
+    SDL_zero(want);
+    want.freq = kBellRateHz;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  }
+
+  static std::vector<int16_t> BellSamples() {
+    const size_t half_period = kBellRateHz / kBellPitchHz / 2;
+    std::vector<int16_t> samples(kBellRateHz * kBellMs / 1000);
+    for (size_t i = 0; i < samples.size(); ++i) {
+      samples[i] = (i / half_period) % 2 == 0 ? kBellAmplitude : -kBellAmplitude;
+    }
+    return samples;
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SDL_AudioDeviceID audio_ = 0;
+  bool audio_tried_ = false;
+  std::vector<int16_t> bell_;
+
+  std::array<Uint32, kScreenWidthPx * kScreenHeightPx> rgb_{};
+  Display shown_;  // what the window shows, to skip presenting it again
+  bool shown_valid_ = false, shown_pointer_visible_ = false, window_dirty_ = true;
+  int16_t shown_x_ = 0, shown_y_ = 0;
+
+  int16_t x_px_ = kResetX, y_px_ = kResetY;
+  int16_t buttons_ = 0, left_presses_ = 0;
+  std::deque<std::string> keys_;
+  unsigned key_presses_ = 0;
+  bool quit_ = false;
+  Uint64 last_poll_ms_ = 0;
+  int ratio_h_ = 8, ratio_v_ = 16;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> CreateSdlHost() { return std::make_unique<SdlHost>(); }
+
+}  // namespace qm
