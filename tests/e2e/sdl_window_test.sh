@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# The real window on a virtual X display: it opens at the largest whole
+# multiple of 640 x 350 that fits the desktop, idles without using the
+# processor, maps a click through the letterboxed window onto the Exit button
+# and ends through its clean-up; SIGTERM ends it through the clean-up as well;
+# without any display it says so in one line and exits with status 2.
+# Usage: sdl_window_test.sh /path/to/quillmark. Exit status 77: Xvfb or
+# xdotool is missing.
+set -euo pipefail
+
+readonly QUILLMARK=$(realpath "${1:?usage: $0 /path/to/quillmark}")
+readonly SAMPLE_DIR=$(realpath "$(dirname "$0")/../../data/sample")
+readonly DESKTOP_W=1600 DESKTOP_H=1200  # whole scale 2: 1280 x 700
+readonly MAX_IDLE_CPU_PERCENT=2  # of one core
+
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""  # the running app, until its exit status is collected
+cleanup() {
+  [[ -z "$app_pid" ]] || kill -KILL "$app_pid" 2>/dev/null || true
+  [[ -z "$xvfb_pid" ]] || kill -TERM "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Waits up to $1 seconds for the command that follows to succeed.
+wait_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.05
+  done
+}
+
+start_display() {
+  Xvfb -displayfd 3 -screen 0 "${DESKTOP_W}x${DESKTOP_H}x24" -nolisten tcp \
+    3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  wait_until 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -n 1 "$work/display")"
+}
+
+# A season directory with leftovers of an earlier run for the clean-up to remove.
+make_season_dir() {
+  local dir="$work/$1"
+  mkdir -p "$dir"
+  cp "$SAMPLE_DIR"/*.STN "$dir/"
+  touch "$dir/HISTORY.TXT" "$dir/SEASON.TXT" "$dir/RACE1.TXT" "$dir/RACE500.TXT"
+  echo "$dir"
+}
+
+check_cleaned_up() {
+  local dir=$1 name
+  for name in HISTORY.TXT SEASON.TXT RACE1.TXT RACE500.TXT; do
+    [[ ! -e "$dir/$name" ]] || fail "$name left behind in $dir"
+  done
+  compgen -G "$dir/*.STN" >/dev/null || fail "standings files gone from $dir"
+}
+
+# Starts Quillmark in directory $1; sets app_pid.
+start_app() {
+  (cd "$1" && exec env SDL_AUDIODRIVER=dummy "$QUILLMARK") >"$1.out" 2>"$1.err" &
+  app_pid=$!
+}
+
+# The id of the app's window, once it is mapped.
+find_window() {
+  timeout 10 xdotool search --sync --all --onlyvisible --pid "$app_pid" --name '^Quillmark$' |
+    head -n 1
+}
+
+# "WIDTH HEIGHT" of window $1.
+window_size() {
+  xdotool getwindowgeometry --shell "$1" | awk -F= '/^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print w, h}'
+}
+
+window_has_size() {
+  [[ "$(window_size "$1")" == "$2 $3" ]]
+}
+
+# Waits up to $1 seconds for the app to end; sets app_status to its exit
+# status (only this shell, its parent, can collect it).
+await_app_exit() {
+  wait_until "$1" bash -c "! kill -0 $app_pid 2>/dev/null" || fail "still running after $1 s"
+  app_status=0
+  wait "$app_pid" || app_status=$?
+  app_pid=""
+}
+
+cpu_ticks() {
+  # utime and stime, fields 14 and 15; the name in field 2 holds no blank.
+  awk '{print $14 + $15}' "/proc/$1/stat"
+}
+
+# The share of one core that the app uses over 3 s, in tenths of a percent,
+# must stay below the limit.
+check_idle_cpu() {
+  local ticks_per_s before after start_ns elapsed_ms used_permille
+  ticks_per_s=$(getconf CLK_TCK)
+  sleep 0.5  # let the selection screen finish drawing
+  before=$(cpu_ticks "$app_pid")
+  start_ns=$(date +%s%N)
+  sleep 3
+  after=$(cpu_ticks "$app_pid")
+  elapsed_ms=$((($(date +%s%N) - start_ns) / 1000000))
+  used_permille=$(((after - before) * 1000 * 1000 / ticks_per_s / elapsed_ms))
+  echo "idle CPU: $((after - before)) ticks in $elapsed_ms ms ($((used_permille / 10)).$((used_permille % 10)) %)"
+  ((used_permille < MAX_IDLE_CPU_PERCENT * 10)) ||
+    fail "idle CPU above $MAX_IDLE_CPU_PERCENT % of one core"
+}
+
+# Clicks screen pixel ($2, $3) through the window $1: the screen is the
+# largest whole multiple of 640 x 350 that fits, centred.
+click_screen_pixel() {
+  local window=$1 x_px=$2 y_px=$3 width height scale
+  read -r width height < <(window_size "$window")
+  scale=$((width / 640 < height / 350 ? width / 640 : height / 350))
+  ((scale >= 1)) || fail "window ${width}x${height} smaller than the screen"
+  local left=$(((width - 640 * scale) / 2)) top=$(((height - 350 * scale) / 2))
+  xdotool mousemove --window "$window" $((left + x_px * scale + scale / 2)) \
+    $((top + y_px * scale + scale / 2))
+  xdotool click 1
+}
+
+test_no_display() {
+  local dir status=0
+  dir=$(make_season_dir no_display)
+  mkdir -m 700 "$work/runtime"  # a session without a Wayland compositor
+  (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
+    XDG_RUNTIME_DIR="$work/runtime" timeout 10 "$QUILLMARK") >"$dir.out" 2>"$dir.err" || status=$?
+  ((status == 2)) || fail "without a display: exit status $status, expected 2"
+  (($(wc -l <"$dir.err") == 1)) && grep -qi 'display' "$dir.err" ||
+    fail "without a display: stderr is not one line about the display: $(cat "$dir.err")"
+  echo "no display: $(cat "$dir.err")"
+}
+
+test_exit_button() {
+  local dir window
+  dir=$(make_season_dir exit_button)
+  start_app "$dir"
+  window=$(find_window) || fail "no Quillmark window"
+  window_has_size "$window" 1280 700 ||
+    fail "window $(window_size "$window"), expected 1280 700 on a ${DESKTOP_W}x${DESKTOP_H} desktop"
+  check_idle_cpu
+  # A window of another shape shows the screen at scale 1, letterboxed.
+  xdotool windowsize "$window" 1000 900
+  wait_until 5 window_has_size "$window" 1000 900 || fail "window not resized"
+  click_screen_pixel "$window" 537 314  # the Exit button
+  await_app_exit 15
+  ((app_status == 0)) || fail "Exit: exit status $app_status: $(cat "$dir.err")"
+  check_cleaned_up "$dir"
+}
+
+test_terminate_signal() {
+  local dir
+  dir=$(make_season_dir terminate)
+  start_app "$dir"
+  find_window >/dev/null || fail "no Quillmark window"
+  kill -TERM "$app_pid"
+  await_app_exit 15
+  ((app_status == 0)) || fail "SIGTERM: exit status $app_status: $(cat "$dir.err")"
+  check_cleaned_up "$dir"
+}
+
+test_no_display
+start_display
+test_exit_button
+test_terminate_signal
+echo "PASS"
