@@ -1,5 +1,6 @@
 #include "console/format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -57,6 +58,11 @@ class BigNatural {
   std::vector<uint32_t> limbs_;
 };
 
+// Integer digits carry no leading zeros; a magnitude below 1 has none at all.
+void StripLeadingZeros(std::string& digits) {
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+}
+
 ExactDecimal ExpandInteger(long value) {
   const unsigned long magnitude =
       value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
@@ -85,9 +91,7 @@ ExactDecimal ExpandReal(float value) {
   }
   ExactDecimal exact{digits.substr(0, digits.size() - point_shift),
                      digits.substr(digits.size() - point_shift)};
-  const size_t first_nonzero = exact.integer_digits.find_first_not_of('0');
-  exact.integer_digits.erase(0, first_nonzero == std::string::npos ? exact.integer_digits.size()
-                                                                   : first_nonzero);
+  StripLeadingZeros(exact.integer_digits);
   while (!exact.fraction_digits.empty() && exact.fraction_digits.back() == '0') {
     exact.fraction_digits.pop_back();
   }
@@ -112,10 +116,7 @@ void RoundDecimal(ExactDecimal& number, size_t decimals) {
   }
   number.integer_digits = all.substr(0, all.size() - decimals);
   number.fraction_digits = all.substr(all.size() - decimals);
-  const size_t first_nonzero = number.integer_digits.find_first_not_of('0');
-  number.integer_digits.erase(0, first_nonzero == std::string::npos
-                                     ? number.integer_digits.size()
-                                     : first_nonzero);
+  StripLeadingZeros(number.integer_digits);
 }
 
 struct Field {

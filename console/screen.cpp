@@ -270,8 +270,6 @@ void Console::ResetPointer() {
 }
 
 void Console::SetPointerRatio(int horizontal, int vertical) {
-  pointer_ratio_h_ = horizontal;
-  pointer_ratio_v_ = vertical;
   host_.SetPointerRatio(horizontal, vertical);
 }
 

@@ -73,7 +73,6 @@ class Console {
   int foreground_ = 7, background_ = 0;
   int pen_x_ = 0, pen_y_ = 0, draw_color_ = 7;
   int pointer_counter_ = -1;
-  int pointer_ratio_h_ = 8, pointer_ratio_v_ = 16;
 };
 
 }  // namespace qm
