@@ -6,7 +6,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
   Options options;
   if (args.empty()) return options;
   const std::string& first = args[0];
-  if (args.size() == 1 && (first == "--help" || first == "-h")) {
+  if (args.size() == 1 && first == "--help") {
     options.mode = Options::Mode::kHelp;
   } else if (args.size() == 1 && first == "--version") {
     options.mode = Options::Mode::kVersion;

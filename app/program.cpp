@@ -18,11 +18,12 @@ namespace {
 int RunFlow(Host& host) {
   Console console(host);
   ProgramFlow flow(console, QM_MAINTAINER_CONTACT);
-  try {
-    return flow.Run();
-  } catch (const ScriptExhausted&) {
-    return kExitScriptDone;
-  }
+  return flow.Run();
+}
+
+int BadScriptLine(const std::string& path, const ScriptError& error) {
+  std::fprintf(stderr, "quillmark: %s:%d: %s\n", path.c_str(), error.line, error.message.c_str());
+  return kExitUsage;
 }
 
 int RunScript(const std::string& path) {
@@ -37,12 +38,17 @@ int RunScript(const std::string& path) {
   try {
     steps = ParseScript(text.str());
   } catch (const ScriptError& error) {
-    std::fprintf(stderr, "quillmark: %s:%d: %s\n", path.c_str(), error.line,
-                 error.message.c_str());
-    return kExitUsage;
+    return BadScriptLine(path, error);
   }
   ScriptedHost host(std::move(steps));
-  return RunFlow(host);
+  try {
+    return RunFlow(host);
+  } catch (const ScriptExhausted&) {
+    return kExitScriptDone;
+  } catch (const ScriptError& error) {
+    // A shot or grid step whose file cannot be written is a bad script line.
+    return BadScriptLine(path, error);
+  }
 }
 
 int RunInteractive() {

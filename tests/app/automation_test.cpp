@@ -165,7 +165,13 @@ TEST(Automation, ExitStatusesOfUsageAndScripts) {
   EXPECT_EQ(dir.RunScript("idle 2\n"), 3);  // the script runs out on the selection screen
   EXPECT_EQ(dir.RunScript("# comment\n\nclick 1 2 3 4 5\n", &errors), 2);
   EXPECT_NE(errors.find(":3:"), std::string::npos) << errors;
-  EXPECT_EQ(std::system(("'" + std::string(QM_BINARY) + "' --bogus 2>/dev/null").c_str()) >> 8, 2);
+  // A grid step whose file cannot be written is a bad line too, found when it runs.
+  EXPECT_EQ(dir.RunScript("idle 1\ngrid no-such-dir/screen.grid\nidle 1\n", &errors), 2);
+  EXPECT_NE(errors.find(":2:"), std::string::npos) << errors;
+  for (const char* usage : {"--bogus", "-h", "--help --version", "--script"}) {
+    EXPECT_EQ(std::system(("'" + std::string(QM_BINARY) + "' " + usage + " 2>/dev/null").c_str()) >> 8, 2)
+        << usage;
+  }
   EXPECT_EQ(std::system(("'" + std::string(QM_BINARY) + "' --version >/dev/null").c_str()), 0);
   EXPECT_EQ(std::system(("'" + std::string(QM_BINARY) + "' --help >/dev/null").c_str()), 0);
 }
