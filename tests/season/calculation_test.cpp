@@ -8,6 +8,7 @@
 #include "console/screen.h"
 #include "season/calculation.h"
 #include "season/season_file.h"
+#include "season/standings.h"
 #include "season_fixture.h"
 
 namespace qm {
@@ -171,6 +172,70 @@ TEST_F(SeasonTest, SmallSeasonFilesByteForByte) {
   EXPECT_EQ(season.rows[2].driver_name, "  Cy Rowe");
   EXPECT_EQ(season.total_laps, 450);
   EXPECT_EQ(LoadSeason(files()), season);
+}
+
+// A race row as a race file holds it, with the points of its position.
+RaceRow Result(const char* name, int start, int finish, int laps_run, int laps_led,
+               const char* status) {
+  RaceRow row;
+  row.driver_name = name;
+  row.start_pos = static_cast<int16_t>(start);
+  row.finish_pos = static_cast<int16_t>(finish);
+  row.race_points = RacePointsFor(finish);
+  row.race_bonus = laps_led > 0 ? 5 : 0;
+  row.laps_run = static_cast<int16_t>(laps_run);
+  row.laps_led = static_cast<int16_t>(laps_led);
+  row.status = status;
+  return row;
+}
+
+TEST_F(SeasonTest, EveryStatisticOfADriverListedTwicePerRace) {
+  // Race 1 has two rows at position 1, race 2 none.
+  WriteFile("RACE1.TXT", RaceFileText({
+                             Result("Al Pine", 5, 6, 190, 3, "running"),
+                             Result("Bo Dart", 2, 1, 200, 0, "Running"),
+                             Result("Al Pine", 1, 5, 180, 0, "Running"),
+                             Result("Bo Dart", 3, 1, 50, 0, "Engine"),
+                         }));
+  WriteFile("RACE2.TXT", RaceFileText({
+                             Result("Cy Rowe", 4, 5, 300, 0, "Running"),
+                             Result("Al Pine", 12, 10, 120, 0, ""),
+                             Result("Di Vane", 8, 10, 100, 0, "Running"),
+                             Result("Ed Ward", 9, 11, 100, 0, "Running"),
+                             Result("Al Pine", 7, 11, 0, 0, "Running "),
+                         }));
+  const SeasonTable season = AccumulateSeason(files(), 2);
+  const SeasonRow al_pine{.driver_name = "Al Pine", .starts = 4, .start_sum = 25, .poles = 1,
+                          .wins = 0, .top5s = 1, .top10s = 3, .best_start = 1,
+                          .worst_start = 12, .finish_sum = 32, .best_finish = 5,
+                          .worst_finish = 11, .dnfs = 3, .points = 150 + 155 + 134 + 130,
+                          .bonus_points = 5, .laps_run = 490, .laps_led = 3};
+  const SeasonRow bo_dart{.driver_name = "Bo Dart", .starts = 2, .start_sum = 5, .poles = 0,
+                          .wins = 2, .top5s = 2, .top10s = 2, .best_start = 2,
+                          .worst_start = 3, .finish_sum = 2, .best_finish = 1,
+                          .worst_finish = 1, .dnfs = 1, .points = 350,
+                          .bonus_points = 0, .laps_run = 250, .laps_led = 0};
+  ASSERT_EQ(season.DriverCount(), 5);
+  EXPECT_EQ(season.rows[0], al_pine);
+  EXPECT_EQ(season.rows[1], bo_dart);
+  EXPECT_EQ(season.total_laps, 250);  // both winners of race 1, nobody of race 2
+  // Drivers of one race: finishing 5th is a top 5 and a top 10, 10th only a
+  // top 10, 11th neither.
+  const struct {
+    const char* name;
+    int top5s, top10s;
+  } new_rows[] = {{"Cy Rowe", 1, 1}, {"Di Vane", 0, 1}, {"Ed Ward", 0, 0}};
+  for (int i = 0; i < 3; ++i) {
+    const SeasonRow& row = season.rows[2 + i];
+    EXPECT_EQ(row.driver_name, new_rows[i].name);
+    EXPECT_EQ(row.top5s, new_rows[i].top5s) << row.driver_name;
+    EXPECT_EQ(row.top10s, new_rows[i].top10s) << row.driver_name;
+  }
+}
+
+TEST_F(SeasonTest, RaceFileNumberAndEmptyStatusLines) {
+  EXPECT_EQ(RaceFileText({Result("  Di Vane", -3, 0, 0, 0, "")}),
+            Lines({"  Di Vane", "-3 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", ""}));
 }
 
 TEST_F(SeasonTest, RaceWithoutDriversCountsAndIsEmpty) {

@@ -219,6 +219,11 @@ TEST(PointsTableTest, FallsByFiveFourThree) {
   } cases[] = {{1, 175},  {5, 155}, {6, 150}, {10, 134}, {11, 130}, {12, 127},
                {20, 103}, {40, 43}, {41, 0},  {0, 0},    {-1, 0},   {99, 0}};
   for (const auto& c : cases) EXPECT_EQ(RacePointsFor(c.pos), c.points) << c.pos;
+  // Every place of 1..40 by the rule.
+  for (int pos = 2; pos <= 40; ++pos) {
+    const int step = pos <= 6 ? 5 : pos <= 11 ? 4 : 3;
+    EXPECT_EQ(RacePointsFor(pos), RacePointsFor(pos - 1) - step) << pos;
+  }
 }
 
 TEST(ReadRaceRowsTest, EveryLineIsTestedHeadingsIncluded) {
