@@ -32,6 +32,30 @@ std::vector<std::string> Names(int count) {
   return names;
 }
 
+// Keeps what the screen showed at each timed pause.
+class PauseRecordingHost : public ScriptedHost {
+ public:
+  using ScriptedHost::ScriptedHost;
+  void PauseSeconds(const Display& display, int seconds) override {
+    pauses.push_back({display, seconds});
+    ScriptedHost::PauseSeconds(display, seconds);
+  }
+  struct Pause {
+    Display display;
+    int seconds;
+  };
+  std::vector<Pause> pauses;
+};
+
+// The colours of the 8 x 14 pixels of text cell (row, col).
+std::set<int> CellColors(const Display& display, int row, int col, int pixel_rows = 14) {
+  std::set<int> colors;
+  for (int y = 0; y < pixel_rows; ++y) {
+    for (int x = 0; x < 8; ++x) colors.insert(display.Pixel(8 * (col - 1) + x, 14 * (row - 1) + y));
+  }
+  return colors;
+}
+
 struct SelectionRun {
   explicit SelectionRun(const std::string& script) : host(ParseScript(script)), console(host) {
     console.SetGraphicsMode();
@@ -45,7 +69,7 @@ struct SelectionRun {
       return std::nullopt;
     }
   }
-  ScriptedHost host;
+  PauseRecordingHost host;
   Console console;
 };
 
@@ -75,6 +99,43 @@ TEST(FileSelection, KeepsTheOrderOfChoice) {
     ASSERT_TRUE(result) << c.what;
     EXPECT_EQ(result->exit, SelectionExit::kCalculate) << c.what;
     EXPECT_EQ(result->chosen_files, c.chosen) << c.what;
+  }
+}
+
+// Hit rectangles are open: a click on a bound hits nothing. Hidden and empty
+// buttons ignore clicks too. Each case ends with Calculate Points: the result
+// is the choice, or none when that click was refused (Calculate Points
+// refuses an empty choice, so only Exit ends with nothing chosen).
+TEST(FileSelection, HitsOnlyInsideTheOpenBoundsOfShownButtons) {
+  struct Case {
+    const char* what;
+    int file_count;
+    std::string steps;
+    std::optional<std::vector<std::string>> chosen;
+  };
+  const std::vector<std::string> page = {"F101", "F102", "F103", "F104"};
+  const std::vector<Case> cases = {
+      {"file 1, top left inside", 4, "click 5 42\n", {{"F101"}}},
+      {"file 1, bottom right inside", 4, "click 75 54\n", {{"F101"}}},
+      {"file 1, left bound", 4, "click 4 48\n", std::nullopt},
+      {"file 1, right bound", 4, "click 76 48\n", std::nullopt},
+      {"file 1, top bound", 4, "click 40 41\n", std::nullopt},
+      {"file 1, bottom bound", 4, "click 40 55\n", std::nullopt},
+      {"Select Page, inside", 4, "click 45 266\n", page},
+      {"Select Page, right bound", 4, "click 156 272\n", std::nullopt},
+      {"Select Page and Erase Page share y 279", 4, "click 100 279\n", std::nullopt},
+      {"Select All, bottom right inside", 4, "click 592 278\n", page},
+      {"Exit, top left inside (nothing chosen)", 4, "click 461 303\n", {{}}},
+      {"Exit, right bound", 4, "click 614 314\n", std::nullopt},
+      {"no Next with exactly 64 files", 64, std::string(kNext) + ClickFile(1), {{"F101"}}},
+      {"no Previous on the first page", 65, std::string(kPrevious) + ClickFile(1), {{"F101"}}},
+      {"empty cell of the last page", 65, kNext + ClickFile(2) + ClickFile(1), {{"F165"}}},
+  };
+  for (const Case& c : cases) {
+    SelectionRun run(c.steps + kCalculate);
+    auto result = run.Select(Names(c.file_count));
+    ASSERT_EQ(result.has_value(), c.chosen.has_value()) << c.what;
+    if (result) EXPECT_EQ(result->chosen_files, *c.chosen) << c.what;
   }
 }
 
@@ -112,15 +173,39 @@ TEST(FileSelection, SelectedNamesAreWhiteInSunkenOutlines) {
   EXPECT_EQ(display.Pixel(4, 47), 15);
   // Caption cells at (4, 12) and (4, 2), above the outline's bottom edge that
   // crosses them: glyph pixels 15 and 7, the rest 0.
-  auto cell_colors = [&](int row, int col) {
-    std::set<int> colors;
-    for (int y = 0; y < 8; ++y) {
-      for (int x = 0; x < 8; ++x) colors.insert(display.Pixel(8 * (col - 1) + x, 14 * (row - 1) + y));
-    }
-    return colors;
+  EXPECT_EQ(CellColors(display, 4, 12, 8), (std::set<int>{0, 15}));
+  EXPECT_EQ(CellColors(display, 4, 2, 8), (std::set<int>{0, 7}));
+}
+
+// Calculate Points and Exit hold their pressed look, a white caption in a
+// sunken outline, for one second; then the screen is cleared.
+TEST(FileSelection, CalculateAndExitHoldTheirPressedLookForASecond) {
+  struct Case {
+    const char* what;
+    std::string steps;
+    int caption_row, caption_col;  // first caption cell
+    int top_x, top_y;              // a pixel of the outline's top edge
+    SelectionExit exit;
   };
-  EXPECT_EQ(cell_colors(4, 12), (std::set<int>{0, 15}));
-  EXPECT_EQ(cell_colors(4, 2), (std::set<int>{0, 7}));
+  const std::vector<Case> cases = {
+      {"Calculate Points", ClickFile(1) + kCalculate, 23, 6, 100, 302, SelectionExit::kCalculate},
+      {"Exit", "click 537 314\n", 23, 66, 537, 302, SelectionExit::kExit},
+  };
+  for (const Case& c : cases) {
+    SelectionRun run(c.steps);
+    auto result = run.Select(Names(3));
+    ASSERT_TRUE(result) << c.what;
+    EXPECT_EQ(result->exit, c.exit) << c.what;
+    ASSERT_EQ(run.host.pauses.size(), 1u) << c.what;
+    const PauseRecordingHost::Pause& pressed = run.host.pauses[0];
+    EXPECT_EQ(pressed.seconds, 1) << c.what;
+    EXPECT_EQ(pressed.display.Pixel(c.top_x, c.top_y), 1) << c.what;  // sunken top edge
+    EXPECT_EQ(CellColors(pressed.display, c.caption_row, c.caption_col), (std::set<int>{0, 15}))
+        << c.what;
+    // Cleared afterwards.
+    EXPECT_EQ(run.console.display().Cell(c.caption_row, c.caption_col), ' ') << c.what;
+    EXPECT_EQ(run.console.display().Pixel(c.top_x, c.top_y), 0) << c.what;
+  }
 }
 
 }  // namespace
