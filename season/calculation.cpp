@@ -42,7 +42,6 @@ ScoredRaces ScoreRaces(const DataFiles& files, int valid_races) {
   TextReader history(files.ReadAll(kHistoryFile));
   for (int race = 1; race <= valid_races; ++race) {
     const std::string standings_file = history.ReadItem();
-    scored.bonus_awarded = 0;
     std::vector<RaceRow> rows = ReadRaceRows(files.ReadAll(standings_file));
     scored.bonus_awarded = ApplyBonus(rows);
     WriteFile(files, RaceFileName(race), RaceFileText(rows));

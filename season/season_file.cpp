@@ -1,5 +1,8 @@
 #include "season/season_file.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "console/format.h"
 #include "host/run_error.h"
 #include "season/standings.h"
@@ -61,53 +64,57 @@ bool RaceFileReader::ReadRow(RaceRow& row) {
   return true;
 }
 
-void SeasonAccumulator::Add(const RaceRow& race) {
+namespace {
+
+// A driver's row before the first race merged into it: every count and sum 0,
+// and best and worst positions that the first race's positions replace.
+SeasonRow NewSeasonRow(const std::string& name) {
+  SeasonRow row;
+  row.driver_name = name;
+  row.best_start = row.best_finish = INT16_MAX;
+  row.worst_start = row.worst_finish = INT16_MIN;
+  return row;
+}
+
+// Adds one race row to a driver's statistics. `test_points_limit` is false
+// for a row that this race row creates.
+void Merge(SeasonRow& row, const RaceRow& race, bool test_points_limit) {
   const int16_t start = race.start_pos;
   const int16_t finish = race.finish_pos;
+  row.starts = Sum16(row.starts, 1);
+  row.start_sum = Sum16(row.start_sum, start);
+  row.poles = Sum16(row.poles, start == 1);
+  row.wins = Sum16(row.wins, finish == 1);
+  row.top5s = Sum16(row.top5s, finish <= 5);
+  row.top10s = Sum16(row.top10s, finish <= 10);
+  row.best_start = std::min(row.best_start, start);
+  row.worst_start = std::max(row.worst_start, start);
+  row.finish_sum = Sum16(row.finish_sum, finish);
+  row.best_finish = std::min(row.best_finish, finish);
+  row.worst_finish = std::max(row.worst_finish, finish);
+  row.dnfs = Sum16(row.dnfs, race.status != "Running");
+  row.points = Sum16(row.points, race.race_points);
+  row.bonus_points = Sum16(row.bonus_points, race.race_bonus);
+  if (test_points_limit && row.SeasonTotal() > kPointsLimit) {
+    throw RunError(kOverflow, "points limit");
+  }
+  row.laps_run = Sum16(row.laps_run, race.laps_run);
+  row.laps_led = Sum16(row.laps_led, race.laps_led);
+}
+
+}  // namespace
+
+void SeasonAccumulator::Add(const RaceRow& race) {
   auto found = index_.find(race.driver_name);
   if (found == index_.end()) {
     if (table_.rows.size() == kMaxRows) throw RunError(kOverflow, "more drivers than rows");
-    SeasonRow row;
-    row.driver_name = race.driver_name;
-    row.starts = 1;
-    row.start_sum = start;
-    row.poles = start == 1;
-    row.wins = finish == 1;
-    row.top5s = finish <= 5;
-    row.top10s = finish <= 10;
-    row.best_start = start;
-    row.worst_start = start;
-    row.finish_sum = finish;
-    row.best_finish = finish;
-    row.worst_finish = finish;
-    row.dnfs = race.status != "Running";
-    row.points = race.race_points;
-    row.bonus_points = race.race_bonus;
-    row.laps_run = race.laps_run;
-    row.laps_led = race.laps_led;
     index_.emplace(race.driver_name, table_.rows.size());
-    table_.rows.push_back(std::move(row));
+    table_.rows.push_back(NewSeasonRow(race.driver_name));
+    Merge(table_.rows.back(), race, false);
   } else {
-    SeasonRow& row = table_.rows[found->second];
-    row.starts = Sum16(row.starts, 1);
-    row.start_sum = Sum16(row.start_sum, start);
-    row.poles = Sum16(row.poles, start == 1);
-    row.wins = Sum16(row.wins, finish == 1);
-    row.top5s = Sum16(row.top5s, finish <= 5);
-    row.top10s = Sum16(row.top10s, finish <= 10);
-    row.best_start = std::min(row.best_start, start);
-    row.worst_start = std::max(row.worst_start, start);
-    row.finish_sum = Sum16(row.finish_sum, finish);
-    row.best_finish = std::min(row.best_finish, finish);
-    row.worst_finish = std::max(row.worst_finish, finish);
-    row.dnfs = Sum16(row.dnfs, race.status != "Running");
-    row.points = Sum16(row.points, race.race_points);
-    row.bonus_points = Sum16(row.bonus_points, race.race_bonus);
-    if (row.SeasonTotal() > kPointsLimit) throw RunError(kOverflow, "points limit");
-    row.laps_run = Sum16(row.laps_run, race.laps_run);
-    row.laps_led = Sum16(row.laps_led, race.laps_led);
+    Merge(table_.rows[found->second], race, true);
   }
-  if (finish == 1) table_.total_laps = Sum16(table_.total_laps, race.laps_run);
+  if (race.finish_pos == 1) table_.total_laps = Sum16(table_.total_laps, race.laps_run);
 }
 
 std::string SeasonFileText(const SeasonTable& table) {
