@@ -89,6 +89,7 @@ TEST(Automation, ExitRemovesTheTemporaryFilesOnly) {
 TEST(Automation, NoStandingsFilesLeavesTheMessagesBehindTheScreen) {
   SeasonDir dir;
   std::string script = kCalculate;  // ignored: nothing chosen
+  script += kSelectAll;             // changes nothing; the redraw does not clear
   script += "grid empty.grid\n";
   script += kSelectionExit;
   ASSERT_EQ(dir.RunScript(script), 0);

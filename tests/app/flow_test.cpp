@@ -1,0 +1,177 @@
+// The program flow run in this process on the headless host, so that the
+// screens it shows while it pauses or waits for a key can be looked at pixel
+// by pixel: start-up, the clean-up screen and the error trap's two screens.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/flow.h"
+#include "host/headless/scripted_host.h"
+#include "tests/app/season_dir.h"
+
+namespace qm::testing {
+namespace {
+
+// Keeps what the screen showed at every pause and wait for a key, and whether
+// the pointer was shown at every poll.
+class RecordingHost : public ScriptedHost {
+ public:
+  using ScriptedHost::ScriptedHost;
+  struct Shown {
+    Display display;
+    int seconds;  // -1: a wait for a key
+  };
+  PointerPoll Poll(const Display& display, bool pointer_visible) override {
+    pointer_shown.push_back(pointer_visible);
+    background_at_polls.insert(display.color0_value);
+    return ScriptedHost::Poll(display, pointer_visible);
+  }
+  void PauseSeconds(const Display& display, int seconds) override {
+    shown.push_back({display, seconds});
+    ScriptedHost::PauseSeconds(display, seconds);
+  }
+  void WaitForKey(const Display& display) override {
+    shown.push_back({display, -1});
+    ScriptedHost::WaitForKey(display);
+  }
+  std::vector<Shown> shown;
+  std::vector<bool> pointer_shown;
+  std::set<int> background_at_polls;
+};
+
+struct FlowRun {
+  explicit FlowRun(const std::string& script) : host(ParseScript(script)), console(host) {}
+  // Runs the whole program with `dir` as the working directory; -1 when the
+  // script ran out first.
+  int In(const SeasonDir& dir) {
+    struct WorkingDirectory {
+      explicit WorkingDirectory(const std::string& path) { std::filesystem::current_path(path); }
+      ~WorkingDirectory() { std::filesystem::current_path(started_in); }
+      std::filesystem::path started_in = std::filesystem::current_path();
+    } working_directory(dir.path());
+    try {
+      return ProgramFlow(console, "maintainer@example.org").Run();
+    } catch (const ScriptExhausted&) {
+      return -1;
+    }
+  }
+  RecordingHost host;
+  Console console;
+};
+
+const char kSelectAll[] = "click 537 272\n";
+const char kCalculate[] = "click 100 314\n";
+const char kExit[] = "click 537 314\n";
+
+std::set<int> CellColors(const Display& display, int row, int col) {
+  std::set<int> colors;
+  for (int y = 0; y < kCellHeightPx; ++y) {
+    for (int x = 0; x < kCellWidthPx; ++x) {
+      colors.insert(display.Pixel(kCellWidthPx * (col - 1) + x, kCellHeightPx * (row - 1) + y));
+    }
+  }
+  return colors;
+}
+
+std::string GridRow(const Display& display, int row) {
+  return qm::GridText(display).substr((row - 1) * (kTextCols + 1), kTextCols);
+}
+
+TEST(ProgramFlow, StartsInGraphicsModeAndEndsThroughTheCleanUp) {
+  SeasonDir dir;
+  dir.Write("R01.STN", StandingsFile({{1, 1, "Avery Ashgrove", 10, 10}}));
+  FlowRun run(kExit);
+  ASSERT_EQ(run.In(dir), kExitCleanedUp);
+
+  EXPECT_EQ(run.host.pointer_ratio_h(), 4);
+  EXPECT_EQ(run.host.pointer_ratio_v(), 8);
+  EXPECT_EQ(run.host.pointer_shown, std::vector<bool>{true});  // shown once drawn
+  EXPECT_EQ(run.host.background_at_polls, std::set<int>{9});
+
+  // The Exit press, then the clean-up screen for a second.
+  ASSERT_EQ(run.host.shown.size(), 2u);
+  const RecordingHost::Shown& cleaning = run.host.shown[1];
+  EXPECT_EQ(cleaning.seconds, 1);
+  EXPECT_FALSE(cleaning.display.text_mode);
+  EXPECT_EQ(GridRow(cleaning.display, 12),
+            std::string(22, ' ') + "Cleaning up temporary files.....Done" + std::string(22, ' '));
+  for (int row = 1; row <= kTextRows; ++row) {
+    if (row != 12) EXPECT_EQ(GridRow(cleaning.display, row), std::string(80, ' ')) << row;
+  }
+  EXPECT_EQ(CellColors(cleaning.display, 12, 55), (std::set<int>{0, 7}));
+
+  // Ends in the text mode on a blank screen.
+  const Display& last = run.console.display();
+  EXPECT_TRUE(last.text_mode);
+  for (int row = 1; row <= kTextRows; ++row) EXPECT_EQ(GridRow(last, row), std::string(80, ' '));
+}
+
+// The two screens of the error trap, as they stand while they wait for a key.
+TEST(ProgramFlow, ErrorTrapScreens) {
+  struct Cell {
+    int row, col;
+    std::set<int> colors;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> standings;  // one per file
+    int status;
+    bool text_mode;
+    std::vector<std::pair<int, std::string>> rows;  // row, whole grid line
+    std::vector<Cell> cells;
+  };
+  auto at = [](int col, const std::string& text) {
+    std::string line = std::string(col - 1, ' ') + text;
+    return line + std::string(80 - line.size(), ' ');
+  };
+  const std::vector<Case> cases = {
+      {"overflow: a warning in the graphics mode, then a fresh selection",
+       std::vector<std::string>(178, StandingsFile({{1, 1, "Avery Ashgrove", 1, 1}})),
+       kExitCleanedUp,
+       false,
+       {{6, at(37, "WARNING")},
+        {7, at(1, "")},
+        {8, at(19, "An overflow error occured.  This is caused by")},
+        {12, at(19, "Please select fewer files to gather points from.")},
+        {15, at(25, "Press any key to continue . . .")}},
+       {{6, 37, {0, 15}}, {8, 19, {0, 7}}, {15, 25, {0, 7}}}},
+      {"input past end (a standings file of two lines): the error screen in the text mode",
+       {"Title\r\nTrack\r\n"},
+       kExitErrorScreen,
+       true,
+       {{1, at(1, "")},
+        {2, at(1, "Error# = 62 ")},
+        {4, at(1, "Please report this bug by sending e-mail to:")},
+        {6, at(1, "maintainer@example.org")},
+        {9, at(1, "Please include what you were trying to do when this error occured.")},
+        {14, at(1, "Press any key to continue . . .")}},
+       // Light grey on red up to the blank after the number, then black.
+       {{2, 1, {4, 7}}, {2, 9, {4}}, {2, 12, {4}}, {2, 13, {0}}, {4, 1, {0, 7}}, {14, 1, {0, 7}}}},
+  };
+  for (const Case& c : cases) {
+    SeasonDir dir;
+    for (size_t i = 0; i < c.standings.size(); ++i) {
+      dir.Write("W" + std::to_string(100 + i) + ".STN", c.standings[i]);
+    }
+    FlowRun run(std::string(kSelectAll) + kCalculate + "key A\n" + kExit);
+    EXPECT_EQ(run.In(dir), c.status) << c.what;
+    auto wait = std::find_if(run.host.shown.begin(), run.host.shown.end(),
+                             [](const RecordingHost::Shown& shown) { return shown.seconds < 0; });
+    ASSERT_NE(wait, run.host.shown.end()) << c.what;
+    const Display& trap = wait->display;
+    EXPECT_EQ(trap.text_mode, c.text_mode) << c.what;
+    for (const auto& [row, line] : c.rows) EXPECT_EQ(GridRow(trap, row), line) << c.what;
+    for (const Cell& cell : c.cells) {
+      EXPECT_EQ(CellColors(trap, cell.row, cell.col), cell.colors)
+          << c.what << " at " << cell.row << "," << cell.col;
+    }
+    EXPECT_EQ(run.host.bell_count(), 1) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace qm::testing
