@@ -100,7 +100,9 @@ TEST(ProgramFlow, StartsInGraphicsModeAndEndsThroughTheCleanUp) {
   EXPECT_EQ(GridRow(cleaning.display, 12),
             std::string(22, ' ') + "Cleaning up temporary files.....Done" + std::string(22, ' '));
   for (int row = 1; row <= kTextRows; ++row) {
-    if (row != 12) EXPECT_EQ(GridRow(cleaning.display, row), std::string(80, ' ')) << row;
+    if (row != 12) {
+      EXPECT_EQ(GridRow(cleaning.display, row), std::string(80, ' ')) << row;
+    }
   }
   EXPECT_EQ(CellColors(cleaning.display, 12, 55), (std::set<int>{0, 7}));
 

@@ -135,7 +135,9 @@ TEST(FileSelection, HitsOnlyInsideTheOpenBoundsOfShownButtons) {
     SelectionRun run(c.steps + kCalculate);
     auto result = run.Select(Names(c.file_count));
     ASSERT_EQ(result.has_value(), c.chosen.has_value()) << c.what;
-    if (result) EXPECT_EQ(result->chosen_files, *c.chosen) << c.what;
+    if (result) {
+      EXPECT_EQ(result->chosen_files, *c.chosen) << c.what;
+    }
   }
 }
 
@@ -162,7 +164,8 @@ TEST(FileSelection, PagesKeepTheSelection) {
 }
 
 TEST(FileSelection, SelectedNamesAreWhiteInSunkenOutlines) {
-  SelectionRun run(ClickFile(2));
+  // Button 1 is chosen and given up again: raised, colour 7 once more.
+  SelectionRun run(ClickFile(1) + ClickFile(2) + ClickFile(1));
   EXPECT_FALSE(run.Select(Names(3)));
   const Display& display = run.console.display();
   // Button 2 anchored at (86, 41): sunken top edge 1, left edge 8; button 1
