@@ -44,8 +44,7 @@ int ProgramFlow::Run() {
     } catch (const QuitRequest&) {
       // Closing the window acts as the Exit button. The clean-up stage never
       // polls, so the request cannot arrive while it runs.
-      clean_up_step_ = 0;
-      stage = Stage::kCleanUp;
+      stage = BeginCleanUp();
     }
   }
   return exit_status_;
@@ -81,10 +80,7 @@ ProgramFlow::Stage ProgramFlow::Rescan() {
   if (!found.empty()) console_.ClearScreen();
   chosen_files_.clear();
   SelectionResult selection = RunFileSelection(console_, found);
-  if (selection.exit == SelectionExit::kExit) {
-    clean_up_step_ = 0;
-    return Stage::kCleanUp;
-  }
+  if (selection.exit == SelectionExit::kExit) return BeginCleanUp();
   chosen_files_ = std::move(selection.chosen_files);
   return Stage::kCalculate;
 }
@@ -100,6 +96,10 @@ ProgramFlow::Stage ProgramFlow::Calculate() {
 ProgramFlow::Stage ProgramFlow::Results() {
   ResultsExit exit = RunResultsScreen(console_, *files_, scored_.bonus_awarded);
   if (exit == ResultsExit::kNewFiles) return Stage::kRescan;
+  return BeginCleanUp();
+}
+
+ProgramFlow::Stage ProgramFlow::BeginCleanUp() {
   clean_up_step_ = 0;
   return Stage::kCleanUp;
 }

@@ -32,6 +32,7 @@ class ProgramFlow {
   Stage Calculate();
   Stage Results();
   Stage CleanUp();
+  Stage BeginCleanUp();  // the clean-up stage from its first step
 
   // The error trap: decides by the code where the run goes on.
   Stage ErrorTrap(int code);

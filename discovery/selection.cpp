@@ -36,6 +36,19 @@ struct HitBox {
   }
 };
 
+// File button k (1..64) of a page: eight to a row, eight rows.
+struct FileButton {
+  int row, col;    // caption cell
+  int x_px, y_px;  // image anchor
+  HitBox hit;
+};
+
+FileButton FileButtonAt(int k) {
+  const int c = (k - 1) % kFilesPerRow, r = (k - 1) / kFilesPerRow;
+  return {4 + 2 * r, 2 + 10 * c, 6 + 80 * c, 41 + 28 * r,
+          {4 + 80 * c, 76 + 80 * c, 41 + 28 * r, 55 + 28 * r}};
+}
+
 class SelectionScreen {
  public:
   SelectionScreen(Console& console, const std::vector<std::string>& found)
@@ -77,7 +90,7 @@ class SelectionScreen {
   void Unchoose(int entry);
   void ForEachEntry(int first, int count, void (SelectionScreen::*change)(int));
 
-  Outcome ToggleFile(int entry);
+  void ToggleFile(int entry);
   Outcome SelectPage() { ForEachEntry(page_start_, PageCount(), &SelectionScreen::Choose); return Outcome::kStay; }
   Outcome SelectAll() { ForEachEntry(0, FoundCount(), &SelectionScreen::Choose); return Outcome::kStay; }
   Outcome ErasePage() { ForEachEntry(page_start_, PageCount(), &SelectionScreen::Unchoose); return Outcome::kStay; }
@@ -135,8 +148,7 @@ SelectionResult SelectionScreen::Run() {
 // that hit nothing (no redraw).
 SelectionScreen::Outcome SelectionScreen::HandleClick(int x, int y) {
   for (int k = 1; k <= PageCount(); ++k) {
-    int c = (k - 1) % kFilesPerRow, r = (k - 1) / kFilesPerRow;
-    if (HitBox{4 + 80 * c, 76 + 80 * c, 41 + 28 * r, 55 + 28 * r}.Contains(x, y)) {
+    if (FileButtonAt(k).hit.Contains(x, y)) {
       console_.HideMouse();
       ToggleFile(page_start_ + k - 1);
       Draw();
@@ -172,10 +184,10 @@ void SelectionScreen::Draw() {
 }
 
 void SelectionScreen::DrawFileButton(int k) {
-  int entry = page_start_ + k - 1;
-  int c = (k - 1) % kFilesPerRow, r = (k - 1) / kFilesPerRow;
-  bool selected = selected_[entry];
-  DrawButton(console_, 4 + 2 * r, 2 + 10 * c, found_[entry], 6 + 80 * c, 41 + 28 * r,
+  const int entry = page_start_ + k - 1;
+  const FileButton button = FileButtonAt(k);
+  const bool selected = selected_[entry];
+  DrawButton(console_, button.row, button.col, found_[entry], button.x_px, button.y_px,
              selected ? images::Sunken68x10 : images::Raised68x10, true, selected ? 15 : 7);
 }
 
@@ -196,13 +208,12 @@ void SelectionScreen::ForEachEntry(int first, int count, void (SelectionScreen::
   for (int entry = first; entry < first + count; ++entry) (this->*change)(entry);
 }
 
-SelectionScreen::Outcome SelectionScreen::ToggleFile(int entry) {
+void SelectionScreen::ToggleFile(int entry) {
   if (selected_[entry]) {
     Unchoose(entry);
   } else {
     Choose(entry);
   }
-  return Outcome::kStay;
 }
 
 }  // namespace
