@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -27,8 +28,10 @@ int BadScriptLine(const std::string& path, const ScriptError& error) {
 }
 
 int RunScript(const std::string& path) {
+  std::error_code stat_error;
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // A directory opens as a stream that reads as empty.
+  if (!in || std::filesystem::is_directory(path, stat_error)) {
     std::fprintf(stderr, "quillmark: cannot read script '%s'\n", path.c_str());
     return kExitUsage;
   }

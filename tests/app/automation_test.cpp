@@ -169,7 +169,7 @@ TEST(Automation, ExitStatusesOfUsageAndScripts) {
   // A grid step whose file cannot be written is a bad line too, found when it runs.
   EXPECT_EQ(dir.RunScript("idle 1\ngrid no-such-dir/screen.grid\nidle 1\n", &errors), 2);
   EXPECT_NE(errors.find(":2:"), std::string::npos) << errors;
-  for (const char* usage : {"--bogus", "-h", "--help --version", "--script"}) {
+  for (const char* usage : {"--script /", "--script no-such.script", "--bogus", "-h", "--help --version", "--script"}) {
     EXPECT_EQ(std::system(("'" + std::string(QM_BINARY) + "' " + usage + " 2>/dev/null").c_str()) >> 8, 2)
         << usage;
   }
