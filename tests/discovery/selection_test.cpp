@@ -141,6 +141,51 @@ TEST(FileSelection, HitsOnlyInsideTheOpenBoundsOfShownButtons) {
   }
 }
 
+// Every outline in the colours of its look, at its anchor: the middle pixel
+// of each edge, the anchor pixel (left edge's colour), nothing just left of it.
+TEST(FileSelection, DrawsEveryOutlineAtItsAnchor) {
+  struct Outline {
+    const char* what;
+    int x_px, y_px, w, h;
+    bool raised;
+  };
+  const std::vector<Outline> first_page = {
+      {"title", 28, 8, 584, 20, true},
+      {"file 1", 6, 41, 68, 10, true},
+      {"file 64", 566, 237, 68, 10, true},
+      {"Select Page", 46, 265, 108, 10, true},
+      {"Select All", 483, 265, 108, 10, true},
+      {"Erase Page", 46, 280, 108, 9, true},
+      {"Erase All", 483, 280, 108, 9, true},
+      {"Next", 333, 265, 68, 10, true},
+      {"Calculate Points (nothing chosen)", 28, 302, 150, 20, false},
+      {"Exit", 462, 302, 150, 20, true},
+  };
+  const std::vector<Outline> second_page = {
+      {"file 1 of page 2", 6, 41, 68, 10, true}, {"Previous", 229, 265, 68, 10, true}};
+  auto check = [](const Display& display, const Outline& o) {
+    const int top = o.raised ? 7 : 1, right = o.raised ? 8 : 15, bottom = o.raised ? 1 : 7,
+              left = o.raised ? 15 : 8;
+    const int mid_x = o.x_px + o.w / 2, mid_y = o.y_px + 2 + o.h / 2;
+    EXPECT_EQ(display.Pixel(mid_x, o.y_px), top) << o.what;
+    EXPECT_EQ(display.Pixel(o.x_px + o.w + 2, mid_y), right) << o.what;
+    EXPECT_EQ(display.Pixel(mid_x, o.y_px + o.h + 4), bottom) << o.what;
+    EXPECT_EQ(display.Pixel(o.x_px - 2, mid_y), left) << o.what;
+    EXPECT_EQ(display.Pixel(o.x_px, o.y_px), left) << o.what;
+    EXPECT_EQ(display.Pixel(o.x_px - 3, mid_y), 0) << o.what;
+  };
+  SelectionRun first("");
+  EXPECT_FALSE(first.Select(Names(65)));
+  for (const Outline& outline : first_page) check(first.console.display(), outline);
+  EXPECT_EQ(first.console.display().Pixel(263, 265), 0);  // no Previous
+
+  SelectionRun second(kNext);
+  EXPECT_FALSE(second.Select(Names(65)));
+  for (const Outline& outline : second_page) check(second.console.display(), outline);
+  EXPECT_EQ(second.console.display().Pixel(367, 265), 0);  // no Next
+  EXPECT_EQ(second.console.display().Pixel(96, 41), 0);    // no file 2
+}
+
 TEST(FileSelection, CalculatePointsRefusesAnEmptyChoice) {
   SelectionRun run(ClickFile(1) + kEraseAll + kCalculate);
   EXPECT_FALSE(run.Select(Names(3)));  // the click was ignored; the script ran out
