@@ -1,6 +1,7 @@
 // Whole runs of the program under the automation mode: the file selection
 // screen, the clean-up, the error trap's screens and the exit statuses.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
@@ -169,12 +170,17 @@ TEST(Automation, ExitStatusesOfUsageAndScripts) {
   // A grid step whose file cannot be written is a bad line too, found when it runs.
   EXPECT_EQ(dir.RunScript("idle 1\ngrid no-such-dir/screen.grid\nidle 1\n", &errors), 2);
   EXPECT_NE(errors.find(":2:"), std::string::npos) << errors;
-  for (const char* usage : {"--script /", "--script no-such.script", "--bogus", "-h", "--help --version", "--script"}) {
-    EXPECT_EQ(std::system(("'" + std::string(QM_BINARY) + "' " + usage + " 2>/dev/null").c_str()) >> 8, 2)
-        << usage;
+  auto exit_status = [](const std::string& args) {
+    const int status =
+        std::system(("'" + std::string(QM_BINARY) + "' " + args + " >/dev/null 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  for (const char* usage : {"--script /", "--script no-such.script", "--bogus", "-h",
+                            "--help --version", "--script"}) {
+    EXPECT_EQ(exit_status(usage), 2) << usage;
   }
-  EXPECT_EQ(std::system(("'" + std::string(QM_BINARY) + "' --version >/dev/null").c_str()), 0);
-  EXPECT_EQ(std::system(("'" + std::string(QM_BINARY) + "' --help >/dev/null").c_str()), 0);
+  EXPECT_EQ(exit_status("--version"), 0);
+  EXPECT_EQ(exit_status("--help"), 0);
 }
 
 }  // namespace
