@@ -1,5 +1,6 @@
 #include "reports/layouts.h"
 
+#include "console/format.h"
 #include "host/run_error.h"
 
 namespace qm {
@@ -37,6 +38,12 @@ size_t LeadingBlanks(std::string_view line) {
 const ViewLayout& LayoutOfView(int view) {
   if (view < 1 || view > static_cast<int>(kLayouts.size())) throw RunError(kIllegalFunctionCall);
   return kLayouts[view - 1];
+}
+
+std::string TotalLine(const ViewLayout& layout, int16_t total_races, int16_t total_laps) {
+  if (layout.total_line.empty()) return {};
+  const int16_t total = layout.total_kind == TotalKind::kLaps ? total_laps : total_races;
+  return std::string(layout.total_line) + NumberText(total);
 }
 
 int ScreenColumn(std::string_view line, int screen_shift) {

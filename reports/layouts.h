@@ -6,6 +6,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace qm {
@@ -90,6 +92,10 @@ struct ViewLayout {
 
 // Layout of view 1..12.
 const ViewLayout& LayoutOfView(int view);
+
+// The view's "Total ...:" line followed by NumberText of its total; empty for
+// the standings, which have none.
+std::string TotalLine(const ViewLayout& layout, int16_t total_races, int16_t total_laps);
 
 // Screen column of a heading line's first non-blank character.
 int ScreenColumn(std::string_view line, int screen_shift);

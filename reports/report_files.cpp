@@ -11,10 +11,6 @@ namespace {
 
 constexpr std::string_view kSummaryFile = "SUMMARY.TXT";
 
-int16_t TotalOf(TotalKind kind, const SeasonFigures& figures) {
-  return kind == TotalKind::kLaps ? figures.total_laps : figures.total_races;
-}
-
 void AddHeadings(const ViewLayout& layout, std::vector<std::string>& lines) {
   for (int i = 0; i < layout.heading_count; ++i) lines.emplace_back(layout.headings[i].text);
 }
@@ -27,10 +23,6 @@ void AddRows(const ViewLayout& layout, std::span<const SeasonRow> rows,
                          : CategoryRowValues(CategoryOfView(layout.view), rows[i], figures);
     lines.push_back(FormatTemplate(layout.report_template, values));
   }
-}
-
-SeasonFigures FiguresOf(const SeasonTable& table, int16_t bonus_awarded) {
-  return {table.total_races, table.total_laps, bonus_awarded};
 }
 
 // The view's list built from the table in file order.
@@ -55,9 +47,9 @@ std::vector<std::string> ViewReportLines(int view, std::span<const SeasonRow> ro
                                          const SeasonFigures& figures) {
   const ViewLayout& layout = LayoutOfView(view);
   std::vector<std::string> lines;
-  if (!layout.total_line.empty()) {
-    lines.push_back(std::string(layout.total_line) +
-                    NumberText(TotalOf(layout.total_kind, figures)));
+  const std::string total = TotalLine(layout, figures.total_races, figures.total_laps);
+  if (!total.empty()) {
+    lines.push_back(total);
     lines.emplace_back(lines::E);
   }
   AddHeadings(layout, lines);

@@ -20,6 +20,11 @@ struct SeasonFigures {
   int16_t bonus_awarded = 0;  // bonus given in the last race scored
 };
 
+// The figures of a season table, with the bonus given in the last race scored.
+inline SeasonFigures FiguresOf(const SeasonTable& table, int16_t bonus_awarded) {
+  return {table.total_races, table.total_laps, bonus_awarded};
+}
+
 // Ranks the rows by SeasonTotal, highest first. Equal totals keep their
 // order, so tied drivers stay in order of first appearance in the season.
 void RankBySeasonTotal(std::vector<SeasonRow>& rows);

@@ -217,7 +217,7 @@ class ResultsScreen {
     const size_t count =
         state_.view == kPointsView ? rows.size() : static_cast<size_t>(state_.view_row_count);
     SaveViewReport(files_, state_.view, std::span<const SeasonRow>(rows.data(), count),
-                   {state_.table.total_races, state_.table.total_laps, state_.bonus_awarded});
+                   FiguresOf(state_.table, state_.bonus_awarded));
   }
 
   Console& console_;

@@ -24,7 +24,7 @@ std::string ArrowsAt(int x_px) {
 }
 
 SeasonFigures FiguresOf(const ResultsState& state) {
-  return {state.table.total_races, state.table.total_laps, state.bonus_awarded};
+  return FiguresOf(state.table, state.bonus_awarded);
 }
 
 void WriteAt(Console& console, int row, int col, std::string_view text) {
@@ -32,20 +32,19 @@ void WriteAt(Console& console, int row, int col, std::string_view text) {
   console.WriteText(text, true);
 }
 
+// A report heading line on screen row `row`: without its leading blanks, from
+// the column they would have taken.
+void WriteHeading(Console& console, int row, std::string_view line, const ViewLayout& layout) {
+  WriteAt(console, row, ScreenColumn(line, layout.screen_shift), WithoutLeadingBlanks(line));
+}
+
 // The view's heading lines on rows 4 to 6, where the layout puts them.
 void DrawHeadings(Console& console, const ViewLayout& layout, const SeasonFigures& figures) {
-  if (!layout.total_line.empty()) {
-    const int16_t total =
-        layout.total_kind == TotalKind::kLaps ? figures.total_laps : figures.total_races;
-    console.SetTextCursor(4, ScreenColumn(layout.total_line, layout.screen_shift));
-    console.WriteText(WithoutLeadingBlanks(layout.total_line), false);
-    console.WriteText(NumberText(total), true);
-  }
+  const std::string total = TotalLine(layout, figures.total_races, figures.total_laps);
+  if (!total.empty()) WriteHeading(console, 4, total, layout);
   for (int i = 0; i < layout.heading_count; ++i) {
     const HeadingLine& line = layout.headings[i];
-    if (line.screen_row == 0) continue;
-    WriteAt(console, line.screen_row, ScreenColumn(line.text, layout.screen_shift),
-            WithoutLeadingBlanks(line.text));
+    if (line.screen_row != 0) WriteHeading(console, line.screen_row, line.text, layout);
   }
 }
 
