@@ -112,6 +112,16 @@ TEST(ProgramFlow, StartsInGraphicsModeAndEndsThroughTheCleanUp) {
   for (int row = 1; row <= kTextRows; ++row) EXPECT_EQ(GridRow(last, row), std::string(80, ' '));
 }
 
+TEST(ProgramFlow, OnlyAScanThatFindsNothingRingsTheBell) {
+  SeasonDir empty, one_race;
+  one_race.Write("R01.STN", StandingsFile({{1, 1, "Avery Ashgrove", 10, 10}}));
+  for (const auto& [dir, bells] : {std::pair{&empty, 1}, std::pair{&one_race, 0}}) {
+    FlowRun run(kExit);
+    ASSERT_EQ(run.In(*dir), kExitCleanedUp);
+    EXPECT_EQ(run.host.bell_count(), bells) << dir->path();
+  }
+}
+
 // The two screens of the error trap, as they stand while they wait for a key.
 TEST(ProgramFlow, ErrorTrapScreens) {
   struct Cell {
