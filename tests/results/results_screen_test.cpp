@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -134,6 +135,64 @@ TEST(ResultsScreen, SwitchingViewsClearsTheScreenAndReloadsTheTable) {
   ResultsRun driver(table);
   EXPECT_FALSE(driver.Run(Tab(13) + kNext + Tab(1) + Tab(13)));
   EXPECT_EQ(driver.Row(6), testing::Line({{30, "Driver: driver 01"}}));
+}
+
+// Every control acts on the four corners of its click area and on no pixel
+// just outside it.
+TEST(ResultsScreen, ClickAreasHoldTheirEdgesAndNothingBeyond) {
+  using namespace testing;
+  using Acted = std::function<bool(const ResultsRun&, std::optional<ResultsExit>)>;
+  struct Case {
+    std::string what, opening;
+    int x0, x1, y0, y1;
+    Acted acted;
+  };
+  std::vector<Case> cases;
+  const int tab_areas[13][2] = {{24, 295}, {144, 295}, {264, 295}, {384, 295}, {504, 295},
+                                {24, 309}, {144, 309}, {264, 309}, {384, 309}, {504, 309},
+                                {24, 323}, {144, 323}, {264, 323}};
+  for (int tab = 1; tab <= 13; ++tab) {
+    const auto [x0, y0] = tab_areas[tab - 1];
+    // The top edge of a tab's image turns colour 1 when it is drawn sunken.
+    const int edge_x = x0 + 101, edge_y = y0 - 1;
+    cases.push_back({"tab " + std::to_string(tab), tab == 1 ? Tab(2) : "", x0, x0 + 110, y0,
+                     y0 + 12, [=](const ResultsRun& run, std::optional<ResultsExit>) {
+                       return run.display().Pixel(edge_x, edge_y) == 1;
+                     }});
+  }
+  auto wrote = [](const char* file) {
+    return [=](const ResultsRun& run, std::optional<ResultsExit>) {
+      return run.files().Exists(file);
+    };
+  };
+  auto left_by = [](ResultsExit exit) {
+    return [=](const ResultsRun&, std::optional<ResultsExit> result) { return result == exit; };
+  };
+  auto shows_place = [](const char* pos) {
+    return [=](const ResultsRun& run, std::optional<ResultsExit>) {
+      return run.Row(8).ends_with(pos);
+    };
+  };
+  cases.push_back({"Save Selected", "", 195, 305, 266, 278, wrote("POINTS.TXT")});
+  cases.push_back({"Save All", "", 321, 429, 266, 278, wrote("SUMMARY.TXT")});
+  cases.push_back({"New Files", "", 384, 494, 323, 335, left_by(ResultsExit::kNewFiles)});
+  cases.push_back({"Exit", "", 504, 614, 323, 335, left_by(ResultsExit::kExit)});
+  cases.push_back({"Previous", Tab(13), 236, 308, 266, 276, shows_place("Pos = 3")});
+  cases.push_back({"Next", Tab(13), 329, 401, 266, 276, shows_place("Pos = 2")});
+
+  const SeasonTable table = Drivers(3, [](int k, SeasonRow& row) { row.points = 10 - k; });
+  for (const Case& c : cases) {
+    const std::pair<int, int> inside[] = {{c.x0, c.y0}, {c.x1, c.y0}, {c.x0, c.y1}, {c.x1, c.y1}};
+    const std::pair<int, int> outside[] = {
+        {c.x0 - 1, c.y0}, {c.x1 + 1, c.y1}, {c.x0, c.y0 - 1}, {c.x1, c.y1 + 1}};
+    for (const auto& [points, acts] : {std::pair{&inside, true}, {&outside, false}}) {
+      for (const auto& [x, y] : *points) {
+        ResultsRun run(table);
+        const std::optional<ResultsExit> exit = run.Run(c.opening + ClickAt(x, y));
+        EXPECT_EQ(c.acted(run, exit), acts) << c.what << " at " << x << "," << y;
+      }
+    }
+  }
 }
 
 // The listing of a data directory, without the snapshots.
