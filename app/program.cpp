@@ -1,11 +1,8 @@
 #include "app/program.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "app/flow.h"
 #include "app/options.h"
@@ -22,26 +19,22 @@ int RunFlow(Host& host) {
   return flow.Run();
 }
 
-int BadScriptLine(const std::string& path, const ScriptError& error) {
-  std::fprintf(stderr, "quillmark: %s:%d: %s\n", path.c_str(), error.line, error.message.c_str());
+int BadScript(const std::string& path, const ScriptError& error) {
+  if (error.line == 0) {
+    std::fprintf(stderr, "quillmark: %s: '%s'\n", error.message.c_str(), path.c_str());
+  } else {
+    std::fprintf(stderr, "quillmark: %s:%d: %s\n", path.c_str(), error.line,
+                 error.message.c_str());
+  }
   return kExitUsage;
 }
 
 int RunScript(const std::string& path) {
-  std::error_code stat_error;
-  std::ifstream in(path, std::ios::binary);
-  // A directory opens as a stream that reads as empty.
-  if (!in || std::filesystem::is_directory(path, stat_error)) {
-    std::fprintf(stderr, "quillmark: cannot read script '%s'\n", path.c_str());
-    return kExitUsage;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
   std::vector<ScriptStep> steps;
   try {
-    steps = ParseScript(text.str());
+    steps = LoadScript(path);
   } catch (const ScriptError& error) {
-    return BadScriptLine(path, error);
+    return BadScript(path, error);
   }
   ScriptedHost host(std::move(steps));
   try {
@@ -50,7 +43,7 @@ int RunScript(const std::string& path) {
     return kExitScriptDone;
   } catch (const ScriptError& error) {
     // A shot or grid step whose file cannot be written is a bad script line.
-    return BadScriptLine(path, error);
+    return BadScript(path, error);
   }
 }
 

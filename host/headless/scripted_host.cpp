@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <thread>
@@ -158,6 +159,20 @@ std::vector<ScriptStep> ParseScript(std::string_view text) {
     steps.push_back(LineParser(line_number, line).Parse());
   }
   return steps;
+}
+
+std::vector<ScriptStep> LoadScript(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) throw ScriptError{0, "cannot read script"};
+  std::string text;
+  char buffer[4096];
+  size_t count;
+  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
+  // A directory opens, and its first read fails.
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) throw ScriptError{0, "cannot read script"};
+  return ParseScript(text);
 }
 
 std::string GridText(const Display& display) {

@@ -45,6 +45,9 @@ struct ScriptError {
 
 // Parses a whole script. Throws ScriptError naming the first bad line.
 std::vector<ScriptStep> ParseScript(std::string_view text);
+// Reads and parses the script file at `path`. Throws ScriptError: line 0 when
+// the file cannot be read (missing, a directory, unreadable).
+std::vector<ScriptStep> LoadScript(const std::string& path);
 
 // The text grid as the grid step writes it: 25 lines of 80 bytes, LF ends.
 std::string GridText(const Display& display);
