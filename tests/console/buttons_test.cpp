@@ -13,14 +13,8 @@ namespace {
 
 using Pixels = decltype(Display::pixels);
 
-class ButtonsTest : public ::testing::Test {
+class ButtonsTest : public GraphicsConsoleTest {
  protected:
-  void SetUp() override {
-    console.SetGraphicsMode();
-    console.SetTextColor(7);
-    console.SetBackground(9);
-  }
-  const Display& display() const { return console.display(); }
   // The screen after drawing `image` at (x, y) on a blank screen.
   Pixels Alone(const std::string& image, int x, int y) {
     FakeHost other_host;
@@ -30,9 +24,6 @@ class ButtonsTest : public ::testing::Test {
     other.DrawTurtle(image);
     return other.display().pixels;
   }
-
-  FakeHost host;
-  Console console{host};
 };
 
 TEST(BevelBox, ReproducesTheImageCatalogue) {

@@ -2,10 +2,13 @@
 // polls from a queue.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "console/screen.h"
 #include "host/host.h"
 
 namespace qm {
@@ -38,6 +41,21 @@ class FakeHost : public Host {
   std::vector<int> pauses;
   int key_waits = 0, bells = 0, resets = 0, ratio_h = 0, ratio_v = 0;
   std::string grid_at_key_wait;
+};
+
+// A console on a fake host, in graphics mode with the screens' colours:
+// text colour 7 on the bright blue background.
+class GraphicsConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    console.SetGraphicsMode();
+    console.SetTextColor(7);
+    console.SetBackground(9);
+  }
+  const Display& display() const { return console.display(); }
+
+  FakeHost host;
+  Console console{host};
 };
 
 }  // namespace qm

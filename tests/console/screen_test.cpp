@@ -59,18 +59,7 @@ std::string GridRow(const Display& display, int row) {
   return std::string(&display.grid[(row - 1) * kTextCols], kTextCols);
 }
 
-class ConsoleTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    console.SetGraphicsMode();
-    console.SetTextColor(7);
-    console.SetBackground(9);
-  }
-  const Display& display() const { return console.display(); }
-
-  FakeHost host;
-  Console console{host};
-};
+using ConsoleTest = GraphicsConsoleTest;
 
 TEST(ConsoleModes, StartsInTextModeAndSwitches) {
   FakeHost host;
