@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "tests/app/season_dir.h"
+#include "tests/discovery/selection_clicks.h"
 
 namespace qm::testing {
 namespace {
@@ -28,15 +29,6 @@ std::string Race(const std::string& winner = "Avery Ashgrove") {
 GridText FileCaption(int k, const std::string& name) {
   return {4 + 2 * ((k - 1) / 8), 2 + 10 * ((k - 1) % 8), name};
 }
-std::string ClickFile(int k) {
-  return "click " + std::to_string(40 + 80 * ((k - 1) % 8)) + " " +
-         std::to_string(48 + 28 * ((k - 1) / 8)) + "\n";
-}
-const char kSelectAll[] = "click 537 272\n";
-const char kNext[] = "click 367 272\n";
-const char kPrevious[] = "click 263 272\n";
-const char kCalculate[] = "click 100 314\n";
-const char kSelectionExit[] = "click 537 314\n";
 
 std::vector<GridText> SelectionCaptions(bool previous, bool next) {
   std::vector<GridText> texts = {{2, 29, "Quillmark"},     {20, 8, "Select Page"},

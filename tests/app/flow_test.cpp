@@ -12,6 +12,7 @@
 #include "app/flow.h"
 #include "host/headless/scripted_host.h"
 #include "tests/app/season_dir.h"
+#include "tests/discovery/selection_clicks.h"
 
 namespace qm::testing {
 namespace {
@@ -63,9 +64,6 @@ struct FlowRun {
   Console console;
 };
 
-const char kSelectAll[] = "click 537 272\n";
-const char kCalculate[] = "click 100 314\n";
-const char kExit[] = "click 537 314\n";
 
 std::set<int> CellColors(const Display& display, int row, int col) {
   std::set<int> colors;
@@ -84,7 +82,7 @@ std::string GridRow(const Display& display, int row) {
 TEST(ProgramFlow, StartsInGraphicsModeAndEndsThroughTheCleanUp) {
   SeasonDir dir;
   dir.Write("R01.STN", StandingsFile({{1, 1, "Avery Ashgrove", 10, 10}}));
-  FlowRun run(kExit);
+  FlowRun run(kSelectionExit);
   ASSERT_EQ(run.In(dir), kExitCleanedUp);
 
   EXPECT_EQ(run.host.pointer_ratio_h(), 4);
@@ -116,7 +114,7 @@ TEST(ProgramFlow, OnlyAScanThatFindsNothingRingsTheBell) {
   SeasonDir empty, one_race;
   one_race.Write("R01.STN", StandingsFile({{1, 1, "Avery Ashgrove", 10, 10}}));
   for (const auto& [dir, bells] : {std::pair{&empty, 1}, std::pair{&one_race, 0}}) {
-    FlowRun run(kExit);
+    FlowRun run(kSelectionExit);
     ASSERT_EQ(run.In(*dir), kExitCleanedUp);
     EXPECT_EQ(run.host.bell_count(), bells) << dir->path();
   }
@@ -169,7 +167,7 @@ TEST(ProgramFlow, ErrorTrapScreens) {
     for (size_t i = 0; i < c.standings.size(); ++i) {
       dir.Write("W" + std::to_string(100 + i) + ".STN", c.standings[i]);
     }
-    FlowRun run(std::string(kSelectAll) + kCalculate + "key A\n" + kExit);
+    FlowRun run(std::string(kSelectAll) + kCalculate + "key A\n" + kSelectionExit);
     EXPECT_EQ(run.In(dir), c.status) << c.what;
     auto wait = std::find_if(run.host.shown.begin(), run.host.shown.end(),
                              [](const RecordingHost::Shown& shown) { return shown.seconds < 0; });

@@ -10,21 +10,12 @@
 #include "console/screen.h"
 #include "discovery/selection.h"
 #include "host/headless/scripted_host.h"
+#include "tests/discovery/selection_clicks.h"
 
 namespace qm {
 namespace {
 
-std::string ClickFile(int k) {
-  return "click " + std::to_string(40 + 80 * ((k - 1) % 8)) + " " +
-         std::to_string(48 + 28 * ((k - 1) / 8)) + "\n";
-}
-const char kSelectPage[] = "click 100 272\n";
-const char kSelectAll[] = "click 537 272\n";
-const char kErasePage[] = "click 100 286\n";
-const char kEraseAll[] = "click 537 286\n";
-const char kPrevious[] = "click 263 272\n";
-const char kNext[] = "click 367 272\n";
-const char kCalculate[] = "click 100 314\n";
+using namespace qm::testing;  // the click steps
 
 std::vector<std::string> Names(int count) {
   std::vector<std::string> names;
