@@ -52,12 +52,18 @@ int ProgramFlow::Run() {
 
 ProgramFlow::Stage ProgramFlow::RunStage(Stage stage) {
   switch (stage) {
-    case Stage::kStartUp: return StartUp();
-    case Stage::kRescan: return Rescan();
-    case Stage::kCalculate: return Calculate();
-    case Stage::kResults: return Results();
-    case Stage::kCleanUp: return CleanUp();
-    case Stage::kEnd: break;
+    case Stage::kStartUp:
+      return StartUp();
+    case Stage::kRescan:
+      return Rescan();
+    case Stage::kCalculate:
+      return Calculate();
+    case Stage::kResults:
+      return Results();
+    case Stage::kCleanUp:
+      return CleanUp();
+    case Stage::kEnd:
+      break;
   }
   return Stage::kEnd;
 }

@@ -17,8 +17,8 @@ struct Options {
 Options ParseOptions(const std::vector<std::string>& args);
 
 // Exit statuses beyond those of a run.
-constexpr int kExitUsage = 2;        // bad usage, bad script line, no display
-constexpr int kExitScriptDone = 3;   // the script ran out
+constexpr int kExitUsage = 2;       // bad usage, bad script line, no display
+constexpr int kExitScriptDone = 3;  // the script ran out
 
 std::string UsageText();
 

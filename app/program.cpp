@@ -23,8 +23,7 @@ int BadScript(const std::string& path, const ScriptError& error) {
   if (error.line == 0) {
     std::fprintf(stderr, "quillmark: %s: '%s'\n", error.message.c_str(), path.c_str());
   } else {
-    std::fprintf(stderr, "quillmark: %s:%d: %s\n", path.c_str(), error.line,
-                 error.message.c_str());
+    std::fprintf(stderr, "quillmark: %s:%d: %s\n", path.c_str(), error.line, error.message.c_str());
   }
   return kExitUsage;
 }
@@ -52,8 +51,7 @@ int RunInteractive() {
   try {
     host = CreateSdlHost();
   } catch (const NoDisplayError& error) {
-    std::fprintf(stderr, "quillmark: no display available (%s); try --script FILE\n",
-                 error.what());
+    std::fprintf(stderr, "quillmark: no display available (%s); try --script FILE\n", error.what());
     return kExitUsage;
   }
   return RunFlow(*host);

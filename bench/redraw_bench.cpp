@@ -15,7 +15,6 @@
 //   sync dominates; only the ratio to the floor is meaningful, absolute times
 //   depend on the machine and its file system.
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -127,8 +126,9 @@ void ScrollRedraw(benchmark::State& state) {
   BenchDir dir(GeneratedSeason(static_cast<int>(state.range(1))));
   const int arrow_x = view == 1 ? 595 : 529;
   std::string script;
-  if (view != 1) script += "click " + std::to_string(79 + 120 * ((view - 1) % 5)) + " " +
-                           std::to_string(301 + 14 * ((view - 1) / 5)) + "\n";
+  if (view != 1)
+    script += "click " + std::to_string(79 + 120 * ((view - 1) % 5)) + " " +
+              std::to_string(301 + 14 * ((view - 1) / 5)) + "\n";
   script += "hold " + std::to_string(arrow_x) + " 244 2 " + std::to_string(kRedraws) + "\n";
   const std::vector<ScriptStep> steps = ParseScript(script);
   for (auto _ : state) {
@@ -140,9 +140,9 @@ void ScrollRedraw(benchmark::State& state) {
     } catch (const ScriptExhausted&) {
     }
   }
-  state.counters["redraw_time"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kRedraws,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["redraw_time"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kRedraws,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(ScrollRedraw)
     ->ArgsProduct({{1, 2, 9}, {43, 500}})

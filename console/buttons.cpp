@@ -38,9 +38,9 @@ namespace {
 
 // The sunken image of each pressed style; null draws no image.
 const std::array<const std::string*, 9> kPressedImages = {
-    &images::Sunken150x20,  &images::Sunken150x139, &images::Sunken108x20,
-    &images::Sunken584x20,  &images::Sunken70x10,   nullptr,
-    &images::Sunken108x9,   &images::Sunken108x10,  &images::Sunken108x10,
+    &images::Sunken150x20, &images::Sunken150x139, &images::Sunken108x20,
+    &images::Sunken584x20, &images::Sunken70x10,   nullptr,
+    &images::Sunken108x9,  &images::Sunken108x10,  &images::Sunken108x10,
 };
 
 }  // namespace
@@ -50,8 +50,8 @@ const std::string* PressedImage(int style) {
   return kPressedImages[style];
 }
 
-void DrawButton(Console& console, int row, int col, std::string_view caption, int x_px,
-                int y_px, const std::string& image, bool end_line, int color) {
+void DrawButton(Console& console, int row, int col, std::string_view caption, int x_px, int y_px,
+                const std::string& image, bool end_line, int color) {
   console.SetTextColor(color);
   console.SetTextCursor(row, col);
   console.WriteText(caption, end_line);
@@ -59,8 +59,8 @@ void DrawButton(Console& console, int row, int col, std::string_view caption, in
   console.DrawTurtle(image);
 }
 
-void PressButton(Console& console, int row, int col, std::string_view caption, int x_px,
-                 int y_px, int style, bool wait) {
+void PressButton(Console& console, int row, int col, std::string_view caption, int x_px, int y_px,
+                 int style, bool wait) {
   console.HideMouse();
   console.SetTextColor(15);
   console.SetTextCursor(row, col);

@@ -39,14 +39,14 @@ const std::string* PressedImage(int style);
 
 // Draws a button raised: caption at (row, col) in `color`, ending the line
 // unless `end_line` is false (captions on row 24), then the image at (x, y).
-void DrawButton(Console& console, int row, int col, std::string_view caption, int x_px,
-                int y_px, const std::string& image, bool end_line = true, int color = 7);
+void DrawButton(Console& console, int row, int col, std::string_view caption, int x_px, int y_px,
+                const std::string& image, bool end_line = true, int color = 7);
 
 // Shows that a button has been pressed: hides the pointer, writes the caption
 // in colour 15, draws the sunken image of `style` (0..8; 5 and others: none)
 // at (x, y), sets colour 7 and, with `wait`, pauses 1 second. The pointer stays
 // hidden.
-void PressButton(Console& console, int row, int col, std::string_view caption, int x_px,
-                 int y_px, int style, bool wait);
+void PressButton(Console& console, int row, int col, std::string_view caption, int x_px, int y_px,
+                 int style, bool wait);
 
 }  // namespace qm

@@ -102,8 +102,8 @@ ExactDecimal ExpandReal(float value) {
 // that is "round up when the first dropped digit is 5 or more".
 void RoundDecimal(ExactDecimal& number, size_t decimals) {
   number.fraction_digits.resize(std::max(number.fraction_digits.size(), decimals), '0');
-  const bool round_up = number.fraction_digits.size() > decimals &&
-                        number.fraction_digits[decimals] >= '5';
+  const bool round_up =
+      number.fraction_digits.size() > decimals && number.fraction_digits[decimals] >= '5';
   number.fraction_digits.resize(decimals);
   if (!round_up) return;
   std::string all = number.integer_digits + number.fraction_digits;

@@ -199,8 +199,8 @@ struct Step {
   char letter;
   int dx, dy;
 };
-constexpr Step kSteps[] = {{'U', 0, -1}, {'D', 0, 1},  {'L', -1, 0}, {'R', 1, 0},
-                           {'E', 1, -1}, {'F', 1, 1},  {'G', -1, 1}, {'H', -1, -1}};
+constexpr Step kSteps[] = {{'U', 0, -1}, {'D', 0, 1}, {'L', -1, 0}, {'R', 1, 0},
+                           {'E', 1, -1}, {'F', 1, 1}, {'G', -1, 1}, {'H', -1, -1}};
 
 int ClampToReach(long value) { return static_cast<int>(std::clamp(value, -kPenReach, kPenReach)); }
 

@@ -31,9 +31,7 @@ constexpr int kFilesPerRow = 8;
 // An open rectangle: hit when x and y lie strictly between the bounds.
 struct HitBox {
   int x_min, x_max, y_min, y_max;
-  bool Contains(int x, int y) const {
-    return x > x_min && x < x_max && y > y_min && y < y_max;
-  }
+  bool Contains(int x, int y) const { return x > x_min && x < x_max && y > y_min && y < y_max; }
 };
 
 // File button k (1..64) of a page: eight to a row, eight rows.
@@ -45,7 +43,10 @@ struct FileButton {
 
 FileButton FileButtonAt(int k) {
   const int c = (k - 1) % kFilesPerRow, r = (k - 1) / kFilesPerRow;
-  return {4 + 2 * r, 2 + 10 * c, 6 + 80 * c, 41 + 28 * r,
+  return {4 + 2 * r,
+          2 + 10 * c,
+          6 + 80 * c,
+          41 + 28 * r,
           {4 + 80 * c, 76 + 80 * c, 41 + 28 * r, 55 + 28 * r}};
 }
 
@@ -91,14 +92,40 @@ class SelectionScreen {
   void ForEachEntry(int first, int count, void (SelectionScreen::*change)(int));
 
   void ToggleFile(int entry);
-  Outcome SelectPage() { ForEachEntry(page_start_, PageCount(), &SelectionScreen::Choose); return Outcome::kStay; }
-  Outcome SelectAll() { ForEachEntry(0, FoundCount(), &SelectionScreen::Choose); return Outcome::kStay; }
-  Outcome ErasePage() { ForEachEntry(page_start_, PageCount(), &SelectionScreen::Unchoose); return Outcome::kStay; }
-  Outcome EraseAll() { ForEachEntry(0, FoundCount(), &SelectionScreen::Unchoose); return Outcome::kStay; }
-  Outcome PreviousPage() { console_.ClearScreen(); page_start_ -= kFilesPerPage; return Outcome::kStay; }
-  Outcome NextPage() { console_.ClearScreen(); page_start_ += kFilesPerPage; return Outcome::kStay; }
-  Outcome Calculate() { console_.ClearScreen(); return Outcome::kCalculate; }
-  Outcome Exit() { console_.ClearScreen(); return Outcome::kExit; }
+  Outcome SelectPage() {
+    ForEachEntry(page_start_, PageCount(), &SelectionScreen::Choose);
+    return Outcome::kStay;
+  }
+  Outcome SelectAll() {
+    ForEachEntry(0, FoundCount(), &SelectionScreen::Choose);
+    return Outcome::kStay;
+  }
+  Outcome ErasePage() {
+    ForEachEntry(page_start_, PageCount(), &SelectionScreen::Unchoose);
+    return Outcome::kStay;
+  }
+  Outcome EraseAll() {
+    ForEachEntry(0, FoundCount(), &SelectionScreen::Unchoose);
+    return Outcome::kStay;
+  }
+  Outcome PreviousPage() {
+    console_.ClearScreen();
+    page_start_ -= kFilesPerPage;
+    return Outcome::kStay;
+  }
+  Outcome NextPage() {
+    console_.ClearScreen();
+    page_start_ += kFilesPerPage;
+    return Outcome::kStay;
+  }
+  Outcome Calculate() {
+    console_.ClearScreen();
+    return Outcome::kCalculate;
+  }
+  Outcome Exit() {
+    console_.ClearScreen();
+    return Outcome::kExit;
+  }
 
   Console& console_;
   const std::vector<std::string>& found_;
@@ -110,22 +137,102 @@ class SelectionScreen {
 // In drawing order. The hit boxes do not overlap, so the order of the tests
 // does not change which control a click reaches.
 const SelectionScreen::Control SelectionScreen::kControls[] = {
-    {"Select Page", 20, 8, 46, 265, {44, 156, 265, 279}, &images::Raised108x10, 7, false,
-     &SelectionScreen::Always, &SelectionScreen::Always, &SelectionScreen::SelectPage},
-    {"Select  All", 20, 63, 483, 265, {481, 593, 265, 279}, &images::Raised108x10, 7, false,
-     &SelectionScreen::Always, &SelectionScreen::Always, &SelectionScreen::SelectAll},
-    {"Erase  Page", 21, 8, 46, 280, {44, 156, 279, 293}, &images::Raised108x9, 6, false,
-     &SelectionScreen::Always, &SelectionScreen::Always, &SelectionScreen::ErasePage},
-    {"Erase All", 21, 64, 483, 280, {481, 593, 279, 293}, &images::Raised108x9, 6, false,
-     &SelectionScreen::Always, &SelectionScreen::Always, &SelectionScreen::EraseAll},
-    {"Previous", 20, 30, 229, 265, {227, 299, 265, 279}, &images::Raised68x10, 5, false,
-     &SelectionScreen::HasPrevPage, &SelectionScreen::HasPrevPage, &SelectionScreen::PreviousPage},
-    {"Next", 20, 45, 333, 265, {331, 403, 265, 279}, &images::Raised68x10, 5, false,
-     &SelectionScreen::HasNextPage, &SelectionScreen::HasNextPage, &SelectionScreen::NextPage},
-    {"Calculate Points", 23, 6, 28, 302, {26, 180, 302, 326}, nullptr, 0, true,
-     &SelectionScreen::Always, &SelectionScreen::HasChoice, &SelectionScreen::Calculate},
-    {"Exit", 23, 66, 462, 302, {460, 614, 302, 326}, &images::Raised150x20, 0, true,
-     &SelectionScreen::Always, &SelectionScreen::Always, &SelectionScreen::Exit},
+    {"Select Page",
+     20,
+     8,
+     46,
+     265,
+     {44, 156, 265, 279},
+     &images::Raised108x10,
+     7,
+     false,
+     &SelectionScreen::Always,
+     &SelectionScreen::Always,
+     &SelectionScreen::SelectPage},
+    {"Select  All",
+     20,
+     63,
+     483,
+     265,
+     {481, 593, 265, 279},
+     &images::Raised108x10,
+     7,
+     false,
+     &SelectionScreen::Always,
+     &SelectionScreen::Always,
+     &SelectionScreen::SelectAll},
+    {"Erase  Page",
+     21,
+     8,
+     46,
+     280,
+     {44, 156, 279, 293},
+     &images::Raised108x9,
+     6,
+     false,
+     &SelectionScreen::Always,
+     &SelectionScreen::Always,
+     &SelectionScreen::ErasePage},
+    {"Erase All",
+     21,
+     64,
+     483,
+     280,
+     {481, 593, 279, 293},
+     &images::Raised108x9,
+     6,
+     false,
+     &SelectionScreen::Always,
+     &SelectionScreen::Always,
+     &SelectionScreen::EraseAll},
+    {"Previous",
+     20,
+     30,
+     229,
+     265,
+     {227, 299, 265, 279},
+     &images::Raised68x10,
+     5,
+     false,
+     &SelectionScreen::HasPrevPage,
+     &SelectionScreen::HasPrevPage,
+     &SelectionScreen::PreviousPage},
+    {"Next",
+     20,
+     45,
+     333,
+     265,
+     {331, 403, 265, 279},
+     &images::Raised68x10,
+     5,
+     false,
+     &SelectionScreen::HasNextPage,
+     &SelectionScreen::HasNextPage,
+     &SelectionScreen::NextPage},
+    {"Calculate Points",
+     23,
+     6,
+     28,
+     302,
+     {26, 180, 302, 326},
+     nullptr,
+     0,
+     true,
+     &SelectionScreen::Always,
+     &SelectionScreen::HasChoice,
+     &SelectionScreen::Calculate},
+    {"Exit",
+     23,
+     66,
+     462,
+     302,
+     {460, 614, 302, 326},
+     &images::Raised150x20,
+     0,
+     true,
+     &SelectionScreen::Always,
+     &SelectionScreen::Always,
+     &SelectionScreen::Exit},
 };
 
 SelectionResult SelectionScreen::Run() {

@@ -38,9 +38,9 @@ std::string AsciiUpper(std::string_view text) {
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return AsciiUpper(x) == AsciiUpper(y);
+         });
 }
 
 // An upper-cased byte that a DOS file name can hold and a button can show.
@@ -257,8 +257,9 @@ std::vector<std::string> DataFiles::ListStandingsFiles(size_t max_count) {
       StandingsEntry entry;
       const std::string base = name.substr(0, name.size() - 4);
       entry.upper_base = AsciiUpper(base);
-      entry.fits = !base.empty() && base.size() <= kMaxShownChars &&
-                   std::all_of(entry.upper_base.begin(), entry.upper_base.end(), IsShowableNameByte);
+      entry.fits =
+          !base.empty() && base.size() <= kMaxShownChars &&
+          std::all_of(entry.upper_base.begin(), entry.upper_base.end(), IsShowableNameByte);
       entry.exact = base == entry.upper_base;
       entry.disk_name = std::move(name);
       entries.push_back(std::move(entry));
@@ -339,8 +340,8 @@ std::unique_ptr<OutputFile> DataFiles::CreateReplacing(const std::string& name) 
   // chose can make it collide or overflow.
   static unsigned serial = 0;
   for (int attempt = 0;; ++attempt) {
-    const std::string temp = data_dir_ + "/~QM" + std::to_string(::getpid()) + "_" +
-                             std::to_string(++serial) + ".TMP";
+    const std::string temp =
+        data_dir_ + "/~QM" + std::to_string(::getpid()) + "_" + std::to_string(++serial) + ".TMP";
     const int fd = OpenForWriting(temp, O_EXCL);
     if (fd >= 0) return std::make_unique<PosixOutputFile>(fd, temp, target);
     if (errno != EEXIST || attempt >= 100) ThrowErrno(errno, "cannot create " + temp);

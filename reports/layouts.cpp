@@ -11,8 +11,15 @@ using namespace lines;
 using namespace templates;
 
 const std::array<ViewLayout, 12> kLayouts = {{
-    {1, "POINTS.TXT", {}, TotalKind::kRaces, {{{P1, 4}, {P2, 5}, {P3, 6}}}, 3, RP,
-     kPointsScreenRow, 2},
+    {1,
+     "POINTS.TXT",
+     {},
+     TotalKind::kRaces,
+     {{{P1, 4}, {P2, 5}, {P3, 6}}},
+     3,
+     RP,
+     kPointsScreenRow,
+     2},
     {2, "AVSTART.TXT", R32, TotalKind::kRaces, {{{S1, 0}, {BAW, 5}, {D16, 6}}}, 3, RA, RA, 0},
     {3, "AVFINISH.TXT", R32, TotalKind::kRaces, {{{F1, 0}, {BAW, 5}, {D16, 6}}}, 3, RA, RA, 0},
     {4, "STARTS.TXT", R32, TotalKind::kRaces, {{{ST, 5}, {D16, 6}}}, 2, RS, RS, 0},
@@ -22,8 +29,15 @@ const std::array<ViewLayout, 12> kLayouts = {{
     {8, "BPOINTS.TXT", R31, TotalKind::kRaces, {{{B1, 4}, {B2, 5}, {D13, 6}}}, 3, RB, RB, 0},
     {9, "LAPS_RUN.TXT", L32, TotalKind::kLaps, {{{LR, 5}, {D16, 6}}}, 2, RL, RL, 0},
     // The screen writes the Laps Led headings 1 column left of the report.
-    {10, "LAPS_LED.TXT", L33, TotalKind::kLaps, {{{LL, 5}, {D17, 6}}}, 2, RLL,
-     kLapsLedScreenRow, -1},
+    {10,
+     "LAPS_LED.TXT",
+     L33,
+     TotalKind::kLaps,
+     {{{LL, 5}, {D17, 6}}},
+     2,
+     RLL,
+     kLapsLedScreenRow,
+     -1},
     {11, "TOP5S.TXT", R32, TotalKind::kRaces, {{{T5, 5}, {D16, 6}}}, 2, RT, RT, 0},
     {12, "TOP10S.TXT", R32, TotalKind::kRaces, {{{T10, 5}, {D16, 6}}}, 2, RT, RT, 0},
 }};

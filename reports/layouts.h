@@ -14,9 +14,12 @@ namespace qm {
 
 // The heading lines, named by their labels.
 namespace lines {
-constexpr std::string_view P1 = "                                         Bonus   Total   Behind   To";
-constexpr std::string_view P2 = "   Pos        Driver             Points  Points  Points  Leader  Next";
-constexpr std::string_view P3 = "   ------------------------------------------------------------------";
+constexpr std::string_view P1 =
+    "                                         Bonus   Total   Behind   To";
+constexpr std::string_view P2 =
+    "   Pos        Driver             Points  Points  Points  Leader  Next";
+constexpr std::string_view P3 =
+    "   ------------------------------------------------------------------";
 constexpr std::string_view R32 = "                                Total Races:";
 constexpr std::string_view R31 = "                               Total Races:";
 constexpr std::string_view L32 = "                                Total Laps:";
@@ -43,14 +46,17 @@ constexpr std::string_view D13 = "             ---------------------------------
 // The row templates, named by their labels. The screen uses them too, except
 // for the two rows it lays out differently (kPointsScreenRow, kLapsLedScreenRow).
 namespace templates {
-constexpr std::string_view RP = "   ###. \\                      \\ #####   #####   #####   #####  #####";
+constexpr std::string_view RP =
+    "   ###. \\                      \\ #####   #####   #####   #####  #####";
 constexpr std::string_view RA = "                \\                          \\ ##   ###.##    ##";
 constexpr std::string_view RS = "                \\                          \\   ###       ###.##";
 constexpr std::string_view RW = "                \\                          \\  ####       ###.##";
 constexpr std::string_view RD = "                \\                       \\ ###    ###     ###.##";
-constexpr std::string_view RB = "             \\                     \\  #####       ###.##  ###.##";
+constexpr std::string_view RB =
+    "             \\                     \\  #####       ###.##  ###.##";
 constexpr std::string_view RL = "                \\                          \\  #####      ###.##";
-constexpr std::string_view RLL = "                 \\                          \\  #####      ###.##";
+constexpr std::string_view RLL =
+    "                 \\                          \\  #####      ###.##";
 constexpr std::string_view RT = "                \\                          \\   ####      ###.##";
 // The standings on screen stand 2 columns right of POINTS.TXT.
 constexpr std::string_view kPointsScreenRow =

@@ -132,9 +132,10 @@ void DrawDriverView(Console& console, ResultsState& state) {
     WriteAt(console, 8, 45, Count("Points = ", d.points, "   "));
     WriteAt(console, 8, 63, Count("Pos =", state.driver_index, "   "));
     WriteAt(console, 10, 45, Count("BonusPoints = ", d.bonus_points, "    "));
-    WriteAt(console, 12, 45,
-            FormatTemplate("Laps Run = ##### of ##### (###.##%)",
-                           {long{d.laps_run}, long{total_laps}, LapsShare(d.laps_run, total_laps)}));
+    WriteAt(
+        console, 12, 45,
+        FormatTemplate("Laps Run = ##### of ##### (###.##%)",
+                       {long{d.laps_run}, long{total_laps}, LapsShare(d.laps_run, total_laps)}));
     WriteAt(console, 14, 45,
             FormatTemplate("Laps Led = ##### (###.##%)",
                            {long{d.laps_led}, LapsShare(d.laps_led, total_laps)}));

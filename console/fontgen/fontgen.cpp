@@ -58,20 +58,21 @@ uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
 
 void CheckSize(const std::string& path, uint32_t width, uint32_t height) {
   if (width != kWidth || height != kHeight) {
-    Fail(path, "the font's glyphs are " + std::to_string(width) + " x " +
-                   std::to_string(height) + " pixels; the program needs an 8 x 14 font " +
+    Fail(path, "the font's glyphs are " + std::to_string(width) + " x " + std::to_string(height) +
+                   " pixels; the program needs an 8 x 14 font " +
                    "(set QM_CONSOLE_FONT to one, for example Lat15-VGA14.psf.gz)");
   }
 }
 
-void ReadGlyphs(const std::string& path, const std::vector<uint8_t>& b, size_t offset,
-                size_t count, size_t bytes_per_glyph, Font& font) {
+void ReadGlyphs(const std::string& path, const std::vector<uint8_t>& b, size_t offset, size_t count,
+                size_t bytes_per_glyph, Font& font) {
   if (count == 0 || offset + count * bytes_per_glyph > b.size()) {
     Fail(path, "the glyph data is cut short");
   }
   font.glyphs.resize(count);
   for (size_t g = 0; g < count; ++g) {
-    for (int row = 0; row < kHeight; ++row) font.glyphs[g][row] = b[offset + g * bytes_per_glyph + row];
+    for (int row = 0; row < kHeight; ++row)
+      font.glyphs[g][row] = b[offset + g * bytes_per_glyph + row];
   }
 }
 

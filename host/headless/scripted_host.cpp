@@ -46,7 +46,7 @@ struct VerbRule {
   // The numbers after the verb, in order: x, y, b (button state),
   // p (left presses) or n (polls, milliseconds).
   std::string_view numbers;
-  bool takes_text;           // the rest of the line is the step's text
+  bool takes_text;  // the rest of the line is the step's text
 };
 
 constexpr VerbRule kVerbs[] = {
@@ -87,11 +87,21 @@ class LineParser {
     for (size_t i = 0; i < rule->numbers.size(); ++i) {
       const std::string_view word = words[i + 1];
       switch (rule->numbers[i]) {
-        case 'x': step.x_px = Number(word, kScreenWidthPx - 1, "X"); break;
-        case 'y': step.y_px = Number(word, kScreenHeightPx - 1, "Y"); break;
-        case 'b': step.buttons = Number(word, 7, "button state"); break;
-        case 'p': step.count = Number(word, kMaxPresses, "press count"); break;
-        default: step.count = Number(word, INT_MAX, "count"); break;
+        case 'x':
+          step.x_px = Number(word, kScreenWidthPx - 1, "X");
+          break;
+        case 'y':
+          step.y_px = Number(word, kScreenHeightPx - 1, "Y");
+          break;
+        case 'b':
+          step.buttons = Number(word, 7, "button state");
+          break;
+        case 'p':
+          step.count = Number(word, kMaxPresses, "press count");
+          break;
+        default:
+          step.count = Number(word, INT_MAX, "count");
+          break;
       }
     }
     return step;
@@ -111,7 +121,8 @@ class LineParser {
       if (value > max) break;
     }
     if (value > max) {
-      Fail(std::string(what) + " out of range 0.." + std::to_string(max) + ": " + std::string(word));
+      Fail(std::string(what) + " out of range 0.." + std::to_string(max) + ": " +
+           std::string(word));
     }
     return static_cast<int>(value);
   }
@@ -122,7 +133,8 @@ class LineParser {
     std::string_view rest = text_;
     while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
     rest.remove_prefix(verb.size());
-    if (!rest.empty() && !IsBlank(rest.front())) Fail("unknown step \"" + std::string(text_) + "\"");
+    if (!rest.empty() && !IsBlank(rest.front()))
+      Fail("unknown step \"" + std::string(text_) + "\"");
     const bool had_blanks = rest.size() > 1;
     if (!rest.empty()) rest.remove_prefix(1);
     if (!is_key) rest = TrimBlanks(rest);
@@ -202,8 +214,8 @@ bool WritePng(const Display& display, const std::string& path) {
   image.width = kScreenWidthPx;
   image.height = kScreenHeightPx;
   image.format = PNG_FORMAT_RGB;
-  const bool written =
-      png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), kScreenWidthPx * 3, nullptr) != 0;
+  const bool written = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(),
+                                               kScreenWidthPx * 3, nullptr) != 0;
   png_image_free(&image);
   return written;
 }
@@ -253,7 +265,8 @@ PointerPoll ScriptedHost::Poll(const Display& display, bool /*pointer_visible*/)
       if (step.kind == ScriptStep::Kind::kClick || step.kind == ScriptStep::Kind::kMove) {
         x_px_ = static_cast<int16_t>(step.x_px);
         y_px_ = static_cast<int16_t>(step.y_px);
-        if (step.kind == ScriptStep::Kind::kClick) poll.left_presses = static_cast<int16_t>(step.count);
+        if (step.kind == ScriptStep::Kind::kClick)
+          poll.left_presses = static_cast<int16_t>(step.count);
         break;
       }
       if (step.count > 0) {  // hold or idle

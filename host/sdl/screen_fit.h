@@ -46,7 +46,8 @@ struct ScreenPixel {
 // The screen pixel under a point of the drawing area; points on the bars are
 // clamped to the nearest edge pixel.
 inline ScreenPixel ScreenPixelAt(const ScreenPlace& place, double area_x, double area_y) {
-  const int x = static_cast<int>(std::floor((area_x - place.x_px) * kScreenWidthPx / place.width_px));
+  const int x =
+      static_cast<int>(std::floor((area_x - place.x_px) * kScreenWidthPx / place.width_px));
   const int y =
       static_cast<int>(std::floor((area_y - place.y_px) * kScreenHeightPx / place.height_px));
   return {std::clamp(x, 0, kScreenWidthPx - 1), std::clamp(y, 0, kScreenHeightPx - 1)};

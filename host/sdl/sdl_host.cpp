@@ -75,9 +75,18 @@ std::string AsciiUpper(std::string text) {
 
 bool IsModifierKey(SDL_Keycode key) {
   switch (key) {
-    case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL:
-    case SDLK_LALT:   case SDLK_RALT:   case SDLK_LGUI:  case SDLK_RGUI:
-    case SDLK_MODE:   case SDLK_CAPSLOCK: case SDLK_NUMLOCKCLEAR: case SDLK_SCROLLLOCK:
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_MODE:
+    case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR:
+    case SDLK_SCROLLLOCK:
       return true;
     default:
       return false;
@@ -90,11 +99,17 @@ bool IsModifierKey(SDL_Keycode key) {
 // the text-input event.
 std::string NonTextKey(const SDL_Keysym& keysym) {
   switch (keysym.sym) {
-    case SDLK_RETURN: case SDLK_KP_ENTER: return "\r";
-    case SDLK_ESCAPE: return "\x1b";
-    case SDLK_BACKSPACE: return "\b";
-    case SDLK_TAB: return "\t";
-    default: break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return "\r";
+    case SDLK_ESCAPE:
+      return "\x1b";
+    case SDLK_BACKSPACE:
+      return "\b";
+    case SDLK_TAB:
+      return "\t";
+    default:
+      break;
   }
   if ((keysym.sym & SDLK_SCANCODE_MASK) == 0 && keysym.sym >= 32 && keysym.sym < 127) return {};
   return SDL_GetKeyName(keysym.sym);
@@ -182,9 +197,9 @@ class SdlHost final : public Host {
   // the display is copied into. Throws NoDisplayError.
   void OpenWindow() {
     const int scale = DesktopScale();
-    window_ = SDL_CreateWindow("Quillmark", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               kScreenWidthPx * scale, kScreenHeightPx * scale,
-                               SDL_WINDOW_RESIZABLE);
+    window_ =
+        SDL_CreateWindow("Quillmark", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         kScreenWidthPx * scale, kScreenHeightPx * scale, SDL_WINDOW_RESIZABLE);
     if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (window_ != nullptr && renderer_ == nullptr) {
       renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -320,10 +335,14 @@ class SdlHost final : public Host {
 
   static int16_t ButtonBit(Uint8 button) {
     switch (button) {
-      case SDL_BUTTON_LEFT: return 1;
-      case SDL_BUTTON_RIGHT: return 2;
-      case SDL_BUTTON_MIDDLE: return 4;
-      default: return 0;
+      case SDL_BUTTON_LEFT:
+        return 1;
+      case SDL_BUTTON_RIGHT:
+        return 2;
+      case SDL_BUTTON_MIDDLE:
+        return 4;
+      default:
+        return 0;
     }
   }
 
@@ -393,8 +412,8 @@ class SdlHost final : public Host {
 
   bool IsShown(const Display& display, bool pointer_visible) const {
     return !window_dirty_ && shown_valid_ && display.pixels == shown_.pixels &&
-           display.color0_value == shown_.color0_value &&
-           display.text_mode == shown_.text_mode && pointer_visible == shown_pointer_visible_ &&
+           display.color0_value == shown_.color0_value && display.text_mode == shown_.text_mode &&
+           pointer_visible == shown_pointer_visible_ &&
            (!pointer_visible || (x_px_ == shown_x_ && y_px_ == shown_y_));
   }
 

@@ -31,9 +31,9 @@ GridText FileCaption(int k, const std::string& name) {
 }
 
 std::vector<GridText> SelectionCaptions(bool previous, bool next) {
-  std::vector<GridText> texts = {{2, 29, "Quillmark"},     {20, 8, "Select Page"},
-                                 {20, 63, "Select  All"},  {21, 8, "Erase  Page"},
-                                 {21, 64, "Erase All"},    {23, 6, "Calculate Points"},
+  std::vector<GridText> texts = {{2, 29, "Quillmark"},    {20, 8, "Select Page"},
+                                 {20, 63, "Select  All"}, {21, 8, "Erase  Page"},
+                                 {21, 64, "Erase All"},   {23, 6, "Calculate Points"},
                                  {23, 66, "Exit"}};
   if (previous) texts.push_back({20, 30, "Previous"});
   if (next) texts.push_back({20, 45, "Next"});
@@ -125,8 +125,8 @@ TEST(Automation, ChosenFileRemovedBeforeCalculateEndsOnTheErrorScreen) {
   SeasonDir dir;
   dir.Write("R01.STN", Race());
   dir.Write("R02.STN", Race());
-  std::string script = ClickFile(2) + "grid chosen.grid\nsleep 3000\n" + kCalculate +
-                       "grid error.grid\nkey A\n";
+  std::string script =
+      ClickFile(2) + "grid chosen.grid\nsleep 3000\n" + kCalculate + "grid error.grid\nkey A\n";
   auto run = std::async(std::launch::async, [&] { return dir.RunScript(script); });
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!dir.Exists("chosen.grid") && std::chrono::steady_clock::now() < deadline) {
@@ -134,12 +134,13 @@ TEST(Automation, ChosenFileRemovedBeforeCalculateEndsOnTheErrorScreen) {
   }
   std::filesystem::remove(dir.File("R02.STN"));
   ASSERT_EQ(run.get(), 1);
-  EXPECT_EQ(dir.GridLines("error.grid"),
-            ExpectedGrid({{2, 1, "Error# = 53 "},
-                          {4, 1, "Please report this bug by sending e-mail to:"},
-                          {6, 1, "maintainer@example.org"},
-                          {9, 1, "Please include what you were trying to do when this error occured."},
-                          {14, 1, "Press any key to continue . . ."}}));
+  EXPECT_EQ(
+      dir.GridLines("error.grid"),
+      ExpectedGrid({{2, 1, "Error# = 53 "},
+                    {4, 1, "Please report this bug by sending e-mail to:"},
+                    {6, 1, "maintainer@example.org"},
+                    {9, 1, "Please include what you were trying to do when this error occured."},
+                    {14, 1, "Press any key to continue . . ."}}));
   EXPECT_TRUE(dir.Exists("HISTORY.TXT"));  // no clean-up after the error screen
 }
 
@@ -167,8 +168,8 @@ TEST(Automation, ExitStatusesOfUsageAndScripts) {
         std::system(("'" + std::string(QM_BINARY) + "' " + args + " >/dev/null 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
-  for (const char* usage : {"--script /", "--script no-such.script", "--bogus", "-h",
-                            "--help --version", "--script"}) {
+  for (const char* usage :
+       {"--script /", "--script no-such.script", "--bogus", "-h", "--help --version", "--script"}) {
     EXPECT_EQ(exit_status(usage), 2) << usage;
   }
   EXPECT_EQ(exit_status("--version"), 0);

@@ -1,6 +1,8 @@
 // The program flow run in this process on the headless host, so that the
 // screens it shows while it pauses or waits for a key can be looked at pixel
 // by pixel: start-up, the clean-up screen and the error trap's two screens.
+#include "app/flow.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/flow.h"
 #include "host/headless/scripted_host.h"
 #include "tests/app/season_dir.h"
 #include "tests/discovery/selection_clicks.h"
@@ -63,7 +64,6 @@ struct FlowRun {
   RecordingHost host;
   Console console;
 };
-
 
 std::set<int> CellColors(const Display& display, int row, int col) {
   std::set<int> colors;

@@ -72,21 +72,22 @@ TEST(SeasonRun, SavesEveryReportAndCleansUp) {
   WriteSeason(dir);
   ASSERT_EQ(dir.RunScript(kScript), 0);
 
-  EXPECT_EQ(dir.Read("POINTS.TXT"),
-            Lines({Padded("", 41) + "Bonus   Total   Behind   To",
-                   "   Pos        Driver             Points  Points  Points  Leader  Next",
-                   "   " + std::string(66, '-'),
-                   PointsRow("  1", "Avery Ashgrove", {"  345", "   20", "  365", "    0", "    0"}),
-                   PointsRow("  2", "Brook Brackenridge", {"  345", "   10", "  355", "   10", "   10"}),
-                   PointsRow("  3", "Cody Cranmore", {"  165", "    0", "  165", "  200", "  190"})}));
+  EXPECT_EQ(
+      dir.Read("POINTS.TXT"),
+      Lines({Padded("", 41) + "Bonus   Total   Behind   To",
+             "   Pos        Driver             Points  Points  Points  Leader  Next",
+             "   " + std::string(66, '-'),
+             PointsRow("  1", "Avery Ashgrove", {"  345", "   20", "  365", "    0", "    0"}),
+             PointsRow("  2", "Brook Brackenridge", {"  345", "   10", "  355", "   10", "   10"}),
+             PointsRow("  3", "Cody Cranmore", {"  165", "    0", "  165", "  200", "  190"})}));
 
   std::vector<std::string> starts = {Padded("", 32) + "Total Races: 2 ", "", kStartsHeading,
                                      kDashes16};
   for (const std::string& row : StartsRows()) starts.push_back(row);
   EXPECT_EQ(dir.Read("STARTS.TXT"), Lines(starts));
 
-  const char* reports[] = {"POINTS.TXT",  "AVSTART.TXT",  "AVFINISH.TXT", "STARTS.TXT",
-                           "POLES.TXT",   "WINS.TXT",     "DNFS.TXT",     "BPOINTS.TXT",
+  const char* reports[] = {"POINTS.TXT",   "AVSTART.TXT",  "AVFINISH.TXT", "STARTS.TXT",
+                           "POLES.TXT",    "WINS.TXT",     "DNFS.TXT",     "BPOINTS.TXT",
                            "LAPS_RUN.TXT", "LAPS_LED.TXT", "TOP5S.TXT",    "TOP10S.TXT",
                            "SUMMARY.TXT"};
   for (const char* report : reports) {

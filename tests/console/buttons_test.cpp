@@ -32,13 +32,13 @@ TEST(BevelBox, ReproducesTheImageCatalogue) {
     int w, h;
     bool raised;
   } catalogue[] = {
-      {images::Raised150x20, 150, 20, true},   {images::Sunken150x20, 150, 20, false},
-      {images::Raised584x20, 584, 20, true},   {images::Raised68x10, 68, 10, true},
-      {images::Sunken68x10, 68, 10, false},    {images::Raised70x10, 70, 10, true},
-      {images::Raised108x9, 108, 9, true},     {images::Sunken108x9, 108, 9, false},
-      {images::Raised108x10, 108, 10, true},   {images::Sunken150x139, 150, 139, false},
-      {images::Sunken108x20, 108, 20, false},  {images::Sunken584x20, 584, 20, false},
-      {images::Sunken70x10, 70, 10, false},    {images::Sunken108x10, 108, 10, false},
+      {images::Raised150x20, 150, 20, true},  {images::Sunken150x20, 150, 20, false},
+      {images::Raised584x20, 584, 20, true},  {images::Raised68x10, 68, 10, true},
+      {images::Sunken68x10, 68, 10, false},   {images::Raised70x10, 70, 10, true},
+      {images::Raised108x9, 108, 9, true},    {images::Sunken108x9, 108, 9, false},
+      {images::Raised108x10, 108, 10, true},  {images::Sunken150x139, 150, 139, false},
+      {images::Sunken108x20, 108, 20, false}, {images::Sunken584x20, 584, 20, false},
+      {images::Sunken70x10, 70, 10, false},   {images::Sunken108x10, 108, 10, false},
   };
   for (const auto& entry : catalogue) {
     EXPECT_EQ(BevelBox(entry.w, entry.h, entry.raised), entry.image);
@@ -58,13 +58,20 @@ TEST_F(ButtonsTest, EachEdgeAndItsCornerHaveTheirColour) {
     console.SetPen(x, y);
     console.DrawTurtle(BevelBox(w, h, look.raised));
     const std::pair<std::pair<int, int>, int> expected[] = {
-        {{x + 1, y}, look.top},          {{x + w, y}, look.top},
-        {{x + w + 1, y + 1}, look.top},  {{x + w + 2, y + 2}, look.right},
-        {{x + w + 2, y + h + 2}, look.right}, {{x + w + 1, y + h + 3}, look.right},
-        {{x + w, y + h + 4}, look.bottom}, {{x, y + h + 4}, look.bottom},
-        {{x - 1, y + h + 3}, look.bottom}, {{x - 2, y + h + 2}, look.left},
-        {{x - 2, y + 2}, look.left},     {{x - 1, y + 1}, look.left},
-        {{x, y}, look.left},             {{x + 10, y + 6}, 0},  // inside: not painted
+        {{x + 1, y}, look.top},
+        {{x + w, y}, look.top},
+        {{x + w + 1, y + 1}, look.top},
+        {{x + w + 2, y + 2}, look.right},
+        {{x + w + 2, y + h + 2}, look.right},
+        {{x + w + 1, y + h + 3}, look.right},
+        {{x + w, y + h + 4}, look.bottom},
+        {{x, y + h + 4}, look.bottom},
+        {{x - 1, y + h + 3}, look.bottom},
+        {{x - 2, y + h + 2}, look.left},
+        {{x - 2, y + 2}, look.left},
+        {{x - 1, y + 1}, look.left},
+        {{x, y}, look.left},
+        {{x + 10, y + 6}, 0},  // inside: not painted
     };
     for (const auto& [at, color] : expected) {
       EXPECT_EQ(display().Pixel(at.first, at.second), color)

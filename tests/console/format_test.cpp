@@ -76,8 +76,7 @@ TEST(FormatTemplate, TextFieldsCutOrPad) {
 TEST(FormatTemplate, LiteralsAroundAndBetweenFields) {
   EXPECT_EQ(FormatTemplate("Laps Led = ##### (###.##%)", {12L, 2.4f}),
             "Laps Led =    12 (  2.40%)");
-  EXPECT_EQ(FormatTemplate("Top 5's = #### (###.##%)", {3L, 50.0f}),
-            "Top 5's =    3 ( 50.00%)");
+  EXPECT_EQ(FormatTemplate("Top 5's = #### (###.##%)", {3L, 50.0f}), "Top 5's =    3 ( 50.00%)");
   EXPECT_EQ(FormatTemplate("(###.##%)", {1.5f}), "(  1.50%)");
   EXPECT_EQ(FormatTemplate("## \\  \\ ###.", {7L, std::string("AB"), 3L}), " 7 AB     3.");
   // A lone backslash or point is literal.

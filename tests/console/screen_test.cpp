@@ -47,7 +47,8 @@ bool CellShows(const Display& display, int row, int col, unsigned char ch, int i
   for (int dy = 0; dy < kCellHeightPx; ++dy) {
     for (int dx = 0; dx < kCellWidthPx; ++dx) {
       const int expected = (rows[dy] >> (7 - dx)) & 1 ? ink : paper;
-      if (display.Pixel((col - 1) * kCellWidthPx + dx, (row - 1) * kCellHeightPx + dy) != expected) {
+      if (display.Pixel((col - 1) * kCellWidthPx + dx, (row - 1) * kCellHeightPx + dy) !=
+          expected) {
         return false;
       }
     }
@@ -187,14 +188,14 @@ TEST_F(ConsoleTest, BevelFrameSpansItsOutermostPixelsAndReturnsThePen) {
 TEST_F(ConsoleTest, LinesIncludeBothEndPoints) {
   const struct {
     const char* commands;
-    int x, y;     // pen afterwards
-    int pixels;   // pixels drawn
+    int x, y;    // pen afterwards
+    int pixels;  // pixels drawn
   } cases[] = {
-      {"c15r3", 13, 10, 4},   {"C15D3", 10, 13, 4},  {"c15l3", 7, 10, 4},
-      {"c15u3", 10, 7, 4},    {"c15e3", 13, 7, 4},   {"c15F3", 13, 13, 4},
-      {"c15g3", 7, 13, 4},    {"c15h3", 7, 7, 4},    {"c15m20,10", 20, 10, 11},
-      {"c15M+5,-5", 15, 5, 6}, {"c15m-2,4", 8, 14, 5}, {"c15bm20,30", 20, 30, 0},
-      {"c15BM+9,2", 19, 12, 0}, {"c15bf1", 11, 11, 0}, {"c15r0", 10, 10, 1},
+      {"c15r3", 13, 10, 4},     {"C15D3", 10, 13, 4},   {"c15l3", 7, 10, 4},
+      {"c15u3", 10, 7, 4},      {"c15e3", 13, 7, 4},    {"c15F3", 13, 13, 4},
+      {"c15g3", 7, 13, 4},      {"c15h3", 7, 7, 4},     {"c15m20,10", 20, 10, 11},
+      {"c15M+5,-5", 15, 5, 6},  {"c15m-2,4", 8, 14, 5}, {"c15bm20,30", 20, 30, 0},
+      {"c15BM+9,2", 19, 12, 0}, {"c15bf1", 11, 11, 0},  {"c15r0", 10, 10, 1},
   };
   for (const auto& c : cases) {
     console.ClearScreen();

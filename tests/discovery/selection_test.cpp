@@ -1,5 +1,7 @@
 // The file selection screen driven through the headless host: the order of
 // choice, the page and all-file actions, paging, and what the screen shows.
+#include "discovery/selection.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "console/screen.h"
-#include "discovery/selection.h"
 #include "host/headless/scripted_host.h"
 #include "tests/discovery/selection_clicks.h"
 
@@ -71,17 +72,18 @@ TEST(FileSelection, KeepsTheOrderOfChoice) {
     std::vector<std::string> chosen;
   };
   const std::vector<Case> cases = {
-      {"C, A, B, then A again", ClickFile(3) + ClickFile(1) + ClickFile(2) + ClickFile(1),
+      {"C, A, B, then A again",
+       ClickFile(3) + ClickFile(1) + ClickFile(2) + ClickFile(1),
        {"F103", "F102"}},
       {"Select All after B", ClickFile(2) + kSelectAll, {"F102", "F101", "F103", "F104"}},
-      {"Select All, then B out", std::string(kSelectAll) + ClickFile(2),
-       {"F101", "F103", "F104"}},
-      {"Select Page twice", std::string(kSelectPage) + kSelectPage,
+      {"Select All, then B out", std::string(kSelectAll) + ClickFile(2), {"F101", "F103", "F104"}},
+      {"Select Page twice",
+       std::string(kSelectPage) + kSelectPage,
        {"F101", "F102", "F103", "F104"}},
       {"Erase Page after C", ClickFile(3) + kErasePage + ClickFile(4), {"F104"}},
       {"two presses in one poll act once", "clicks 40 48 2\n", {"F101"}},
-      {"keys and clicks between buttons do nothing", "key X\nclick 80 48\nclick 5 5\n" +
-                                                         ClickFile(4),
+      {"keys and clicks between buttons do nothing",
+       "key X\nclick 80 48\nclick 5 5\n" + ClickFile(4),
        {"F104"}},
   };
   for (const Case& c : cases) {
@@ -152,8 +154,8 @@ TEST(FileSelection, DrawsEveryOutlineAtItsAnchor) {
       {"Calculate Points (nothing chosen)", 28, 302, 150, 20, false},
       {"Exit", 462, 302, 150, 20, true},
   };
-  const std::vector<Outline> second_page = {
-      {"file 1 of page 2", 6, 41, 68, 10, true}, {"Previous", 229, 265, 68, 10, true}};
+  const std::vector<Outline> second_page = {{"file 1 of page 2", 6, 41, 68, 10, true},
+                                            {"Previous", 229, 265, 68, 10, true}};
   auto check = [](const Display& display, const Outline& o) {
     const int top = o.raised ? 7 : 1, right = o.raised ? 8 : 15, bottom = o.raised ? 1 : 7,
               left = o.raised ? 15 : 8;
@@ -194,9 +196,9 @@ TEST(FileSelection, PagesKeepTheSelection) {
   SelectionRun run(ClickFile(64) + kNext + ClickFile(1) + kPrevious);
   EXPECT_FALSE(run.Select(Names(65)));
   const Display& display = run.console.display();
-  EXPECT_EQ(display.Cell(18, 72), 'F');         // page 1 again, button 64
-  EXPECT_EQ(display.Pixel(566 + 10, 237), 1);   // ... drawn sunken
-  EXPECT_EQ(display.Cell(20, 45), 'N');         // Next shown again
+  EXPECT_EQ(display.Cell(18, 72), 'F');        // page 1 again, button 64
+  EXPECT_EQ(display.Pixel(566 + 10, 237), 1);  // ... drawn sunken
+  EXPECT_EQ(display.Cell(20, 45), 'N');        // Next shown again
 }
 
 TEST(FileSelection, SelectedNamesAreWhiteInSunkenOutlines) {

@@ -41,9 +41,9 @@ std::set<std::string> Entries(const TempDir& dir) {
 
 TEST(ErrorCodeFromErrno, MapsTheSystemErrors) {
   const std::pair<int, int> cases[] = {
-      {ENOENT, 53}, {ENOSPC, 61}, {EDQUOT, 61},       {EACCES, 70}, {EPERM, 70},
-      {EROFS, 70},  {EMFILE, 67}, {ENFILE, 67},       {EIO, 57},    {ENOTDIR, 76},
-      {ENAMETOOLONG, 64}, {EISDIR, 75}, {EBUSY, 75}, {ENOMEM, 7},  {EPROTO, 57},
+      {ENOENT, 53},       {ENOSPC, 61}, {EDQUOT, 61}, {EACCES, 70}, {EPERM, 70},
+      {EROFS, 70},        {EMFILE, 67}, {ENFILE, 67}, {EIO, 57},    {ENOTDIR, 76},
+      {ENAMETOOLONG, 64}, {EISDIR, 75}, {EBUSY, 75},  {ENOMEM, 7},  {EPROTO, 57},
   };
   for (const auto& [err, code] : cases) EXPECT_EQ(ErrorCodeFromErrno(err), code) << err;
 }
@@ -96,8 +96,7 @@ TEST(DataFiles, MissingFilesAndBadNames) {
   EXPECT_EQ(dir.Get("VICTIM.TXT"), "x");
 
   EXPECT_EQ(CodeOf([&] { DataFiles(dir / "gone").ListStandingsFiles(500); }), kFileNotFound);
-  EXPECT_EQ(CodeOf([&] { DataFiles(dir / "VICTIM.TXT").ListStandingsFiles(500); }),
-            kPathNotFound);
+  EXPECT_EQ(CodeOf([&] { DataFiles(dir / "VICTIM.TXT").ListStandingsFiles(500); }), kPathNotFound);
 }
 
 TEST(DataFiles, RemovesFilesOfAnyCase) {

@@ -19,14 +19,13 @@ struct FitCase {
 
 TEST(FitScreen, CentresTheLargestWholeMultipleOrShrinksToFit) {
   const FitCase cases[] = {
-      {640, 350, {0, 0, 640, 350}},
-      {1280, 700, {0, 0, 1280, 700}},
-      {1000, 900, {180, 275, 640, 350}},    // bars on all four sides
-      {1920, 1080, {0, 15, 1920, 1050}},    // full screen at scale 3
-      {2000, 700, {360, 0, 1280, 700}},     // bars left and right only
-      {1279, 699, {319, 174, 640, 350}},    // one short of scale 2
-      {320, 175, {0, 0, 320, 175}},         // smaller than one screen
-      {400, 400, {0, 91, 400, 218}},        // shrunk, keeping its shape
+      {640, 350, {0, 0, 640, 350}},      {1280, 700, {0, 0, 1280, 700}},
+      {1000, 900, {180, 275, 640, 350}},  // bars on all four sides
+      {1920, 1080, {0, 15, 1920, 1050}},  // full screen at scale 3
+      {2000, 700, {360, 0, 1280, 700}},   // bars left and right only
+      {1279, 699, {319, 174, 640, 350}},  // one short of scale 2
+      {320, 175, {0, 0, 320, 175}},       // smaller than one screen
+      {400, 400, {0, 91, 400, 218}},      // shrunk, keeping its shape
   };
   for (const FitCase& c : cases) {
     EXPECT_EQ(FitScreen(c.area_w, c.area_h), c.expected) << c.area_w << "x" << c.area_h;
@@ -44,17 +43,12 @@ TEST(ScreenPixelAt, MapsThroughScaleAndBarsAndClampsToTheScreen) {
   const ScreenPlace doubled{0, 0, 1280, 700};
   const ScreenPlace halved{0, 0, 320, 175};
   const PixelCase cases[] = {
-      {letterboxed, 180, 275, {0, 0}},
-      {letterboxed, 819.9, 624.9, {639, 349}},
-      {letterboxed, 179.9, 274.9, {0, 0}},     // on the bars: clamped
-      {letterboxed, 999, 899, {639, 349}},
-      {letterboxed, 717, 589, {537, 314}},
-      {doubled, 1075, 629, {537, 314}},
-      {doubled, 1074, 628, {537, 314}},
-      {doubled, 1076, 630, {538, 315}},
-      {doubled, 1279, 699, {639, 349}},
-      {halved, 160, 87.5, {320, 175}},
-      {halved, 319.9, 174.9, {639, 349}},
+      {letterboxed, 180, 275, {0, 0}},     {letterboxed, 819.9, 624.9, {639, 349}},
+      {letterboxed, 179.9, 274.9, {0, 0}},  // on the bars: clamped
+      {letterboxed, 999, 899, {639, 349}}, {letterboxed, 717, 589, {537, 314}},
+      {doubled, 1075, 629, {537, 314}},    {doubled, 1074, 628, {537, 314}},
+      {doubled, 1076, 630, {538, 315}},    {doubled, 1279, 699, {639, 349}},
+      {halved, 160, 87.5, {320, 175}},     {halved, 319.9, 174.9, {639, 349}},
   };
   for (const PixelCase& c : cases) {
     EXPECT_EQ(ScreenPixelAt(c.place, c.area_x, c.area_y), c.expected)

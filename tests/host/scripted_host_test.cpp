@@ -105,9 +105,9 @@ TEST(ScriptedHost, EachPollTakesOneInputStep) {
     std::string key;
   };
   const Expected polls[] = {
-      {100, 200, 0, 1, ""}, {10, 20, 0, 2, ""}, {30, 40, 0, 0, ""}, {30, 40, 0, 0, "Q"},
-      {30, 40, 0, 0, ""},   {30, 40, 0, 0, ""}, {50, 60, 2, 0, ""}, {50, 60, 2, 0, ""},
-      {50, 60, 0, 0, ""},
+      {100, 200, 0, 1, ""}, {10, 20, 0, 2, ""}, {30, 40, 0, 0, ""},
+      {30, 40, 0, 0, "Q"},  {30, 40, 0, 0, ""}, {30, 40, 0, 0, ""},
+      {50, 60, 2, 0, ""},   {50, 60, 2, 0, ""}, {50, 60, 0, 0, ""},
   };
   Display display;
   for (const Expected& e : polls) {
@@ -261,7 +261,7 @@ TEST(WritePng, WritesTheShownColours) {
 
 TEST(Palette, ShowsTheStandardColoursAndTheBackgroundValue) {
   const std::pair<uint8_t, Rgb> palette_values[] = {
-      {0, {0, 0, 0}},       {9, {0, 0, 255}},   {1, {0, 0, 170}},    {4, {170, 0, 0}},
+      {0, {0, 0, 0}},       {9, {0, 0, 255}},     {1, {0, 0, 170}},      {4, {170, 0, 0}},
       {0x14, {170, 85, 0}}, {0x38, {85, 85, 85}}, {63, {255, 255, 255}},
   };
   for (const auto& [value, rgb] : palette_values) EXPECT_EQ(PaletteValueRgb(value), rgb) << +value;
@@ -270,10 +270,10 @@ TEST(Palette, ShowsTheStandardColoursAndTheBackgroundValue) {
   display.text_mode = false;
   display.color0_value = 9;
   const Rgb standard[16] = {
-      {0, 0, 255},    {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
-      {170, 0, 0},    {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
-      {85, 85, 85},   {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
-      {255, 85, 85},  {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
+      {0, 0, 255},   {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+      {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+      {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+      {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
   };
   for (uint8_t i = 0; i < 16; ++i) EXPECT_EQ(ShownColor(display, i), standard[i]) << +i;
 }

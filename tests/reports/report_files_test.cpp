@@ -51,26 +51,44 @@ TEST(ViewReportTest, PointsExample) {
   SaveViewReport(files, 1, rows, {3, 600, 15});
   auto row = [](const char* pos, const char* name, const char* points, const char* bonus,
                 const char* total, const char* behind, const char* next) {
-    return Line({EndsAt(7, pos), {9, name}, EndsAt(38, points), EndsAt(46, bonus),
-                 EndsAt(54, total), EndsAt(62, behind), EndsAt(69, next)});
+    return Line({EndsAt(7, pos),
+                 {9, name},
+                 EndsAt(38, points),
+                 EndsAt(46, bonus),
+                 EndsAt(54, total),
+                 EndsAt(62, behind),
+                 EndsAt(69, next)});
   };
-  EXPECT_EQ(dir.Read("POINTS.TXT"),
-            CrLfLines({Line({{42, "Bonus   Total   Behind   To"}}),
-                       Line({{4, "Pos        Driver             Points  Points  Points  Leader  Next"}}),
-                       Line({{4, std::string(66, '-')}}),
-                       row("1.", "driver A", "830", "40", "870", "0", "0"),
-                       row("2.", "driver B", "775", "25", "800", "70", "70"),
-                       row("3.", "driver C", "775", "25", "800", "70", "0")}));
+  EXPECT_EQ(
+      dir.Read("POINTS.TXT"),
+      CrLfLines({Line({{42, "Bonus   Total   Behind   To"}}),
+                 Line({{4, "Pos        Driver             Points  Points  Points  Leader  Next"}}),
+                 Line({{4, std::string(66, '-')}}),
+                 row("1.", "driver A", "830", "40", "870", "0", "0"),
+                 row("2.", "driver B", "775", "25", "800", "70", "70"),
+                 row("3.", "driver C", "775", "25", "800", "70", "0")}));
 }
 
 // One driver through every category report: the file name, the total line
 // and where each field of the row lands.
 TEST(ViewReportTest, EveryCategoryReportPlacesItsTotalAndFields) {
-  const SeasonRow driver{.driver_name = "Jo Example", .starts = 4, .start_sum = 10,
-                         .poles = 1, .wins = 1, .top5s = 3, .top10s = 4, .best_start = 1,
-                         .worst_start = 5, .finish_sum = 22, .best_finish = 2,
-                         .worst_finish = 9, .dnfs = 1, .points = 600, .bonus_points = 15,
-                         .laps_run = 500, .laps_led = 120};
+  const SeasonRow driver{.driver_name = "Jo Example",
+                         .starts = 4,
+                         .start_sum = 10,
+                         .poles = 1,
+                         .wins = 1,
+                         .top5s = 3,
+                         .top10s = 4,
+                         .best_start = 1,
+                         .worst_start = 5,
+                         .finish_sum = 22,
+                         .best_finish = 2,
+                         .worst_finish = 9,
+                         .dnfs = 1,
+                         .points = 600,
+                         .bonus_points = 15,
+                         .laps_run = 500,
+                         .laps_led = 120};
   const SeasonFigures figures{.total_races = 4, .total_laps = 800, .bonus_awarded = 15};
   const std::string races = Line({{33, "Total Races: 4 "}});
   struct Case {
@@ -96,8 +114,7 @@ TEST(ViewReportTest, EveryCategoryReportPlacesItsTotalAndFields) {
       {10, "LAPS_LED.TXT", Line({{34, "Total Laps: 800 "}}),
        Line({{18, "Jo Example"}, EndsAt(52, "120"), EndsAt(64, "15.00")})},
       {11, "TOP5S.TXT", races, Line({{17, "Jo Example"}, EndsAt(51, "3"), EndsAt(63, "75.00")})},
-      {12, "TOP10S.TXT", races,
-       Line({{17, "Jo Example"}, EndsAt(51, "4"), EndsAt(63, "100.00")})},
+      {12, "TOP10S.TXT", races, Line({{17, "Jo Example"}, EndsAt(51, "4"), EndsAt(63, "100.00")})},
   };
   for (const Case& c : cases) {
     DataDir dir;
@@ -115,16 +132,20 @@ TEST(ViewReportTest, BonusReportCutsA24CharacterNameTo23) {
   const SeasonRow rows[] = {{.driver_name = name, .starts = 1, .bonus_points = 25},
                             {.driver_name = "driver B", .starts = 1, .bonus_points = 5}};
   const SeasonFigures figures{.total_races = 4, .total_laps = 100, .bonus_awarded = 15};
-  EXPECT_EQ(ViewReportLines(8, rows, figures),
-            (std::vector<std::string>{
-                Line({{32, "Total Races: 4 "}}), "", Line({{52, "Percent  of"}}),
-                Line({{18, "Driver            Bonus Points  Allowed Awarded"}}),
-                Line({{14, std::string(51, '-')}}),
-                Line({{14, name.substr(0, 23)}, EndsAt(43, "25"), EndsAt(56, "62.50"),
-                      EndsAt(64, "41.67")}),
-                Line({{14, "driver B"}, EndsAt(43, "5"), EndsAt(56, "12.50"), EndsAt(64, "8.33")})}));
+  EXPECT_EQ(
+      ViewReportLines(8, rows, figures),
+      (std::vector<std::string>{
+          Line({{32, "Total Races: 4 "}}), "", Line({{52, "Percent  of"}}),
+          Line({{18, "Driver            Bonus Points  Allowed Awarded"}}),
+          Line({{14, std::string(51, '-')}}),
+          Line({{14, name.substr(0, 23)},
+                EndsAt(43, "25"),
+                EndsAt(56, "62.50"),
+                EndsAt(64, "41.67")}),
+          Line({{14, "driver B"}, EndsAt(43, "5"), EndsAt(56, "12.50"), EndsAt(64, "8.33")})}));
   // The wider name fields hold it whole.
-  EXPECT_EQ(ViewReportLines(4, rows, figures).back().substr(16, 24), "driver B" + std::string(16, ' '));
+  EXPECT_EQ(ViewReportLines(4, rows, figures).back().substr(16, 24),
+            "driver B" + std::string(16, ' '));
   EXPECT_EQ(ViewReportLines(4, rows, figures)[4].substr(16, 25), name + " ");
 }
 
@@ -169,7 +190,8 @@ TEST(ViewReportTest, FailedSaveKeepsTheOldReportAndLeavesNoPartialFile) {
   SeasonTable table;
   table.total_races = 1;
   for (int i = 0; i < 40; ++i) {
-    table.rows.push_back({.driver_name = "driver " + std::to_string(i), .starts = 1,
+    table.rows.push_back({.driver_name = "driver " + std::to_string(i),
+                          .starts = 1,
                           .points = static_cast<int16_t>(i)});
   }
   dir.WriteSeason(table);
@@ -196,15 +218,45 @@ SeasonTable SummarySeason() {
   table.total_races = 2;
   table.total_laps = 0;
   table.rows = {
-      {.driver_name = "driver A", .starts = 2, .start_sum = 5, .best_start = 2, .worst_start = 3,
-       .finish_sum = 3, .best_finish = 1, .worst_finish = 2, .dnfs = 0, .points = 340,
-       .bonus_points = 10, .laps_run = 0},
-      {.driver_name = "driver B", .starts = 2, .start_sum = 6, .top5s = 1, .top10s = 2,
-       .best_start = 1, .worst_start = 5, .finish_sum = 9, .best_finish = 4, .worst_finish = 5,
-       .dnfs = 1, .points = 345, .bonus_points = 0},
-      {.driver_name = "driver C", .starts = 1, .start_sum = 4, .poles = 1, .wins = 1, .top5s = 1,
-       .top10s = 1, .best_start = 4, .worst_start = 4, .finish_sum = 1, .best_finish = 1,
-       .worst_finish = 1, .points = 330, .bonus_points = 20},
+      {.driver_name = "driver A",
+       .starts = 2,
+       .start_sum = 5,
+       .best_start = 2,
+       .worst_start = 3,
+       .finish_sum = 3,
+       .best_finish = 1,
+       .worst_finish = 2,
+       .dnfs = 0,
+       .points = 340,
+       .bonus_points = 10,
+       .laps_run = 0},
+      {.driver_name = "driver B",
+       .starts = 2,
+       .start_sum = 6,
+       .top5s = 1,
+       .top10s = 2,
+       .best_start = 1,
+       .worst_start = 5,
+       .finish_sum = 9,
+       .best_finish = 4,
+       .worst_finish = 5,
+       .dnfs = 1,
+       .points = 345,
+       .bonus_points = 0},
+      {.driver_name = "driver C",
+       .starts = 1,
+       .start_sum = 4,
+       .poles = 1,
+       .wins = 1,
+       .top5s = 1,
+       .top10s = 1,
+       .best_start = 4,
+       .worst_start = 4,
+       .finish_sum = 1,
+       .best_finish = 1,
+       .worst_finish = 1,
+       .points = 330,
+       .bonus_points = 20},
   };
   return table;
 }
@@ -245,7 +297,8 @@ TEST(SummaryReportTest, SectionsAreTheCategoryReportsUnderTwoEmptyLines) {
   EXPECT_EQ(summary, expected);
 
   // The empty Laps Run and Laps Led sections hold their headings only.
-  for (const auto& [heading, dashes] : {std::pair{lines::LR, lines::D16}, {lines::LL, lines::D17}}) {
+  for (const auto& [heading, dashes] :
+       {std::pair{lines::LR, lines::D16}, {lines::LL, lines::D17}}) {
     const auto at = std::find(summary.begin(), summary.end(), std::string(heading));
     ASSERT_NE(at, summary.end()) << heading;
     EXPECT_EQ(*(at + 1), dashes);

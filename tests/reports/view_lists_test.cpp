@@ -31,8 +31,8 @@ TEST(StandingsTest, RanksByTotalKeepingTiesInFileOrderWithGaps) {
 
   // Pos, name, points, bonus, total, behind the leader, to the driver ahead.
   const std::vector<std::vector<FormatValue>> expected = {
-      {1L, "driver A", 340L, 10L, 350L, 0L, 0L},   {2L, "driver C", 330L, 20L, 350L, 0L, 0L},
-      {3L, "driver B", 345L, 0L, 345L, 5L, 5L},    {4L, "driver E", 300L, 40L, 340L, 10L, 5L},
+      {1L, "driver A", 340L, 10L, 350L, 0L, 0L}, {2L, "driver C", 330L, 20L, 350L, 0L, 0L},
+      {3L, "driver B", 345L, 0L, 345L, 5L, 5L},  {4L, "driver E", 300L, 40L, 340L, 10L, 5L},
       {5L, "driver D", 0L, 0L, 0L, 350L, 340L},
   };
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -61,24 +61,24 @@ TEST(CategoryListTest, AveragesCompareExactly) {
     bool second_goes_first;
   };
   const Case cases[] = {
-      {1, 3, 333, 1000, true},          // 0.333... against 0.333: both show 0.33
-      {333, 1000, 1, 3, false},
-      {32766, 32765, 32767, 32766, true},  // equal in single precision
-      {2, 4, 1, 2, false},                  // equal averages keep file order
+      {1, 3, 333, 1000, true},  // 0.333... against 0.333: both show 0.33
+      {333, 1000, 1, 3, false}, {32766, 32765, 32767, 32766, true},  // equal in single precision
+      {2, 4, 1, 2, false},  // equal averages keep file order
       {6, 2, 12, 4, false},
   };
   for (const Case& c : cases) {
     const std::vector<SeasonRow> rows = {
-        {.driver_name = "first", .starts = static_cast<int16_t>(c.first_starts),
+        {.driver_name = "first",
+         .starts = static_cast<int16_t>(c.first_starts),
          .finish_sum = static_cast<int16_t>(c.first_sum)},
-        {.driver_name = "second", .starts = static_cast<int16_t>(c.second_starts),
+        {.driver_name = "second",
+         .starts = static_cast<int16_t>(c.second_starts),
          .finish_sum = static_cast<int16_t>(c.second_sum)},
     };
     const std::vector<SeasonRow> list = CategoryList(rows, CategoryOfView(3));
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].driver_name, c.second_goes_first ? "second" : "first")
-        << c.first_sum << "/" << c.first_starts << " vs " << c.second_sum << "/"
-        << c.second_starts;
+        << c.first_sum << "/" << c.first_starts << " vs " << c.second_sum << "/" << c.second_starts;
   }
 }
 
@@ -91,8 +91,7 @@ TEST(CategoryListTest, CountViewsPutLargestFirstTiesInFileOrderAndDropZeros) {
       {.driver_name = "two of nine", .starts = 9, .dnfs = 2},
   };
   const std::vector<SeasonRow> list = CategoryList(rows, CategoryOfView(7));
-  EXPECT_EQ(Names(list),
-            (std::vector<std::string>{"three of ten", "two of two", "two of nine"}));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"three of ten", "two of two", "two of nine"}));
   EXPECT_EQ(CategoryRowValues(CategoryOfView(7), list[1], {}),
             (std::vector<FormatValue>{"two of two", 2L, 2L, 100.0f}));
 }
@@ -102,9 +101,9 @@ TEST(CategoryListTest, EveryCountViewRanksByItsOwnStatistic) {
     int view;
     int16_t SeasonRow::*stat;
   };
-  const Case cases[] = {{4, &R::starts},       {5, &R::poles},    {6, &R::wins},
-                        {7, &R::dnfs},         {8, &R::bonus_points}, {9, &R::laps_run},
-                        {10, &R::laps_led},    {11, &R::top5s},   {12, &R::top10s}};
+  const Case cases[] = {{4, &R::starts},    {5, &R::poles},        {6, &R::wins},
+                        {7, &R::dnfs},      {8, &R::bonus_points}, {9, &R::laps_run},
+                        {10, &R::laps_led}, {11, &R::top5s},       {12, &R::top10s}};
   for (const Case& c : cases) {
     std::vector<SeasonRow> rows(3);
     rows[0].driver_name = "low";
@@ -112,9 +111,9 @@ TEST(CategoryListTest, EveryCountViewRanksByItsOwnStatistic) {
     rows[2].driver_name = "high";
     // Every other statistic points the other way.
     for (int16_t SeasonRow::*other :
-         {&R::starts, &R::start_sum, &R::poles, &R::wins, &R::top5s, &R::top10s,
-          &R::best_start, &R::worst_start, &R::finish_sum, &R::best_finish, &R::worst_finish,
-          &R::dnfs, &R::points, &R::bonus_points, &R::laps_run, &R::laps_led}) {
+         {&R::starts, &R::start_sum, &R::poles, &R::wins, &R::top5s, &R::top10s, &R::best_start,
+          &R::worst_start, &R::finish_sum, &R::best_finish, &R::worst_finish, &R::dnfs, &R::points,
+          &R::bonus_points, &R::laps_run, &R::laps_led}) {
       rows[0].*other = 9;
     }
     rows[0].*c.stat = 1;

@@ -161,9 +161,8 @@ TEST(ResultsScreen, ClickAreasHoldTheirEdgesAndNothingBeyond) {
                      }});
   }
   auto wrote = [](const char* file) {
-    return [=](const ResultsRun& run, std::optional<ResultsExit>) {
-      return run.files().Exists(file);
-    };
+    return
+        [=](const ResultsRun& run, std::optional<ResultsExit>) { return run.files().Exists(file); };
   };
   auto left_by = [](ResultsExit exit) {
     return [=](const ResultsRun&, std::optional<ResultsExit> result) { return result == exit; };

@@ -20,18 +20,24 @@ uint8_t TabTopEdge(const Display& display, int view) {
 }
 
 TEST(ResultsViews, StandingsRankByTotalWithTiesInFileOrder) {
-  const SeasonTable table{{{.driver_name = "driver A", .starts = 1, .points = 340, .bonus_points = 10},
-                           {.driver_name = "driver B", .starts = 1, .points = 345, .bonus_points = 0},
-                           {.driver_name = "driver C", .starts = 1, .points = 330, .bonus_points = 20},
-                           {.driver_name = "driver D", .starts = 1}},
-                          4,
-                          800};
+  const SeasonTable table{
+      {{.driver_name = "driver A", .starts = 1, .points = 340, .bonus_points = 10},
+       {.driver_name = "driver B", .starts = 1, .points = 345, .bonus_points = 0},
+       {.driver_name = "driver C", .starts = 1, .points = 330, .bonus_points = 20},
+       {.driver_name = "driver D", .starts = 1}},
+      4,
+      800};
   ResultsRun run(table);
   EXPECT_FALSE(run.Run(""));
   auto row = [](const char* pos, const char* name, const char* points, const char* bonus,
                 const char* total, const char* behind, const char* next) {
-    return Line({EndsAt(9, pos), {11, name}, EndsAt(40, points), EndsAt(48, bonus),
-                 EndsAt(56, total), EndsAt(64, behind), EndsAt(71, next)});
+    return Line({EndsAt(9, pos),
+                 {11, name},
+                 EndsAt(40, points),
+                 EndsAt(48, bonus),
+                 EndsAt(56, total),
+                 EndsAt(64, behind),
+                 EndsAt(71, next)});
   };
   const std::vector<std::string> expected = {
       "",
@@ -44,7 +50,15 @@ TEST(ResultsViews, StandingsRankByTotalWithTiesInFileOrder) {
       row("2.", "driver C", "330", "20", "350", "0", "0"),
       row("3.", "driver B", "345", "0", "345", "5", "5"),
       row("4.", "driver D", "0", "0", "0", "350", "345"),
-      "", "", "", "", "", "", "", "", "",
+      "",
+      "",
+      "",
+      "",
+      "",
+      "",
+      "",
+      "",
+      "",
       Line({{26, "Save Selected"}, {44, "Save All"}}),
       "",
       Line({{8, "Points"}, {21, "Start  Pos"}, {36, "Finish Pos"}, {53, "Starts"}, {68, "Poles"}}),
@@ -64,11 +78,23 @@ TEST(ResultsViews, StandingsRankByTotalWithTiesInFileOrder) {
 // One driver through every category view: the headings of rows 4 to 6 and
 // where each value of the row lands.
 TEST(ResultsViews, EveryCategoryViewPlacesItsHeadingsAndFields) {
-  const SeasonTable table{{{.driver_name = "Jo Example", .starts = 4, .start_sum = 10,
-                            .poles = 1, .wins = 1, .top5s = 3, .top10s = 4, .best_start = 1,
-                            .worst_start = 5, .finish_sum = 22, .best_finish = 2,
-                            .worst_finish = 9, .dnfs = 1, .points = 600, .bonus_points = 15,
-                            .laps_run = 500, .laps_led = 120}},
+  const SeasonTable table{{{.driver_name = "Jo Example",
+                            .starts = 4,
+                            .start_sum = 10,
+                            .poles = 1,
+                            .wins = 1,
+                            .top5s = 3,
+                            .top10s = 4,
+                            .best_start = 1,
+                            .worst_start = 5,
+                            .finish_sum = 22,
+                            .best_finish = 2,
+                            .worst_finish = 9,
+                            .dnfs = 1,
+                            .points = 600,
+                            .bonus_points = 15,
+                            .laps_run = 500,
+                            .laps_led = 120}},
                           4,
                           800};
   const std::string races = Line({{33, "Total Races: 4"}});
@@ -95,10 +121,12 @@ TEST(ResultsViews, EveryCategoryViewPlacesItsHeadingsAndFields) {
        Line({{18, "Driver            Bonus Points  Allowed Awarded"}}),
        Line({{14, std::string(51, '-')}}),
        Line({{14, name}, EndsAt(43, "15"), EndsAt(56, "37.50"), EndsAt(64, "25.00")})},
-      {9, Line({{33, "Total Laps: 800"}}), Line({{21, "Driver                   Laps Run   Percent"}}),
-       dashes, Line({{17, name}, EndsAt(51, "500"), EndsAt(63, "62.50")})},
-      {10, Line({{33, "Total Laps: 800"}}), Line({{21, "Driver                   Laps Led   Percent"}}),
-       dashes, Line({{17, name}, EndsAt(52, "120"), EndsAt(63, "15.00")})},
+      {9, Line({{33, "Total Laps: 800"}}),
+       Line({{21, "Driver                   Laps Run   Percent"}}), dashes,
+       Line({{17, name}, EndsAt(51, "500"), EndsAt(63, "62.50")})},
+      {10, Line({{33, "Total Laps: 800"}}),
+       Line({{21, "Driver                   Laps Led   Percent"}}), dashes,
+       Line({{17, name}, EndsAt(52, "120"), EndsAt(63, "15.00")})},
       {11, races, Line({{21, "Driver                    Top 5's   Percent"}}), dashes,
        Line({{17, name}, EndsAt(51, "3"), EndsAt(63, "75.00")})},
       {12, races, Line({{21, "Driver                   Top 10's   Percent"}}), dashes,
@@ -121,15 +149,26 @@ TEST(ResultsViews, EveryCategoryViewPlacesItsHeadingsAndFields) {
 TEST(ResultsViews, CategoryListsOrderTheirDriversAndDropZeros) {
   // Wins 0, 2, 1, 2 and start averages 6.00, 6.00, 2.50 (A before B: a tie)
   // and none (D has no start sum).
-  const SeasonTable table{
-      {{.driver_name = "driver A", .starts = 3, .start_sum = 18, .best_start = 1, .worst_start = 12},
-       {.driver_name = "driver B", .starts = 2, .start_sum = 12, .wins = 2, .best_start = 4,
-        .worst_start = 8},
-       {.driver_name = "driver C", .starts = 4, .start_sum = 10, .wins = 1, .best_start = 1,
-        .worst_start = 5},
-       {.driver_name = "driver D", .starts = 1, .wins = 2}},
-      4,
-      800};
+  const SeasonTable table{{{.driver_name = "driver A",
+                            .starts = 3,
+                            .start_sum = 18,
+                            .best_start = 1,
+                            .worst_start = 12},
+                           {.driver_name = "driver B",
+                            .starts = 2,
+                            .start_sum = 12,
+                            .wins = 2,
+                            .best_start = 4,
+                            .worst_start = 8},
+                           {.driver_name = "driver C",
+                            .starts = 4,
+                            .start_sum = 10,
+                            .wins = 1,
+                            .best_start = 1,
+                            .worst_start = 5},
+                           {.driver_name = "driver D", .starts = 1, .wins = 2}},
+                          4,
+                          800};
   auto names = [](const ResultsRun& run) {
     std::vector<std::string> shown;
     for (int r = 7; r <= 18 && !run.Row(r).empty(); ++r) shown.push_back(run.Row(r).substr(16, 8));
@@ -142,20 +181,32 @@ TEST(ResultsViews, CategoryListsOrderTheirDriversAndDropZeros) {
   ResultsRun starts(table);
   EXPECT_FALSE(starts.Run(Tab(2)));
   EXPECT_EQ(names(starts), (std::vector<std::string>{"driver C", "driver A", "driver B"}));
-  EXPECT_EQ(starts.Row(7), Line({{17, "driver C"}, EndsAt(47, "1"), EndsAt(56, "2.50"),
-                                 EndsAt(62, "5")}));
+  EXPECT_EQ(starts.Row(7),
+            Line({{17, "driver C"}, EndsAt(47, "1"), EndsAt(56, "2.50"), EndsAt(62, "5")}));
 }
 
 TEST(ResultsViews, DriverPageStepsThroughTheStandingsAndWrapsAround) {
-  const SeasonTable table{
-      {{.driver_name = "Jo Example", .starts = 1, .points = 7},
-       {.driver_name = "Alexander Longname-Smith", .starts = 3, .start_sum = 20, .poles = 1,
-        .wins = 1, .top5s = 3, .top10s = 4, .best_start = 2, .worst_start = 12, .finish_sum = 9,
-        .best_finish = 1, .worst_finish = 5, .dnfs = 0, .points = 10000, .bonus_points = 20,
-        .laps_run = 500, .laps_led = 120},
-       {.driver_name = "Third", .starts = 2, .points = 3}},
-      4,
-      800};
+  const SeasonTable table{{{.driver_name = "Jo Example", .starts = 1, .points = 7},
+                           {.driver_name = "Alexander Longname-Smith",
+                            .starts = 3,
+                            .start_sum = 20,
+                            .poles = 1,
+                            .wins = 1,
+                            .top5s = 3,
+                            .top10s = 4,
+                            .best_start = 2,
+                            .worst_start = 12,
+                            .finish_sum = 9,
+                            .best_finish = 1,
+                            .worst_finish = 5,
+                            .dnfs = 0,
+                            .points = 10000,
+                            .bonus_points = 20,
+                            .laps_run = 500,
+                            .laps_led = 120},
+                           {.driver_name = "Third", .starts = 2, .points = 3}},
+                          4,
+                          800};
   ResultsRun run(table);
   // The place of Save Selected and Save All (outside Previous and Next) does
   // nothing on this view.
@@ -192,7 +243,8 @@ TEST(ResultsViews, DriverPageStepsThroughTheStandingsAndWrapsAround) {
   EXPECT_EQ(run.SnapRow("second", 6), Line({{30, "Driver: Jo Example"}}));
   EXPECT_EQ(run.SnapRow("second", 8),
             Line({{19, "Start  Finish"}, {45, "Points =  7"}, {63, "Pos = 2"}}));
-  EXPECT_EQ(run.SnapRow("second", 10), Line({{12, "Best:     0       0"}, {45, "BonusPoints =  0"}}));
+  EXPECT_EQ(run.SnapRow("second", 10),
+            Line({{12, "Best:     0       0"}, {45, "BonusPoints =  0"}}));
   // Next on the last driver shows the leader; Previous on the leader the last.
   EXPECT_EQ(run.SnapRow("wrapped", 6), run.SnapRow("leader", 6));
   EXPECT_EQ(run.SnapRow("wrapped", 8), run.SnapRow("leader", 8));
@@ -231,7 +283,8 @@ TEST(ResultsViews, SeasonWithoutDriversShowsHeadingsOnly) {
   table.total_races = 2;
   ResultsRun run(table);
   std::string script;
-  for (int view = 2; view <= 13; ++view) script += run.Snap("view" + std::to_string(view - 1)) + Tab(view);
+  for (int view = 2; view <= 13; ++view)
+    script += run.Snap("view" + std::to_string(view - 1)) + Tab(view);
   EXPECT_FALSE(run.Run(script));
   for (int view = 1; view <= 12; ++view) {
     const std::string snap = "view" + std::to_string(view);

@@ -1,12 +1,13 @@
 // The calculation on disk: validation, race files, the season file and its
 // reloading, for small seasons made of the fixtures.
+#include "season/calculation.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "console/screen.h"
-#include "season/calculation.h"
 #include "season/season_file.h"
 #include "season/standings.h"
 #include "season_fixture.h"
@@ -104,9 +105,13 @@ TEST_F(ValidationTest, NoValidFileShowsTheMessage) {
 TEST_F(ValidationTest, MissingOrShortFileIsAnError) {
   CopyFixture("WEEK01.STN");
   CopyFixture("SHORT.STN");
-  EXPECT_EQ(ErrorCodeOf([&] { ValidateStandings(console_, files(), {"WEEK01", "GONE"}); }),
+  EXPECT_EQ(ErrorCodeOf([&] {
+              ValidateStandings(console_, files(), {"WEEK01", "GONE"});
+            }),
             kFileNotFound);
-  EXPECT_EQ(ErrorCodeOf([&] { ValidateStandings(console_, files(), {"WEEK01", "SHORT"}); }),
+  EXPECT_EQ(ErrorCodeOf([&] {
+              ValidateStandings(console_, files(), {"WEEK01", "SHORT"});
+            }),
             kInputPastEnd);
 }
 
@@ -125,7 +130,8 @@ class SeasonTest : public testing::DataDirTest {
   }
   // Writes race files of one row each, with the given points, bonus and laps.
   void WriteRaces(const std::vector<RaceRow>& rows) {
-    for (size_t i = 0; i < rows.size(); ++i) WriteFile(RaceFileName(i + 1), RaceFileText({rows[i]}));
+    for (size_t i = 0; i < rows.size(); ++i)
+      WriteFile(RaceFileName(i + 1), RaceFileText({rows[i]}));
   }
 };
 
@@ -144,17 +150,16 @@ const std::string kRace2 = Lines({
 // BestStart, WorstStart, FinishSum, BestFinish, WorstFinish, DNFs, Points,
 // BonusPoints, LapsRun, LapsLed.
 const std::string kSeason = Lines({
-    " 2 ", " 450 ",
-    "Al Pine",   " 2 ", " 8 ", " 0 ", " 1 ", " 2 ", " 2 ", " 3 ", " 5 ", " 3 ", " 1 ", " 2 ",
-                 " 0 ", " 345 ", " 15 ", " 450 ", " 200 ",
-    "Bo Dart",   " 2 ", " 2 ", " 2 ", " 1 ", " 2 ", " 2 ", " 1 ", " 1 ", " 3 ", " 1 ", " 2 ",
-                 " 0 ", " 345 ", " 15 ", " 450 ", " 250 ",
-    "  Cy Rowe", " 1 ", " 2 ", " 0 ", " 0 ", " 1 ", " 1 ", " 2 ", " 2 ", " 3 ", " 3 ", " 3 ",
-                 " 1 ", " 165 ", " 0 ", " 199 ", " 0 ",
-    "al pine",   " 1 ", " 4 ", " 0 ", " 0 ", " 1 ", " 1 ", " 4 ", " 4 ", " 4 ", " 4 ", " 4 ",
-                 " 1 ", " 160 ", " 0 ", " 150 ", " 0 ",
-    "Cy Rowe",   " 1 ", " 2 ", " 0 ", " 0 ", " 1 ", " 1 ", " 2 ", " 2 ", " 3 ", " 3 ", " 3 ",
-                 " 1 ", " 165 ", " 0 ", " 240 ", " 0 ",
+    " 2 ",       " 450 ",   "Al Pine", " 2 ",   " 8 ",   " 0 ",   " 1 ",   " 2 ",     " 2 ",
+    " 3 ",       " 5 ",     " 3 ",     " 1 ",   " 2 ",   " 0 ",   " 345 ", " 15 ",    " 450 ",
+    " 200 ",     "Bo Dart", " 2 ",     " 2 ",   " 2 ",   " 1 ",   " 2 ",   " 2 ",     " 1 ",
+    " 1 ",       " 3 ",     " 1 ",     " 2 ",   " 0 ",   " 345 ", " 15 ",  " 450 ",   " 250 ",
+    "  Cy Rowe", " 1 ",     " 2 ",     " 0 ",   " 0 ",   " 1 ",   " 1 ",   " 2 ",     " 2 ",
+    " 3 ",       " 3 ",     " 3 ",     " 1 ",   " 165 ", " 0 ",   " 199 ", " 0 ",     "al pine",
+    " 1 ",       " 4 ",     " 0 ",     " 0 ",   " 1 ",   " 1 ",   " 4 ",   " 4 ",     " 4 ",
+    " 4 ",       " 4 ",     " 1 ",     " 160 ", " 0 ",   " 150 ", " 0 ",   "Cy Rowe", " 1 ",
+    " 2 ",       " 0 ",     " 0 ",     " 1 ",   " 1 ",   " 2 ",   " 2 ",   " 3 ",     " 3 ",
+    " 3 ",       " 1 ",     " 165 ",   " 0 ",   " 240 ", " 0 ",
 });
 
 TEST_F(SeasonTest, SmallSeasonFilesByteForByte) {
@@ -205,16 +210,40 @@ TEST_F(SeasonTest, EveryStatisticOfADriverListedTwicePerRace) {
                              Result("Al Pine", 7, 11, 0, 0, "Running "),
                          }));
   const SeasonTable season = AccumulateSeason(files(), 2);
-  const SeasonRow al_pine{.driver_name = "Al Pine", .starts = 4, .start_sum = 25, .poles = 1,
-                          .wins = 0, .top5s = 1, .top10s = 3, .best_start = 1,
-                          .worst_start = 12, .finish_sum = 32, .best_finish = 5,
-                          .worst_finish = 11, .dnfs = 3, .points = 150 + 155 + 134 + 130,
-                          .bonus_points = 5, .laps_run = 490, .laps_led = 3};
-  const SeasonRow bo_dart{.driver_name = "Bo Dart", .starts = 2, .start_sum = 5, .poles = 0,
-                          .wins = 2, .top5s = 2, .top10s = 2, .best_start = 2,
-                          .worst_start = 3, .finish_sum = 2, .best_finish = 1,
-                          .worst_finish = 1, .dnfs = 1, .points = 350,
-                          .bonus_points = 0, .laps_run = 250, .laps_led = 0};
+  const SeasonRow al_pine{.driver_name = "Al Pine",
+                          .starts = 4,
+                          .start_sum = 25,
+                          .poles = 1,
+                          .wins = 0,
+                          .top5s = 1,
+                          .top10s = 3,
+                          .best_start = 1,
+                          .worst_start = 12,
+                          .finish_sum = 32,
+                          .best_finish = 5,
+                          .worst_finish = 11,
+                          .dnfs = 3,
+                          .points = 150 + 155 + 134 + 130,
+                          .bonus_points = 5,
+                          .laps_run = 490,
+                          .laps_led = 3};
+  const SeasonRow bo_dart{.driver_name = "Bo Dart",
+                          .starts = 2,
+                          .start_sum = 5,
+                          .poles = 0,
+                          .wins = 2,
+                          .top5s = 2,
+                          .top10s = 2,
+                          .best_start = 2,
+                          .worst_start = 3,
+                          .finish_sum = 2,
+                          .best_finish = 1,
+                          .worst_finish = 1,
+                          .dnfs = 1,
+                          .points = 350,
+                          .bonus_points = 0,
+                          .laps_run = 250,
+                          .laps_led = 0};
   ASSERT_EQ(season.DriverCount(), 5);
   EXPECT_EQ(season.rows[0], al_pine);
   EXPECT_EQ(season.rows[1], bo_dart);
@@ -329,8 +358,15 @@ TEST_F(SeasonTest, EveryStatisticStaysWithin16Bits) {
        with([](RaceRow& r) { r.laps_run = 768; })},
       {"LapsLed", with([](RaceRow& r) { r.laps_led = 32767; }),
        with([](RaceRow& r) { r.laps_led = 1; })},
-      {"TotalLaps", with([](RaceRow& r) { r.finish_pos = 1; r.laps_run = 20000; }),
-       with([](RaceRow& r) { r.driver_name = "Bo Dart"; r.finish_pos = 1; r.laps_run = 12768; })},
+      {"TotalLaps", with([](RaceRow& r) {
+         r.finish_pos = 1;
+         r.laps_run = 20000;
+       }),
+       with([](RaceRow& r) {
+         r.driver_name = "Bo Dart";
+         r.finish_pos = 1;
+         r.laps_run = 12768;
+       })},
   };
   for (const auto& c : cases) {
     WriteRaces({c.first, c.second});
@@ -338,7 +374,10 @@ TEST_F(SeasonTest, EveryStatisticStaysWithin16Bits) {
   }
 
   // One less is accepted.
-  WriteRaces({with([](RaceRow& r) { r.laps_run = 32000; r.finish_pos = 1; }),
+  WriteRaces({with([](RaceRow& r) {
+                r.laps_run = 32000;
+                r.finish_pos = 1;
+              }),
               with([](RaceRow& r) { r.laps_run = 767; })});
   const SeasonTable season = AccumulateSeason(files(), 2);
   EXPECT_EQ(season.rows[0].laps_run, 32767);
@@ -362,7 +401,8 @@ TEST_F(SeasonTest, CountersStayWithin16Bits) {
 
 TEST_F(SeasonTest, AtMost500Drivers) {
   std::string race;
-  for (int i = 0; i < kMaxRows; ++i) race += RaceFileText({Row(("D" + std::to_string(i)).c_str(), 0, 0)});
+  for (int i = 0; i < kMaxRows; ++i)
+    race += RaceFileText({Row(("D" + std::to_string(i)).c_str(), 0, 0)});
   WriteFile("RACE1.TXT", race);
   WriteFile("RACE2.TXT", RaceFileText({Row("D7", 0, 0)}));
   EXPECT_EQ(AccumulateSeason(files(), 2).DriverCount(), kMaxRows);
