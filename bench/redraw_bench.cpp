@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/screen.h"
@@ -124,9 +125,9 @@ void ScrollRedraw(benchmark::State& state) {
   constexpr int kRedraws = 200;
   const int view = static_cast<int>(state.range(0));
   BenchDir dir(GeneratedSeason(static_cast<int>(state.range(1))));
-  const int arrow_x = view == 1 ? 595 : 529;
+  const int arrow_x = view == kPointsView ? 595 : 529;
   std::string script;
-  if (view != 1)
+  if (view != kPointsView)
     script += "click " + std::to_string(79 + 120 * ((view - 1) % 5)) + " " +
               std::to_string(301 + 14 * ((view - 1) / 5)) + "\n";
   script += "hold " + std::to_string(arrow_x) + " 244 2 " + std::to_string(kRedraws) + "\n";
@@ -149,25 +150,18 @@ BENCHMARK(ScrollRedraw)
     ->ArgNames({"view", "drivers"})
     ->Unit(benchmark::kMillisecond);
 
-// Arg: drivers. Save Selected of views 1 to 12, each from its view's list.
+// Arg: drivers. Save Selected of every view with a report, each from its rows.
 void SaveViewReports(benchmark::State& state) {
   const SeasonTable table = GeneratedSeason(static_cast<int>(state.range(0)));
   BenchDir dir(table);
   const SeasonFigures figures{table.total_races, table.total_laps, kBonusAwarded};
-  std::vector<std::vector<SeasonRow>> lists;
-  for (int view = 1; view <= 12; ++view) {
-    std::vector<SeasonRow> list = table.rows;
-    if (view == 1) {
-      RankBySeasonTotal(list);
-    } else {
-      list = CategoryList(table.rows, CategoryOfView(view));
-    }
-    lists.push_back(std::move(list));
+  std::vector<std::pair<int, std::vector<SeasonRow>>> lists;
+  for (const ViewDefinition& definition : AllViews()) {
+    if (definition.HasReport())
+      lists.emplace_back(definition.view, ViewRows(definition.view, table));
   }
   for (auto _ : state) {
-    for (int view = 1; view <= 12; ++view) {
-      SaveViewReport(dir.files(), view, lists[view - 1], figures);
-    }
+    for (const auto& [view, list] : lists) SaveViewReport(dir.files(), view, list, figures);
   }
 }
 BENCHMARK(SaveViewReports)->Arg(43)->Arg(500)->ArgName("drivers")->Unit(benchmark::kMillisecond);
@@ -188,13 +182,13 @@ void ReportBytesFloor(benchmark::State& state) {
   SaveSummaryReport(dir.files(), kBonusAwarded);
   std::vector<std::string> contents = {dir.files().ReadAll("SUMMARY.TXT")};
   const SeasonFigures figures{table.total_races, table.total_laps, kBonusAwarded};
-  std::vector<SeasonRow> ranked = table.rows;
-  RankBySeasonTotal(ranked);
-  for (int view = 1; view <= 12; ++view) {
+  for (const ViewDefinition& definition : AllViews()) {
+    if (!definition.HasReport()) continue;
+    const int view = definition.view;
     std::string bytes;
-    const std::vector<SeasonRow> list =
-        view == 1 ? ranked : CategoryList(table.rows, CategoryOfView(view));
-    for (const std::string& line : ViewReportLines(view, list, figures)) bytes += line + "\r\n";
+    for (const std::string& line : ViewReportLines(view, ViewRows(view, table), figures)) {
+      bytes += line + "\r\n";
+    }
     contents.push_back(std::move(bytes));
   }
   const std::string temp = dir.File("FLOOR.TMP"), target = dir.File("FLOOR.TXT");

@@ -12,52 +12,74 @@
 
 namespace qm {
 
-// The heading lines, named by their labels.
+// The heading lines of the views.
 namespace lines {
-constexpr std::string_view P1 =
+constexpr std::string_view kPointsHeadingTop =
     "                                         Bonus   Total   Behind   To";
-constexpr std::string_view P2 =
+constexpr std::string_view kPointsHeadingColumns =
     "   Pos        Driver             Points  Points  Points  Leader  Next";
-constexpr std::string_view P3 =
+constexpr std::string_view kPointsRule =
     "   ------------------------------------------------------------------";
-constexpr std::string_view R32 = "                                Total Races:";
-constexpr std::string_view R31 = "                               Total Races:";
-constexpr std::string_view L32 = "                                Total Laps:";
-constexpr std::string_view L33 = "                                 Total Laps:";
-constexpr std::string_view E = "";
-constexpr std::string_view S1 = "                                             Starting Position";
-constexpr std::string_view F1 = "                                            Finishing  Position";
-constexpr std::string_view BAW = "                    Driver                  Best    Avg   Worst";
-constexpr std::string_view ST = "                    Driver                    Starts    Percent";
-constexpr std::string_view PO = "                    Driver                    Poles     Percent";
-constexpr std::string_view WI = "                    Driver                     Wins     Percent";
-constexpr std::string_view DN = "                    Driver               Starts  DNFs   Percent";
-constexpr std::string_view B1 = "                                                   Percent  of";
-constexpr std::string_view B2 = "                 Driver            Bonus Points  Allowed Awarded";
-constexpr std::string_view LR = "                    Driver                   Laps Run   Percent";
-constexpr std::string_view LL = "                     Driver                   Laps Led   Percent";
-constexpr std::string_view T5 = "                    Driver                    Top 5's   Percent";
-constexpr std::string_view T10 = "                    Driver                   Top 10's   Percent";
-constexpr std::string_view D16 = "                -----------------------------------------------";
-constexpr std::string_view D17 = "                 -----------------------------------------------";
-constexpr std::string_view D13 = "             ---------------------------------------------------";
+constexpr std::string_view kTotalRacesLine = "                                Total Races:";
+constexpr std::string_view kBonusTotalRacesLine = "                               Total Races:";
+constexpr std::string_view kLapsRunTotalLine = "                                Total Laps:";
+constexpr std::string_view kLapsLedTotalLine = "                                 Total Laps:";
+constexpr std::string_view kEmptyLine = "";
+constexpr std::string_view kStartPositionTitle =
+    "                                             Starting Position";
+constexpr std::string_view kFinishPositionTitle =
+    "                                            Finishing  Position";
+constexpr std::string_view kBestAvgWorstHeading =
+    "                    Driver                  Best    Avg   Worst";
+constexpr std::string_view kStartsHeading =
+    "                    Driver                    Starts    Percent";
+constexpr std::string_view kPolesHeading =
+    "                    Driver                    Poles     Percent";
+constexpr std::string_view kWinsHeading =
+    "                    Driver                     Wins     Percent";
+constexpr std::string_view kDnfsHeading =
+    "                    Driver               Starts  DNFs   Percent";
+constexpr std::string_view kBonusHeadingTop =
+    "                                                   Percent  of";
+constexpr std::string_view kBonusHeadingColumns =
+    "                 Driver            Bonus Points  Allowed Awarded";
+constexpr std::string_view kLapsRunHeading =
+    "                    Driver                   Laps Run   Percent";
+constexpr std::string_view kLapsLedHeading =
+    "                     Driver                   Laps Led   Percent";
+constexpr std::string_view kTop5sHeading =
+    "                    Driver                    Top 5's   Percent";
+constexpr std::string_view kTop10sHeading =
+    "                    Driver                   Top 10's   Percent";
+constexpr std::string_view kCategoryRule =
+    "                -----------------------------------------------";
+constexpr std::string_view kLapsLedRule =
+    "                 -----------------------------------------------";
+constexpr std::string_view kBonusRule =
+    "             ---------------------------------------------------";
 }  // namespace lines
 
-// The row templates, named by their labels. The screen uses them too, except
+// The row templates of the reports. The screen uses them too, except
 // for the two rows it lays out differently (kPointsScreenRow, kLapsLedScreenRow).
 namespace templates {
-constexpr std::string_view RP =
+constexpr std::string_view kPointsRow =
     "   ###. \\                      \\ #####   #####   #####   #####  #####";
-constexpr std::string_view RA = "                \\                          \\ ##   ###.##    ##";
-constexpr std::string_view RS = "                \\                          \\   ###       ###.##";
-constexpr std::string_view RW = "                \\                          \\  ####       ###.##";
-constexpr std::string_view RD = "                \\                       \\ ###    ###     ###.##";
-constexpr std::string_view RB =
+constexpr std::string_view kPositionRow =
+    "                \\                          \\ ##   ###.##    ##";
+constexpr std::string_view kStartsRow =
+    "                \\                          \\   ###       ###.##";
+constexpr std::string_view kWinsRow =
+    "                \\                          \\  ####       ###.##";
+constexpr std::string_view kDnfsRow =
+    "                \\                       \\ ###    ###     ###.##";
+constexpr std::string_view kBonusRow =
     "             \\                     \\  #####       ###.##  ###.##";
-constexpr std::string_view RL = "                \\                          \\  #####      ###.##";
-constexpr std::string_view RLL =
+constexpr std::string_view kLapsRunRow =
+    "                \\                          \\  #####      ###.##";
+constexpr std::string_view kLapsLedRow =
     "                 \\                          \\  #####      ###.##";
-constexpr std::string_view RT = "                \\                          \\   ####      ###.##";
+constexpr std::string_view kTopFinishesRow =
+    "                \\                          \\   ####      ###.##";
 // The standings on screen stand 2 columns right of POINTS.TXT.
 constexpr std::string_view kPointsScreenRow =
     "     ###. \\                      \\ #####   #####   #####   #####  #####";
@@ -77,13 +99,12 @@ struct HeadingLine {
   int screen_row = 0;
 };
 
-// The layout of view 1..12: the lines before the rows and the row template,
-// for the report file and for the screen.
+// The heading and row layout of a view with a report, for the report file
+// and for the screen.
 struct ViewLayout {
-  int view = 0;
-  std::string_view report_file;
-  // The "Total ...:" line that starts the report (empty for view 1), with its
-  // number; the report follows it with an empty line. On screen row 4.
+  // The "Total ...:" line that starts the report (empty for the standings),
+  // with its number; the report follows it with an empty line. On screen
+  // row 4.
   std::string_view total_line;
   TotalKind total_kind = TotalKind::kRaces;
   // The remaining heading lines, in the order the report writes them.
@@ -95,9 +116,6 @@ struct ViewLayout {
   // report.
   int screen_shift = 0;
 };
-
-// Layout of view 1..12.
-const ViewLayout& LayoutOfView(int view);
 
 // The view's "Total ...:" line followed by NumberText of its total; empty for
 // the standings, which have none.

@@ -10,23 +10,23 @@
 #include <vector>
 
 #include "host/files.h"
-#include "reports/view_lists.h"
+#include "reports/view_table.h"
 #include "season/season.h"
 
 namespace qm {
 
-// The lines of the report of view 1..12, without line ends: the heading
-// lines, then one line per row. `rows` is the view's whole list in view order
-// (view 1: every driver ranked by season total).
+// The lines of the report of a view with a report, without line ends: the
+// heading lines, then one line per row. `rows` is the view's whole list in
+// view order, as ViewRows gives it.
 std::vector<std::string> ViewReportLines(int view, std::span<const SeasonRow> rows,
                                          const SeasonFigures& figures);
 
-// Writes the report of view 1..12 under its file name (POINTS.TXT ...).
+// Writes the report of a view under its file name (POINTS.TXT ...).
 void SaveViewReport(const DataFiles& files, int view, std::span<const SeasonRow> rows,
                     const SeasonFigures& figures);
 
-// The lines of section `view` (1..12) of SUMMARY.TXT, built from the season
-// table in file order.
+// The lines of the section of a view with a report in SUMMARY.TXT, built
+// from the season table in file order.
 std::vector<std::string> SummarySectionLines(int view, const SeasonTable& table,
                                              int16_t bonus_awarded);
 

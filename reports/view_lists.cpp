@@ -11,57 +11,6 @@ namespace {
 
 using Kind = ValueField::Kind;
 
-constexpr ValueField Name() { return {Kind::kName, nullptr, Divisor::kStarts}; }
-constexpr ValueField Stat(int16_t SeasonRow::*stat) {
-  return {Kind::kStat, stat, Divisor::kStarts};
-}
-constexpr ValueField AverageOf(int16_t SeasonRow::*sum) {
-  return {Kind::kAverage, sum, Divisor::kStarts};
-}
-constexpr ValueField Share(int16_t SeasonRow::*stat, Divisor divisor) {
-  return {Kind::kShare, stat, divisor};
-}
-
-using R = SeasonRow;
-const std::array<CategoryMember, 11> kMembers = {{
-    {2,
-     &R::start_sum,
-     true,
-     {Name(), Stat(&R::best_start), AverageOf(&R::start_sum), Stat(&R::worst_start)},
-     4},
-    {3,
-     &R::finish_sum,
-     true,
-     {Name(), Stat(&R::best_finish), AverageOf(&R::finish_sum), Stat(&R::worst_finish)},
-     4},
-    {4, &R::starts, false, {Name(), Stat(&R::starts), Share(&R::starts, Divisor::kTotalRaces)}, 3},
-    {5, &R::poles, false, {Name(), Stat(&R::poles), Share(&R::poles, Divisor::kTotalRaces)}, 3},
-    {6, &R::wins, false, {Name(), Stat(&R::wins), Share(&R::wins, Divisor::kTotalRaces)}, 3},
-    {7,
-     &R::dnfs,
-     false,
-     {Name(), Stat(&R::starts), Stat(&R::dnfs), Share(&R::dnfs, Divisor::kStarts)},
-     4},
-    {8,
-     &R::bonus_points,
-     false,
-     {Name(), Stat(&R::bonus_points), Share(&R::bonus_points, Divisor::kTenTimesRaces),
-      Share(&R::bonus_points, Divisor::kAwardedTimesRaces)},
-     4},
-    {9,
-     &R::laps_run,
-     false,
-     {Name(), Stat(&R::laps_run), Share(&R::laps_run, Divisor::kTotalLaps)},
-     3},
-    {10,
-     &R::laps_led,
-     false,
-     {Name(), Stat(&R::laps_led), Share(&R::laps_led, Divisor::kTotalLaps)},
-     3},
-    {11, &R::top5s, false, {Name(), Stat(&R::top5s), Share(&R::top5s, Divisor::kTotalRaces)}, 3},
-    {12, &R::top10s, false, {Name(), Stat(&R::top10s), Share(&R::top10s, Divisor::kTotalRaces)}, 3},
-}};
-
 float ShareOf(const SeasonRow& row, const ValueField& field, const SeasonFigures& figures) {
   const long value = row.*field.stat;
   switch (field.divisor) {
@@ -99,11 +48,6 @@ std::vector<FormatValue> StandingsRowValues(std::span<const SeasonRow> ranked, s
           static_cast<long>(total),
           static_cast<long>(ranked[0].SeasonTotal() - total),
           static_cast<long>(std::abs(ahead - total))};
-}
-
-const CategoryMember& CategoryOfView(int view) {
-  if (view < 2 || view > 12) throw RunError(kIllegalFunctionCall);
-  return kMembers[view - 2];
 }
 
 bool AverageLess(int a_sum, int a_starts, int b_sum, int b_starts) {

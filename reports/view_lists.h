@@ -44,9 +44,24 @@ struct ValueField {
   Divisor divisor = Divisor::kStarts;  // kShare
 };
 
-// A member of the category family (views 2 to 12).
+// The driver's name.
+constexpr ValueField NameField() { return {ValueField::Kind::kName, nullptr, Divisor::kStarts}; }
+// A statistic as it stands.
+constexpr ValueField StatField(int16_t SeasonRow::*stat) {
+  return {ValueField::Kind::kStat, stat, Divisor::kStarts};
+}
+// A sum over the driver's Starts.
+constexpr ValueField AverageField(int16_t SeasonRow::*sum) {
+  return {ValueField::Kind::kAverage, sum, Divisor::kStarts};
+}
+// A statistic as a percentage of `divisor`.
+constexpr ValueField ShareField(int16_t SeasonRow::*stat, Divisor divisor) {
+  return {ValueField::Kind::kShare, stat, divisor};
+}
+
+// A member of the category family: how a category view chooses, orders and
+// values its rows.
 struct CategoryMember {
-  int view = 0;
   // Listed when above 0; the ranking key.
   int16_t SeasonRow::*key = nullptr;
   // True: smallest key / Starts first (the position views); false: largest
@@ -55,9 +70,6 @@ struct CategoryMember {
   std::array<ValueField, 4> values;
   int value_count = 0;
 };
-
-// The member of view 2..12.
-const CategoryMember& CategoryOfView(int view);
 
 // True when the average a_sum / a_starts is strictly smaller than b_sum /
 // b_starts, compared exactly as fractions.

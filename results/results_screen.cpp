@@ -1,7 +1,6 @@
 #include "results/results_screen.h"
 
 #include <array>
-#include <span>
 #include <string_view>
 
 #include "console/buttons.h"
@@ -27,21 +26,32 @@ struct Control {
   Area area;
 };
 
+// A view tab: its caption from the view table, its click area the image's
+// 110 x 13 pixels under the anchor's row.
+constexpr Control Tab(int view, int row, int col, int x_px, int y_px) {
+  return {AllViews()[view - 1].caption,
+          row,
+          col,
+          x_px,
+          y_px,
+          {x_px - 1, x_px + 109, y_px + 1, y_px + 13}};
+}
+
 // The view tabs, tab n selecting view n.
 constexpr std::array<Control, kViewCount> kTabs = {{
-    {"Points", 22, 8, 25, 294, {24, 134, 295, 307}},
-    {"Start  Pos", 22, 21, 145, 294, {144, 254, 295, 307}},
-    {"Finish Pos", 22, 36, 265, 294, {264, 374, 295, 307}},
-    {"Starts", 22, 53, 385, 294, {384, 494, 295, 307}},
-    {"Poles", 22, 68, 505, 294, {504, 614, 295, 307}},
-    {"Wins", 23, 9, 25, 308, {24, 134, 309, 321}},
-    {"DNFs", 23, 24, 145, 308, {144, 254, 309, 321}},
-    {"Bonus Points", 23, 35, 265, 308, {264, 374, 309, 321}},
-    {"Laps Run", 23, 52, 385, 308, {384, 494, 309, 321}},
-    {"Laps Led", 23, 67, 505, 308, {504, 614, 309, 321}},
-    {"Top  5's", 24, 7, 25, 322, {24, 134, 323, 335}},
-    {"Top 10's", 24, 22, 145, 322, {144, 254, 323, 335}},
-    {"Driver", 24, 38, 265, 322, {264, 374, 323, 335}},
+    Tab(kPointsView, 22, 8, 25, 294),
+    Tab(kStartPositionView, 22, 21, 145, 294),
+    Tab(kFinishPositionView, 22, 36, 265, 294),
+    Tab(kStartsView, 22, 53, 385, 294),
+    Tab(kPolesView, 22, 68, 505, 294),
+    Tab(kWinsView, 23, 9, 25, 308),
+    Tab(kDnfsView, 23, 24, 145, 308),
+    Tab(kBonusPointsView, 23, 35, 265, 308),
+    Tab(kLapsRunView, 23, 52, 385, 308),
+    Tab(kLapsLedView, 23, 67, 505, 308),
+    Tab(kTop5sView, 24, 7, 25, 322),
+    Tab(kTop10sView, 24, 22, 145, 322),
+    Tab(kDriverView, 24, 38, 265, 322),
 }};
 constexpr Control kSaveSelected = {"Save Selected", 20, 26, 196, 265, {195, 305, 266, 278}};
 constexpr Control kSaveAll = {"Save All", 20, 44, 322, 265, {321, 429, 266, 278}};
@@ -100,7 +110,7 @@ class ResultsScreen {
   }
 
  private:
-  bool HasReport() const { return state_.view != kDriverView; }
+  bool HasReport() const { return ViewOf(state_.view).HasReport(); }
 
   // Reloads the table in file order and draws the frame on a cleared screen.
   void ShowResults() {
@@ -178,7 +188,7 @@ class ResultsScreen {
       }
       // The right button held alone scrolls on every poll.
       if (poll.buttons == 2 && Scroll(x, y)) return Next::kRedrawView;
-      if (click && state_.view == kDriverView) {
+      if (click && ViewOf(state_.view).kind == ViewKind::kDriverPage) {
         if (kPrevious.area.Holds(x, y)) {
           Press(kPrevious, kPressedStep, false);
           --state_.driver_index;
@@ -194,11 +204,11 @@ class ResultsScreen {
   }
 
   bool ArrowsShown(bool points_view) const {
+    const ViewKind kind = ViewOf(state_.view).kind;
     if (points_view) {
-      return state_.view == kPointsView && state_.table.DriverCount() > kWindowRows;
+      return kind == ViewKind::kStandings && state_.table.DriverCount() > kWindowRows;
     }
-    return state_.view != kPointsView && state_.view != kDriverView &&
-           state_.view_row_count > kWindowRows;
+    return kind == ViewKind::kCategory && state_.view_row_count > kWindowRows;
   }
 
   bool Scroll(int x, int y) {
@@ -211,12 +221,9 @@ class ResultsScreen {
     return false;
   }
 
-  // Writes the current view's whole list, in the order it was last drawn.
+  // Writes the current view's whole list, in the order the screen shows it.
   void SaveSelected() {
-    const std::vector<SeasonRow>& rows = state_.table.rows;
-    const size_t count =
-        state_.view == kPointsView ? rows.size() : static_cast<size_t>(state_.view_row_count);
-    SaveViewReport(files_, state_.view, std::span<const SeasonRow>(rows.data(), count),
+    SaveViewReport(files_, state_.view, ViewRows(state_.view, state_.table),
                    FiguresOf(state_.table, state_.bonus_awarded));
   }
 

@@ -11,7 +11,7 @@ namespace qm {
 
 enum class ResultsExit { kNewFiles, kExit };
 
-// Enters the results screen at ShowResults with view 1 and runs its polling
+// Enters the results screen at ShowResults with the standings and runs its polling
 // loop until New Files or Exit. `bonus_awarded` is the bonus given in the last
 // race scored.
 ResultsExit RunResultsScreen(Console& console, const DataFiles& files, int16_t bonus_awarded);

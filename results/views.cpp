@@ -6,8 +6,6 @@
 
 #include "console/buttons.h"
 #include "console/format.h"
-#include "reports/layouts.h"
-#include "reports/view_lists.h"
 
 namespace qm {
 
@@ -57,31 +55,27 @@ void DrawPointsView(Console& console, ResultsState& state) {
   if (count > kWindowRows - 1 && state.first_visible_row + kWindowRows - 1 > count) {
     --state.first_visible_row;
   }
-  DrawHeadings(console, layout, FiguresOf(state));
+  const SeasonFigures figures = FiguresOf(state);
+  DrawHeadings(console, layout, figures);
   if (count > kWindowRows) console.DrawTurtle(ArrowsAt(kPointsArrowsX));
-  RankBySeasonTotal(state.table.rows);
+  const std::vector<SeasonRow> rows = ViewRows(kPointsView, state.table);
   console.SetTextCursor(kFirstListRow, 1);
   const int last = count > kWindowRows ? state.first_visible_row + kWindowRows - 1 : count;
   for (int r = state.first_visible_row; r <= last; ++r) {
     console.WriteText(
-        FormatTemplate(layout.screen_template, StandingsRowValues(state.table.rows, r - 1)), true);
+        FormatTemplate(layout.screen_template, ViewRowValues(kPointsView, rows, r - 1, figures)),
+        true);
   }
 }
 
 void DrawCategoryView(Console& console, ResultsState& state) {
   const ViewLayout& layout = LayoutOfView(state.view);
-  const CategoryMember& member = CategoryOfView(state.view);
   const SeasonFigures figures = FiguresOf(state);
   DrawHeadings(console, layout, figures);
   console.SetTextCursor(kFirstListRow, 1);
 
-  // The list takes the first rows of the table; the rows after it hold no
-  // driver, so a redraw of the same view finds the same list again.
-  std::vector<SeasonRow>& rows = state.table.rows;
-  const std::vector<SeasonRow> list = CategoryList(rows, member);
-  std::copy(list.begin(), list.end(), rows.begin());
-  std::fill(rows.begin() + static_cast<long>(list.size()), rows.end(), SeasonRow{});
-  state.view_row_count = static_cast<int>(list.size());
+  const std::vector<SeasonRow> rows = ViewRows(state.view, state.table);
+  state.view_row_count = static_cast<int>(rows.size());
   const int count = state.view_row_count;
 
   if (count > kWindowRows) console.DrawTurtle(ArrowsAt(kCategoryArrowsX));
@@ -90,7 +84,7 @@ void DrawCategoryView(Console& console, ResultsState& state) {
   const int last = std::min(count, state.first_visible_row + kWindowRows - 1);
   for (int r = state.first_visible_row; r <= last; ++r) {
     console.WriteText(
-        FormatTemplate(layout.screen_template, CategoryRowValues(member, rows[r - 1], figures)),
+        FormatTemplate(layout.screen_template, ViewRowValues(state.view, rows, r - 1, figures)),
         true);
   }
 }
@@ -101,9 +95,8 @@ std::string Count(std::string_view label, int value, std::string_view tail) {
 }
 
 void DrawDriverView(Console& console, ResultsState& state) {
-  std::vector<SeasonRow>& rows = state.table.rows;
-  RankBySeasonTotal(rows);
-  const int count = state.table.DriverCount();
+  const std::vector<SeasonRow> rows = ViewRows(kDriverView, state.table);
+  const int count = static_cast<int>(rows.size());
   if (state.driver_index < 1) state.driver_index = count;
   if (state.driver_index > count) state.driver_index = 1;
 
@@ -153,12 +146,16 @@ void DrawDriverView(Console& console, ResultsState& state) {
 }  // namespace
 
 void DrawView(Console& console, ResultsState& state) {
-  if (state.view == kPointsView) {
-    DrawPointsView(console, state);
-  } else if (state.view == kDriverView) {
-    DrawDriverView(console, state);
-  } else {
-    DrawCategoryView(console, state);
+  switch (ViewOf(state.view).kind) {
+    case ViewKind::kStandings:
+      DrawPointsView(console, state);
+      break;
+    case ViewKind::kCategory:
+      DrawCategoryView(console, state);
+      break;
+    case ViewKind::kDriverPage:
+      DrawDriverView(console, state);
+      break;
   }
 }
 

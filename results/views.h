@@ -6,31 +6,27 @@
 #include <cstdint>
 
 #include "console/screen.h"
+#include "reports/view_table.h"
 #include "season/season.h"
 
 namespace qm {
 
-constexpr int kViewCount = 13;
-constexpr int kPointsView = 1;
-constexpr int kDriverView = 13;
 constexpr int kWindowRows = 12;  // list rows shown at once
 
 // The state of the results screen.
 struct ResultsState {
-  // The season table: in file order after a reload; the drawing of a view
-  // leaves it in that view's order, and for views 2 to 12 holds the view's
-  // list in rows 1..view_row_count.
+  // The season table in file order; each view draws its ViewRows.
   SeasonTable table;
   int16_t bonus_awarded = 0;
   int view = kPointsView;
   int first_visible_row = 1;  // first row of the 12-row window, from 1
   int view_row_count = 0;     // rows of the category view last drawn
-  int driver_index = 1;       // standings place of the driver of view 13
+  int driver_index = 1;       // standings place of the driver page's driver
 };
 
-// Draws view state.view (1..13) and leaves the table in its order. Views 1 to
-// 12 keep first_visible_row inside their list; views 2 to 12 set
-// view_row_count; view 13 wraps driver_index around the table.
+// Draws view state.view. The standings and the category views keep
+// first_visible_row inside their list; the category views set view_row_count;
+// the driver page wraps driver_index around the table.
 void DrawView(Console& console, ResultsState& state);
 
 }  // namespace qm

@@ -297,8 +297,8 @@ TEST(SummaryReportTest, SectionsAreTheCategoryReportsUnderTwoEmptyLines) {
   EXPECT_EQ(summary, expected);
 
   // The empty Laps Run and Laps Led sections hold their headings only.
-  for (const auto& [heading, dashes] :
-       {std::pair{lines::LR, lines::D16}, {lines::LL, lines::D17}}) {
+  for (const auto& [heading, dashes] : {std::pair{lines::kLapsRunHeading, lines::kCategoryRule},
+                                        {lines::kLapsLedHeading, lines::kLapsLedRule}}) {
     const auto at = std::find(summary.begin(), summary.end(), std::string(heading));
     ASSERT_NE(at, summary.end()) << heading;
     EXPECT_EQ(*(at + 1), dashes);
@@ -325,7 +325,7 @@ TEST(SummaryReportTest, EmptySeasonWritesEveryHeading) {
   // 5 lines of standings headings, then per section two empty lines and 2
   // or 3 heading lines.
   EXPECT_EQ(summary.size(), 5u + 11 * 2 + 8 * 2 + 3 * 3);
-  EXPECT_EQ(summary.back(), lines::D16);
+  EXPECT_EQ(summary.back(), lines::kCategoryRule);
 }
 
 }  // namespace

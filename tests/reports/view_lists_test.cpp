@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "reports/view_table.h"
+
 namespace qm {
 namespace {
 
