@@ -1,0 +1,420 @@
+#include "season/rules.h"
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace qm {
+
+namespace {
+
+constexpr int64_t kMaxPoints = 32767;
+constexpr int64_t kMaxMultiplier = 10;
+constexpr int64_t kMaxDropWorst = 499;
+constexpr std::string_view kFirstAppearance = "first-appearance";
+constexpr std::string_view kCountback = "countback";
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+[[noreturn]] void Fail(const toml::source_region& where, std::string_view what) {
+  throw RulesError(std::string(kRulesFile) + " line " + std::to_string(where.begin.line) + ": " +
+                   std::string(what));
+}
+
+bool IsBareKey(std::string_view key) {
+  return !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
+  });
+}
+
+// A TOML basic string: quoted, with quotes, backslashes and control
+// characters escaped.
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned char>(c));
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string KeyText(std::string_view key) {
+  return IsBareKey(key) ? std::string(key) : Quoted(key);
+}
+
+std::string Joined(const std::string& path, const toml::key& key) {
+  return path + "." + KeyText(key.str());
+}
+
+[[noreturn]] void UnknownKey(const toml::key& key, const std::string& name) {
+  Fail(key.source(), name + " is not a known setting");
+}
+
+int64_t WholeNumber(const toml::node& node, const std::string& name, int64_t low, int64_t high) {
+  const toml::value<int64_t>* value = node.as_integer();
+  if (value == nullptr || value->get() < low || value->get() > high) {
+    Fail(node.source(), name + " must be a whole number from " + std::to_string(low) + " to " +
+                            std::to_string(high));
+  }
+  return value->get();
+}
+
+int16_t Points(const toml::node& node, const std::string& name) {
+  return static_cast<int16_t>(WholeNumber(node, name, 0, kMaxPoints));
+}
+
+std::string Text(const toml::node& node, const std::string& name) {
+  const toml::value<std::string>* value = node.as_string();
+  if (value == nullptr) Fail(node.source(), name + " must be a string in quotes");
+  return value->get();
+}
+
+const toml::table& TableOf(const toml::node& node, const std::string& name,
+                           std::string_view example) {
+  const toml::table* table = node.as_table();
+  if (table == nullptr)
+    Fail(node.source(), name + " must be a table such as " + std::string(example));
+  return *table;
+}
+
+const toml::array& ArrayOf(const toml::node& node, const std::string& name,
+                           std::string_view example) {
+  const toml::array* array = node.as_array();
+  if (array == nullptr)
+    Fail(node.source(), name + " must be a list such as " + std::string(example));
+  return *array;
+}
+
+std::string Element(const std::string& name, size_t index) {
+  return name + "[" + std::to_string(index) + "]";
+}
+
+// The single bonuses and points of [points], by key.
+struct PointsKey {
+  std::string_view key;
+  int16_t PointsRules::*member;
+};
+constexpr PointsKey kPointsKeys[] = {
+    {"other_positions", &PointsRules::other_positions},
+    {"per_start", &PointsRules::per_start},
+    {"led_a_lap", &PointsRules::led_a_lap},
+    {"led_most_laps", &PointsRules::led_most_laps},
+    {"pole", &PointsRules::pole},
+};
+
+void ReadPoints(const toml::table& table, PointsRules& points) {
+  for (auto&& [key, node] : table) {
+    const std::string name = Joined("points", key);
+    if (key.str() == "positions") {
+      points.positions.clear();
+      const toml::array& list = ArrayOf(node, name, "[25, 18, 15]");
+      for (size_t i = 0; i < list.size(); ++i) {
+        points.positions.push_back(Points(list[i], Element(name, i)));
+      }
+      continue;
+    }
+    const auto* found = std::find_if(std::begin(kPointsKeys), std::end(kPointsKeys),
+                                     [&](const PointsKey& k) { return k.key == key.str(); });
+    if (found == std::end(kPointsKeys)) UnknownKey(key, name);
+    points.*found->member = Points(node, name);
+  }
+}
+
+void ReadSeason(const toml::table& table, Rules& rules) {
+  for (auto&& [key, node] : table) {
+    const std::string name = Joined("season", key);
+    if (key.str() == "drop_worst") {
+      rules.drop_worst = static_cast<int>(WholeNumber(node, name, 0, kMaxDropWorst));
+    } else if (key.str() == "tie_break") {
+      const toml::value<std::string>* value = node.as_string();
+      if (value != nullptr && value->get() == kFirstAppearance) {
+        rules.tie_break = TieBreak::kFirstAppearance;
+      } else if (value != nullptr && value->get() == kCountback) {
+        rules.tie_break = TieBreak::kCountback;
+      } else {
+        Fail(node.source(), name + " must be \"first-appearance\" or \"countback\"");
+      }
+    } else {
+      UnknownKey(key, name);
+    }
+  }
+}
+
+void ReadRaces(const toml::table& table, Rules& rules) {
+  for (auto&& [key, node] : table) {
+    const std::string name = Joined("races", key);
+    const toml::table& race = TableOf(node, name, "{ multiplier = 2 }");
+    const auto same = std::find_if(rules.races.begin(), rules.races.end(), [&](const RaceRule& r) {
+      return RaceFileKey(r.race_file) == RaceFileKey(key.str());
+    });
+    if (same != rules.races.end()) {
+      Fail(key.source(), name + " names the same race as races." + KeyText(same->race_file));
+    }
+    RaceRule rule;
+    rule.race_file = key.str();
+    for (auto&& [race_key, value] : race) {
+      const std::string value_name = Joined(name, race_key);
+      if (race_key.str() != "multiplier") UnknownKey(race_key, value_name);
+      rule.multiplier = static_cast<int>(WholeNumber(value, value_name, 0, kMaxMultiplier));
+    }
+    rules.races.push_back(std::move(rule));
+  }
+}
+
+void ReadDriver(const toml::table& table, const std::string& name, DriverRule& rule) {
+  for (auto&& [key, node] : table) {
+    const std::string value_name = Joined(name, key);
+    if (key.str() == "same_as") {
+      rule.same_as = Text(node, value_name);
+    } else if (key.str() == "adjustment") {
+      rule.adjustment = static_cast<int16_t>(WholeNumber(node, value_name, INT16_MIN, INT16_MAX));
+    } else if (key.str() == "team") {
+      rule.team = Text(node, value_name);
+    } else if (key.str() == "class") {
+      rule.class_name = Text(node, value_name);
+    } else {
+      UnknownKey(key, value_name);
+    }
+  }
+}
+
+// An alias renames a name to a driver that keeps its own name; the labels and
+// the adjustment belong to that driver.
+void CheckAlias(const toml::table& drivers_table, const Rules& rules, const DriverRule& rule) {
+  const std::string name = "drivers." + KeyText(rule.driver_name);
+  const toml::table& table = *drivers_table.get(rule.driver_name)->as_table();
+  const toml::source_region& where = table.get("same_as")->source();
+  const std::string& target = *rule.same_as;
+  if (target == rule.driver_name) Fail(where, name + ".same_as renames the driver to itself");
+  const DriverRule* target_rule = rules.RuleOf(target);
+  if (target_rule != nullptr && target_rule->same_as) {
+    Fail(where, name + ".same_as names " + Quoted(target) +
+                    ", which is itself renamed; name the driver it becomes");
+  }
+  if (table.size() > 1) {
+    Fail(where,
+         name + " is renamed, so its adjustment, team and class belong to " + Quoted(target));
+  }
+}
+
+void ReadDrivers(const toml::table& table, Rules& rules) {
+  for (auto&& [key, node] : table) {
+    const std::string name = Joined("drivers", key);
+    DriverRule rule;
+    rule.driver_name = key.str();
+    ReadDriver(TableOf(node, name, "{ adjustment = -25 }"), name, rule);
+    rules.drivers.push_back(std::move(rule));
+  }
+  for (const DriverRule& rule : rules.drivers) {
+    if (rule.same_as) CheckAlias(table, rules, rule);
+  }
+}
+
+void ReadExport(const toml::table& table, Rules& rules) {
+  for (auto&& [key, node] : table) {
+    const std::string name = Joined("export", key);
+    if (key.str() != "formats") UnknownKey(key, name);
+    rules.export_formats.clear();
+    const toml::array& list = ArrayOf(node, name, "[\"html\", \"csv\"]");
+    for (size_t i = 0; i < list.size(); ++i) {
+      const toml::value<std::string>* value = list[i].as_string();
+      if (value == nullptr || std::find(std::begin(kExportFormats), std::end(kExportFormats),
+                                        value->get()) == std::end(kExportFormats)) {
+        Fail(list[i].source(), Element(name, i) + " must be one of txt, csv, json, html, xlsx");
+      }
+      rules.export_formats.push_back(value->get());
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<int16_t> PointsRules::FixedPositions() {
+  return {175, 170, 165, 160, 155, 150, 146, 142, 138, 134,  // 1-10
+          130, 127, 124, 121, 118, 115, 112, 109, 106, 103,  // 11-20
+          100, 97,  94,  91,  88,  85,  82,  79,  76,  73,   // 21-30
+          70,  67,  64,  61,  58,  55,  52,  49,  46,  43};  // 31-40
+}
+
+std::string RaceFileKey(std::string_view race_file) {
+  std::string key(race_file);
+  for (char& c : key) c = AsciiUpper(c);
+  if (key.find('.') == std::string::npos) key += ".STN";
+  return key;
+}
+
+int Rules::MultiplierOf(std::string_view race_file) const {
+  const std::string key = RaceFileKey(race_file);
+  for (const RaceRule& race : races) {
+    if (RaceFileKey(race.race_file) == key) return race.multiplier;
+  }
+  return 1;
+}
+
+const DriverRule* Rules::RuleOf(std::string_view driver_name) const {
+  const auto found = std::find_if(drivers.begin(), drivers.end(), [&](const DriverRule& rule) {
+    return rule.driver_name == driver_name;
+  });
+  return found != drivers.end() ? &*found : nullptr;
+}
+
+const std::string& Rules::SeasonNameOf(const std::string& driver_name) const {
+  const DriverRule* rule = RuleOf(driver_name);
+  return rule != nullptr && rule->same_as ? *rule->same_as : driver_name;
+}
+
+Rules ParseRules(std::string_view text) {
+  toml::table root;
+  try {
+    root = toml::parse(text);
+  } catch (const toml::parse_error& error) {
+    // The parser's own account of the fault, placed like every other message.
+    Fail(error.source(), error.description());
+  }
+  Rules rules;
+  for (auto&& [key, node] : root) {
+    const std::string name = KeyText(key.str());
+    using Reader = void (*)(const toml::table&, Rules&);
+    Reader reader = nullptr;
+    if (key.str() == "points") {
+      reader = [](const toml::table& t, Rules& r) { ReadPoints(t, r.points); };
+    } else if (key.str() == "season") {
+      reader = ReadSeason;
+    } else if (key.str() == "races") {
+      reader = ReadRaces;
+    } else if (key.str() == "drivers") {
+      reader = ReadDrivers;
+    } else if (key.str() == "export") {
+      reader = ReadExport;
+    }
+    if (reader == nullptr) {
+      Fail(key.source(), name +
+                             " is not a known setting; the settings stand in the tables "
+                             "[points], [season], [races], [drivers] and [export]");
+    }
+    reader(TableOf(node, name, "[" + name + "]"), rules);
+  }
+  return rules;
+}
+
+Rules LoadRules(const DataFiles& files) {
+  const std::string name(kRulesFile);
+  if (!files.Exists(name)) return {};
+  return ParseRules(files.ReadAll(name));
+}
+
+namespace {
+
+std::string PositionsText(const std::vector<int16_t>& positions) {
+  constexpr size_t kPerLine = 10;
+  if (positions.empty()) return "[]";
+  std::string out = "[";
+  for (size_t i = 0; i < positions.size(); ++i) {
+    out += i % kPerLine == 0 ? "\n  " : " ";
+    out += std::to_string(positions[i]);
+    if (i + 1 < positions.size()) out += ",";
+  }
+  return out + "\n]";
+}
+
+std::string DriverText(const DriverRule& rule) {
+  std::vector<std::string> parts;
+  if (rule.same_as) parts.push_back("same_as = " + Quoted(*rule.same_as));
+  if (rule.adjustment != 0) parts.push_back("adjustment = " + std::to_string(rule.adjustment));
+  if (rule.team) parts.push_back("team = " + Quoted(*rule.team));
+  if (rule.class_name) parts.push_back("class = " + Quoted(*rule.class_name));
+  std::string out = KeyText(rule.driver_name) + " = {";
+  for (size_t i = 0; i < parts.size(); ++i) out += (i == 0 ? " " : ", ") + parts[i];
+  return out + (parts.empty() ? "}" : " }");
+}
+
+}  // namespace
+
+std::string RulesText(const Rules& rules) {
+  const PointsRules& p = rules.points;
+  std::string out =
+      "# League rules of this season folder (quillmark.toml). Every key may be left\n"
+      "# out; a missing key keeps the fixed rules.\n"
+      "\n"
+      "[points]\n"
+      "# Race points for finishing 1st, 2nd, 3rd, ...\n"
+      "positions = " +
+      PositionsText(p.positions) +
+      "\n"
+      "# Race points for a finishing position past the list (and for 0 or below)\n"
+      "other_positions = " +
+      std::to_string(p.other_positions) +
+      "\n"
+      "# Race points for every race row, whatever its position\n"
+      "per_start = " +
+      std::to_string(p.per_start) +
+      "\n"
+      "# Bonus for each race row with laps led above 0\n"
+      "led_a_lap = " +
+      std::to_string(p.led_a_lap) +
+      "\n"
+      "# Bonus for the row that led the most laps (the first of equals; the first\n"
+      "# row when nobody led)\n"
+      "led_most_laps = " +
+      std::to_string(p.led_most_laps) +
+      "\n"
+      "# Bonus for each race row with starting position 1\n"
+      "pole = " +
+      std::to_string(p.pole) +
+      "\n"
+      "\n"
+      "[season]\n"
+      "# Each driver's N lowest race scores do not count (a missed race scores 0)\n"
+      "drop_worst = " +
+      std::to_string(rules.drop_worst) +
+      "\n"
+      "# Equal season totals: \"first-appearance\", or \"countback\" (more wins, then\n"
+      "# more second places, and so on)\n"
+      "tie_break = " +
+      Quoted(rules.tie_break == TieBreak::kCountback ? kCountback : kFirstAppearance) +
+      "\n"
+      "\n"
+      "[races]\n"
+      "# A race's points and bonus count N times (0: the race counts for nothing)\n";
+  if (rules.races.empty()) out += "# \"WEEK12.STN\" = { multiplier = 2 }\n";
+  for (const RaceRule& race : rules.races) {
+    out +=
+        KeyText(race.race_file) + " = { multiplier = " + std::to_string(race.multiplier) + " }\n";
+  }
+  out +=
+      "\n"
+      "[drivers]\n"
+      "# same_as: one driver raced under two names; adjustment: season points added\n"
+      "# or taken away; team and class label the driver in the exports\n";
+  if (rules.drivers.empty()) {
+    out +=
+        "# \"J. Kestrelwood\" = { same_as = \"Keaton Kestrelwood\" }\n"
+        "# \"Keaton Kestrelwood\" = { adjustment = -25, team = \"Harrow Motorsport\", class = "
+        "\"Pro\" }\n";
+  }
+  for (const DriverRule& rule : rules.drivers) out += DriverText(rule) + "\n";
+  out +=
+      "\n"
+      "[export]\n"
+      "# Written by Save All besides the text reports, and the default of\n"
+      "# `quillmark report` besides txt: any of txt, csv, json, html, xlsx\n"
+      "formats = [";
+  for (size_t i = 0; i < rules.export_formats.size(); ++i) {
+    out += (i == 0 ? "" : ", ") + Quoted(rules.export_formats[i]);
+  }
+  return out + "]\n";
+}
+
+}  // namespace qm

@@ -1,0 +1,176 @@
+// The settings file: reading every key, refusing bad files with their one-line
+// message, finding the file in any case, and printing the rules back.
+#include "season/rules.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "season_fixture.h"
+
+namespace qm {
+namespace {
+
+constexpr char kLeagueFile[] = R"(# a league of its own
+[points]
+positions = [10, 8, 6]
+other_positions = 1
+per_start = 2
+led_a_lap = 3
+led_most_laps = 4
+pole = 7
+
+[season]
+drop_worst = 2
+tie_break = "countback"
+
+[races]
+"WEEK12.STN" = { multiplier = 2 }
+week03 = { multiplier = 0 }
+
+[drivers]
+"J. Kestrelwood" = { same_as = "Keaton Kestrelwood" }
+"Keaton Kestrelwood" = { adjustment = -25, team = "Harrow Motorsport", class = "Pro" }
+
+[drivers."Ada \"Quick\" Lin"]
+class = "Am"
+
+[export]
+formats = ["html", "csv"]
+)";
+
+TEST(RulesTest, ReadsEveryKey) {
+  const Rules rules = ParseRules(kLeagueFile);
+  EXPECT_EQ(rules.points.positions, (std::vector<int16_t>{10, 8, 6}));
+  EXPECT_EQ(rules.points.other_positions, 1);
+  EXPECT_EQ(rules.points.per_start, 2);
+  EXPECT_EQ(rules.points.led_a_lap, 3);
+  EXPECT_EQ(rules.points.led_most_laps, 4);
+  EXPECT_EQ(rules.points.pole, 7);
+  EXPECT_EQ(rules.drop_worst, 2);
+  EXPECT_EQ(rules.tie_break, TieBreak::kCountback);
+  EXPECT_EQ(rules.MultiplierOf("WEEK12.STN"), 2);
+  EXPECT_EQ(rules.MultiplierOf("week12.stn"), 2);
+  EXPECT_EQ(rules.MultiplierOf("WEEK03.STN"), 0);  // a key without extension names the .STN file
+  EXPECT_EQ(rules.MultiplierOf("WEEK01.STN"), 1);
+  EXPECT_EQ(rules.SeasonNameOf("J. Kestrelwood"), "Keaton Kestrelwood");
+  EXPECT_EQ(rules.SeasonNameOf("j. kestrelwood"), "j. kestrelwood");  // names match exactly
+  const DriverRule* keaton = rules.RuleOf("Keaton Kestrelwood");
+  ASSERT_NE(keaton, nullptr);
+  EXPECT_EQ(keaton->adjustment, -25);
+  EXPECT_EQ(keaton->team, "Harrow Motorsport");
+  EXPECT_EQ(keaton->class_name, "Pro");
+  ASSERT_NE(rules.RuleOf("Ada \"Quick\" Lin"), nullptr);
+  EXPECT_EQ(rules.RuleOf("Ada \"Quick\" Lin")->class_name, "Am");
+  EXPECT_EQ(rules.export_formats, (std::vector<std::string>{"html", "csv"}));
+}
+
+TEST(RulesTest, AnEmptyFileAndOneStatingTheFixedRulesAreTheFixedRules) {
+  EXPECT_EQ(ParseRules(""), Rules{});
+  EXPECT_EQ(ParseRules(RulesText(Rules{})), Rules{});
+  EXPECT_EQ(ParseRules("[points]\nled_a_lap = 5\n[season]\ntie_break = \"first-appearance\"\n"),
+            Rules{});
+}
+
+TEST(RulesTest, ThePrintedRulesReadBackAsThemselves) {
+  const Rules rules = ParseRules(kLeagueFile);
+  EXPECT_EQ(ParseRules(RulesText(rules)), rules);
+  const std::string text = RulesText(rules);
+  EXPECT_NE(text.find("\"Ada \\\"Quick\\\" Lin\" = { class = \"Am\" }\n"), std::string::npos);
+  EXPECT_NE(text.find("tie_break = \"countback\"\n"), std::string::npos);
+  // The fixed rules print every key, the fixed table ten places a line.
+  const std::string fixed = RulesText(Rules{});
+  EXPECT_NE(fixed.find("positions = [\n  175, 170, 165, 160, 155, 150, 146, 142, 138, 134,\n"),
+            std::string::npos);
+  EXPECT_NE(fixed.find("\n  70, 67, 64, 61, 58, 55, 52, 49, 46, 43\n]\n"), std::string::npos);
+  for (const char* key : {"other_positions = 0", "per_start = 0", "led_a_lap = 5",
+                          "led_most_laps = 5", "pole = 0", "drop_worst = 0", "formats = []"}) {
+    EXPECT_NE(fixed.find(std::string("\n") + key + "\n"), std::string::npos) << key;
+  }
+}
+
+struct BadFile {
+  const char* text;
+  const char* message;
+  bool whole = true;  // false: the message starts so (the parser's own account)
+};
+
+TEST(RulesTest, RefusesABadFileWithItsLineAndKey) {
+  const BadFile cases[] = {
+      {"[points]\npositions = [10, 8, 6, -1]\n",
+       "quillmark.toml line 2: points.positions[3] must be a whole number from 0 to 32767"},
+      {"\n\n[points]\npositions = [\n 10,\n 8.5]\n",
+       "quillmark.toml line 6: points.positions[1] must be a whole number from 0 to 32767"},
+      {"[points]\npositions = 10\n",
+       "quillmark.toml line 2: points.positions must be a list such as [25, 18, 15]"},
+      {"[points]\nled_a_lapp = 5\n",
+       "quillmark.toml line 2: points.led_a_lapp is not a known setting"},
+      {"[points]\npole = 32768\n",
+       "quillmark.toml line 2: points.pole must be a whole number from 0 to 32767"},
+      {"[points]\nper_start = \"2\"\n",
+       "quillmark.toml line 2: points.per_start must be a whole number from 0 to 32767"},
+      {"[pointz]\npole = 1\n",
+       "quillmark.toml line 1: pointz is not a known setting; the settings stand in the tables "
+       "[points], [season], [races], [drivers] and [export]"},
+      {"drop_worst = 1\n",
+       "quillmark.toml line 1: drop_worst is not a known setting; the settings stand in the "
+       "tables [points], [season], [races], [drivers] and [export]"},
+      {"points = 5\n", "quillmark.toml line 1: points must be a table such as [points]"},
+      {"[season]\ndrop_worst = 500\n",
+       "quillmark.toml line 2: season.drop_worst must be a whole number from 0 to 499"},
+      {"[season]\ntie_break = \"count-back\"\n",
+       "quillmark.toml line 2: season.tie_break must be \"first-appearance\" or \"countback\""},
+      {"[races]\n\"WEEK12.STN\" = { multiplier = 11 }\n",
+       "quillmark.toml line 2: races.\"WEEK12.STN\".multiplier must be a whole number from 0 to "
+       "10"},
+      {"[races]\n\"WEEK12.STN\" = 2\n",
+       "quillmark.toml line 2: races.\"WEEK12.STN\" must be a table such as { multiplier = 2 }"},
+      {"[races]\n\"WEEK12.STN\" = { multiplyer = 2 }\n",
+       "quillmark.toml line 2: races.\"WEEK12.STN\".multiplyer is not a known setting"},
+      {"[races]\nweek12 = { multiplier = 2 }\n\"WEEK12.STN\" = { multiplier = 3 }\n",
+       "quillmark.toml line 2: races.week12 names the same race as races.\"WEEK12.STN\""},
+      {"[drivers]\n\"Ann Lee\" = { adjustment = -32769 }\n",
+       "quillmark.toml line 2: drivers.\"Ann Lee\".adjustment must be a whole number from -32768 "
+       "to 32767"},
+      {"[drivers]\n\"Ann Lee\" = { team = 7 }\n",
+       "quillmark.toml line 2: drivers.\"Ann Lee\".team must be a string in quotes"},
+      {"[drivers]\n\"Ann Lee\" = { tema = \"X\" }\n",
+       "quillmark.toml line 2: drivers.\"Ann Lee\".tema is not a known setting"},
+      {"[drivers]\n\"Ann Lee\" = { same_as = \"Ann Lee\" }\n",
+       "quillmark.toml line 2: drivers.\"Ann Lee\".same_as renames the driver to itself"},
+      {"[drivers]\nA = { same_as = \"B\" }\nB = { same_as = \"C\" }\n",
+       "quillmark.toml line 2: drivers.A.same_as names \"B\", which is itself renamed; name the "
+       "driver it becomes"},
+      {"[drivers]\nA = { same_as = \"B\", team = \"T\" }\n",
+       "quillmark.toml line 2: drivers.A is renamed, so its adjustment, team and class belong to "
+       "\"B\""},
+      {"[export]\nformats = [\"html\", \"pdf\"]\n",
+       "quillmark.toml line 2: export.formats[1] must be one of txt, csv, json, html, xlsx"},
+      {"[export]\nformat = [\"html\"]\n",
+       "quillmark.toml line 2: export.format is not a known setting"},
+      {"[points]\npole = 1\npole = 2\n", "quillmark.toml line 3: ", false},
+      {"\n[points\n", "quillmark.toml line 2: ", false},
+  };
+  for (const BadFile& c : cases) {
+    try {
+      ParseRules(c.text);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const RulesError& error) {
+      const std::string message = error.what();
+      EXPECT_EQ(c.whole ? message : message.substr(0, std::strlen(c.message)), c.message) << c.text;
+      EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+  }
+}
+
+class RulesFileTest : public testing::DataDirTest {};
+
+TEST_F(RulesFileTest, TheFileIsFoundInAnyCaseAndItsAbsenceIsTheFixedRules) {
+  EXPECT_EQ(LoadRules(files()), Rules{});
+  WriteFile("QuillMark.TOML", "[season]\ndrop_worst = 1\n");
+  EXPECT_EQ(LoadRules(files()).drop_worst, 1);
+}
+
+}  // namespace
+}  // namespace qm
