@@ -1,12 +1,17 @@
-// Build-time tool: reads an 8 x 14 PSF console font (version 1 or 2, plain or
+// Build-time tool: reads 8 x 14 PSF console fonts (version 1 or 2, plain or
 // gzip-compressed) and writes the C++ table of the program's 256 glyphs.
 //
-//   qm_fontgen FONT.psf[.gz] OUTPUT.cpp
+//   qm_fontgen OUTPUT.cpp FONT.psf[.gz] [MORE_FONTS...]
 //
-// Printable ASCII (32..126) takes the glyph that the font's Unicode table
-// gives that code point; every other byte value takes a visible placeholder
-// (the font's U+FFFD, or a drawn box when the font has none). Any problem
-// ends the tool with a message and status 1, which fails the build.
+// Printable ASCII (32..126) takes the glyph that the first font's Unicode
+// table gives that code point. Bytes 128..255 are code page 437, the
+// character set the standings files are written in: each takes the glyph of
+// its character from the first of the fonts whose table has it (no single
+// Debian console font covers all of code page 437). Every other byte, and a
+// character no font has, takes a visible placeholder (the first font's
+// U+FFFD, or a drawn box when it has none). Any problem ends the tool with a
+// message and status 1, which fails the build.
+#include <iconv.h>
 #include <zlib.h>
 
 #include <array>
@@ -149,27 +154,64 @@ bool IsBlank(const Rows& rows) {
   return true;
 }
 
-std::array<Rows, 256> ProgramGlyphs(const std::string& path, const Font& font) {
-  const auto glyph_for = [&](char32_t code, const Rows* fallback) -> const Rows* {
-    if (font.glyph_of.empty()) return code < font.glyphs.size() ? &font.glyphs[code] : fallback;
-    const auto found = font.glyph_of.find(code);
-    return found == font.glyph_of.end() ? fallback : &font.glyphs[found->second];
-  };
+// The Unicode character of a code page 437 byte (glibc's converter).
+char32_t CodePage437Char(unsigned char byte) {
+  iconv_t to_utf32 = iconv_open("UTF-32LE", "IBM437");
+  if (to_utf32 == reinterpret_cast<iconv_t>(-1)) {
+    std::fprintf(stderr, "qm_fontgen: no IBM437 character set converter\n");
+    std::exit(1);
+  }
+  char in[1] = {static_cast<char>(byte)};
+  uint8_t out[4] = {};
+  char* in_at = in;
+  char* out_at = reinterpret_cast<char*>(out);
+  size_t in_left = sizeof in, out_left = sizeof out;
+  const size_t converted = iconv(to_utf32, &in_at, &in_left, &out_at, &out_left);
+  iconv_close(to_utf32);
+  if (converted == static_cast<size_t>(-1)) return kReplacement;
+  return out[0] | out[1] << 8 | out[2] << 16 | static_cast<char32_t>(out[3]) << 24;
+}
+
+// The glyph that `font` shows for `code`, or null. A font without a Unicode
+// table is taken to be laid out by code point.
+const Rows* GlyphFor(const Font& font, char32_t code) {
+  if (font.glyph_of.empty()) return code < font.glyphs.size() ? &font.glyphs[code] : nullptr;
+  const auto found = font.glyph_of.find(code);
+  return found == font.glyph_of.end() ? nullptr : &font.glyphs[found->second];
+}
+
+// The glyph of `code` from the first font that has one, or null.
+const Rows* FirstGlyphFor(const std::vector<Font>& fonts, char32_t code) {
+  for (const Font& font : fonts) {
+    if (const Rows* glyph = GlyphFor(font, code)) return glyph;
+  }
+  return nullptr;
+}
+
+std::array<Rows, 256> ProgramGlyphs(const std::string& path, const std::vector<Font>& fonts) {
+  const Font& main_font = fonts.front();
   static const Rows kBox = BoxGlyph();
-  const Rows* placeholder = font.glyph_of.empty() ? &kBox : glyph_for(kReplacement, &kBox);
-  if (IsBlank(*placeholder)) placeholder = &kBox;
+  const Rows* placeholder =
+      main_font.glyph_of.empty() ? nullptr : GlyphFor(main_font, kReplacement);
+  if (placeholder == nullptr || IsBlank(*placeholder)) placeholder = &kBox;
 
   std::array<Rows, 256> table;
-  for (int code = 0; code < 256; ++code) {
-    if (code < 32 || code > 126) {
-      table[code] = *placeholder;
-      continue;
-    }
-    const Rows* glyph = glyph_for(static_cast<char32_t>(code), nullptr);
+  table.fill(*placeholder);
+  for (int code = 32; code <= 126; ++code) {
+    const Rows* glyph = GlyphFor(main_font, static_cast<char32_t>(code));
     if (glyph == nullptr) {
       Fail(path, "the font has no glyph for the character code " + std::to_string(code));
     }
     table[code] = *glyph;
+  }
+  for (int code = 128; code < 256; ++code) {
+    const char32_t character = CodePage437Char(static_cast<unsigned char>(code));
+    if (const Rows* glyph = FirstGlyphFor(fonts, character)) {
+      table[code] = *glyph;
+    } else {
+      std::fprintf(stderr, "qm_fontgen: no font has U+%04X (byte %d); it shows a placeholder\n",
+                   static_cast<unsigned>(character), code);
+    }
   }
   return table;
 }
@@ -196,23 +238,26 @@ void WriteTable(const std::string& font_path, const std::string& out_path,
   if (!out) Fail(out_path, "cannot write the glyph table");
 }
 
+Font ReadFont(const std::string& path) {
+  const std::vector<uint8_t> bytes = ReadFontFile(path);
+  if (bytes.size() >= 2 && bytes[0] == 0x36 && bytes[1] == 0x04) return ReadPsf1(path, bytes);
+  if (bytes.size() >= 4 && Le32(bytes, 0) == 0x864AB572) return ReadPsf2(path, bytes);
+  Fail(path, "not a PSF console font");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: qm_fontgen FONT.psf[.gz] OUTPUT.cpp\n");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: qm_fontgen OUTPUT.cpp FONT.psf[.gz] [MORE_FONTS...]\n");
     return 2;
   }
-  const std::string font_path = argv[1];
-  const std::vector<uint8_t> bytes = ReadFontFile(font_path);
-  Font font;
-  if (bytes.size() >= 2 && bytes[0] == 0x36 && bytes[1] == 0x04) {
-    font = ReadPsf1(font_path, bytes);
-  } else if (bytes.size() >= 4 && Le32(bytes, 0) == 0x864AB572) {
-    font = ReadPsf2(font_path, bytes);
-  } else {
-    Fail(font_path, "not a PSF console font");
+  std::vector<Font> fonts;
+  std::string sources;
+  for (int i = 2; i < argc; ++i) {
+    fonts.push_back(ReadFont(argv[i]));
+    sources += std::string(i > 2 ? ", " : "") + argv[i];
   }
-  WriteTable(font_path, argv[2], ProgramGlyphs(font_path, font));
+  WriteTable(sources, argv[1], ProgramGlyphs(argv[2], fonts));
   return 0;
 }

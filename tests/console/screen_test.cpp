@@ -98,16 +98,26 @@ TEST_F(ConsoleTest, TextCellsAreOpaqueAndShadowedInTheGrid) {
   EXPECT_EQ(console.text_col(), 1);
 }
 
-TEST_F(ConsoleTest, BytesOutsidePrintableAsciiShowAPlaceholder) {
+TEST_F(ConsoleTest, ControlBytesShowAPlaceholderAndTheUpperHalfCodePage437) {
   console.SetTextCursor(1, 1);
-  console.WriteText(std::string("\x01\xE9\x7F", 3), false);
-  EXPECT_EQ(GridRow(display(), 1).substr(0, 3), std::string("\x01\xE9\x7F", 3));
-  for (int col = 1; col <= 3; ++col) EXPECT_EQ(CellColors(display(), 1, col).count(7), 1u);
+  const std::string bytes("\x01\x7F\x82\xDB\xE9", 5);
+  console.WriteText(bytes, false);
+  EXPECT_EQ(GridRow(display(), 1).substr(0, 5), bytes);  // the grid keeps the bytes
+  EXPECT_TRUE(CellShows(display(), 1, 4, 0xDB, 7, 0));
   for (int ch = 33; ch <= 126; ++ch) {
     EXPECT_NE(Glyph(ch), (std::array<uint8_t, 14>{})) << ch;
     EXPECT_NE(Glyph(ch), Glyph(0)) << ch;
   }
   EXPECT_EQ(Glyph(' '), (std::array<uint8_t, 14>{}));
+  EXPECT_EQ(Glyph(0x01), Glyph(0x7F));
+  // Every byte of the upper half has a glyph of its own; a few decisive ones.
+  for (int ch = 0x80; ch <= 0xFE; ++ch) EXPECT_NE(Glyph(ch), Glyph(0)) << ch;
+  EXPECT_EQ(Glyph(0xFF), (std::array<uint8_t, 14>{}));  // no-break space
+  EXPECT_EQ(Glyph(0xDB), (std::array<uint8_t, 14>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                  0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));  // █
+  EXPECT_NE(Glyph(0x82), Glyph('e'));                                                     // é
+  EXPECT_NE(Glyph(0xC4), Glyph('-'));                                                     // ─
+  EXPECT_NE(Glyph(0xE3), Glyph(0xF3));  // π and ≤
 }
 
 TEST_F(ConsoleTest, TextPastTheLastColumnOrRowIsClipped) {
