@@ -23,6 +23,13 @@ void WriteAt(Console& console, int row, int col, std::string_view text, bool end
   console.WriteText(text, end_line);
 }
 
+// The season folder's own name, as the window title shows it.
+std::string FolderName(const std::string& data_dir) {
+  const size_t slash = data_dir.rfind('/');
+  const std::string name = slash == std::string::npos ? data_dir : data_dir.substr(slash + 1);
+  return name.empty() ? "/" : name;
+}
+
 }  // namespace
 
 ProgramFlow::ProgramFlow(Console& console, std::string maintainer_contact)
@@ -75,6 +82,7 @@ ProgramFlow::Stage ProgramFlow::StartUp() {
   console_.SetBackground(9);
   WriteAt(console_, 9, 18, "Searching for Standings files...", false);
   files_ = std::make_unique<DataFiles>(FindDataDir(console_));
+  console_.SetTitleFolder(FolderName(files_->DataDir()));
   return Stage::kRescan;
 }
 

@@ -287,4 +287,26 @@ PointerPoll Console::MouseStatus() {
   return poll;
 }
 
+// --- the window around the screen ---
+
+void Console::SetTitleFolder(std::string folder) {
+  title_folder_ = std::move(folder);
+  UpdateTitle();
+}
+
+void Console::SetTitleDetail(std::string detail) {
+  title_detail_ = std::move(detail);
+  UpdateTitle();
+}
+
+void Console::UpdateTitle() {
+  std::string title = "Quillmark";
+  for (const std::string* part : {&title_folder_, &title_detail_}) {
+    if (!part->empty()) title += " \u2014 " + *part;  // an em dash
+  }
+  if (title == title_) return;
+  title_ = std::move(title);
+  host_.SetTitle(title_);
+}
+
 }  // namespace qm

@@ -58,6 +58,14 @@ class Console {
   // the read), and one key from the buffer, upper-cased.
   PointerPoll MouseStatus();
 
+  // --- the window around the screen ---
+  // The window's title names the season folder ("Quillmark — FOLDER");
+  // `detail`, when not empty, follows it ("Quillmark — FOLDER — detail").
+  // The host hears of a title only when it changes.
+  void SetTitleFolder(std::string folder);
+  void SetTitleDetail(std::string detail);
+  const std::string& window_title() const { return title_; }
+
   const Display& display() const { return display_; }
   Display& display() { return display_; }
 
@@ -67,8 +75,11 @@ class Console {
   void Line(int x0, int y0, int x1, int y1, int color);
   void Fill(int x_px, int y_px, int fill_color, int border_color);
 
+  void UpdateTitle();
+
   Host& host_;
   Display display_;
+  std::string title_folder_, title_detail_, title_ = "Quillmark";
   int row_ = 1, col_ = 1;
   int foreground_ = 7, background_ = 0;
   int pen_x_ = 0, pen_y_ = 0, draw_color_ = 7;

@@ -67,13 +67,15 @@ class Host {
  public:
   virtual ~Host() = default;
 
-  // Presents `display` (with the pointer drawn over it while `pointer_visible`)
+  // Presents `display` (with the pointer shown over it while `pointer_visible`)
   // and returns the pointer's state and at most one key. Throws QuitRequest.
   virtual PointerPoll Poll(const Display& display, bool pointer_visible) = 0;
   // Presents `display` and waits `seconds`, or less when a key is pressed.
   virtual void PauseSeconds(const Display& display, int seconds) = 0;
   // Presents `display` and waits for one key press.
   virtual void WaitForKey(const Display& display) = 0;
+  // Names the program's window (UTF-8); a host without one ignores it.
+  virtual void SetTitle(const std::string& title) { (void)title; }
   // Sounds the console bell once.
   virtual void SoundBell() = 0;
   // Puts the pointer at its reset position with no press counted.

@@ -65,10 +65,12 @@ class ScriptedHost : public Host {
   PointerPoll Poll(const Display& display, bool pointer_visible) override;
   void PauseSeconds(const Display& display, int seconds) override;
   void WaitForKey(const Display& display) override;
+  void SetTitle(const std::string& title) override { title_ = title; }
   void SoundBell() override { ++bell_count_; }
   void ResetPointer() override;
   void SetPointerRatio(int horizontal, int vertical) override;
 
+  const std::string& title() const { return title_; }
   int bell_count() const { return bell_count_; }
   int poll_count() const { return poll_count_; }
   // Virtual time spent in timed pauses, in seconds.
@@ -86,6 +88,7 @@ class ScriptedHost : public Host {
   int bell_count_ = 0, poll_count_ = 0, paused_seconds_ = 0;
   int pointer_ratio_h_ = 8, pointer_ratio_v_ = 16;
   std::string pending_key_;
+  std::string title_;
 };
 
 }  // namespace qm

@@ -89,6 +89,8 @@ TEST(ProgramFlow, StartsInGraphicsModeAndEndsThroughTheCleanUp) {
   EXPECT_EQ(run.host.pointer_ratio_v(), 8);
   EXPECT_EQ(run.host.pointer_shown, std::vector<bool>{true});  // shown once drawn
   EXPECT_EQ(run.host.background_at_polls, std::set<int>{9});
+  const std::string folder = std::filesystem::path(dir.path()).filename().string();
+  EXPECT_EQ(run.host.title(), "Quillmark \u2014 " + folder);
 
   // The Exit press, then the clean-up screen for a second.
   ASSERT_EQ(run.host.shown.size(), 2u);
