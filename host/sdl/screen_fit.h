@@ -15,6 +15,26 @@ inline int WholeScreenScale(int width_px, int height_px) {
   return std::max(1, std::min(width_px / kScreenWidthPx, height_px / kScreenHeightPx));
 }
 
+struct WindowSize {
+  int width = kScreenWidthPx, height = kScreenHeightPx;
+  bool operator==(const WindowSize&) const = default;
+};
+
+// The first window, in the window system's units: the largest whole multiple
+// of the screen, counted in drawable pixels, whose window together with its
+// decorations (`border_*`, in the same units) fits the usable desktop area.
+// `pixels_per_unit` is how many drawable pixels one unit holds: 1, or 2 on a
+// doubled high-density desktop.
+inline WindowSize FirstWindowSize(int usable_width, int usable_height, int border_width,
+                                  int border_height, double pixels_per_unit) {
+  pixels_per_unit = std::max(pixels_per_unit, 1.0 / 16);
+  const int scale =
+      WholeScreenScale(static_cast<int>((usable_width - border_width) * pixels_per_unit),
+                       static_cast<int>((usable_height - border_height) * pixels_per_unit));
+  return {static_cast<int>(std::ceil(kScreenWidthPx * scale / pixels_per_unit)),
+          static_cast<int>(std::ceil(kScreenHeightPx * scale / pixels_per_unit))};
+}
+
 // The screen's rectangle inside a drawing area.
 struct ScreenPlace {
   int x_px = 0, y_px = 0, width_px = kScreenWidthPx, height_px = kScreenHeightPx;

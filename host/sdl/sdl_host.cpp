@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <clocale>
 #include <csignal>
 #include <cstring>
 #include <deque>
@@ -38,8 +39,8 @@ constexpr int kBellPitchHz = 800;
 constexpr int kBellMs = 150;
 constexpr int16_t kBellAmplitude = 3000;
 
-// The pointer drawn over the display: X outline, o body, blank transparent;
-// the hot spot is the top-left tip.
+// The pointer, the desktop's cursor while the program shows it: X outline,
+// o body, blank transparent; the hot spot is the top-left tip.
 constexpr std::array<const char*, 17> kArrow = {
     "X          ", "XX         ", "XoX        ", "XooX       ", "XoooX      ", "XooooX     ",
     "XoooooX    ", "XooooooX   ", "XoooooooX  ", "XooooooooX ", "XoooooXXXXX", "XooXooX    ",
@@ -138,10 +139,26 @@ void StartVideo() {
   }
 }
 
-int DesktopScale() {
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  return WholeScreenScale(usable.w, usable.h);
+// The arrow as a colour cursor, each of its pixels `scale` x `scale`
+// drawable pixels, so it keeps the size of the desktop's own cursors. Null
+// when the cursor cannot be made; the desktop's default then shows.
+SDL_Cursor* CreateArrowCursor(int scale) {
+  const int width = static_cast<int>(std::strlen(kArrow[0])) * scale;
+  const int height = static_cast<int>(kArrow.size()) * scale;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return nullptr;
+  auto* pixels = static_cast<Uint32*>(surface->pixels);
+  const int pitch_px = surface->pitch / 4;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const char shape = kArrow[y / scale][x / scale];
+      pixels[y * pitch_px + x] = shape == 'X' ? 0xFF000000 : shape == 'o' ? 0xFFFFFFFF : 0;
+    }
+  }
+  SDL_Cursor* cursor = SDL_CreateColorCursor(surface, 0, 0);
+  SDL_FreeSurface(surface);
+  return cursor;
 }
 
 class SdlHost final : public Host {
@@ -153,15 +170,18 @@ class SdlHost final : public Host {
     StartVideo();
     OpenWindow();
     SDL_ShowCursor(SDL_DISABLE);
+    cursor_ = CreateArrowCursor(std::max(1, static_cast<int>(std::lround(PixelsPerUnit()))));
+    if (cursor_ != nullptr) SDL_SetCursor(cursor_);
     SDL_StartTextInput();
   }
 
   ~SdlHost() override { ReleaseSdl(); }
 
   PointerPoll Poll(const Display& display, bool pointer_visible) override {
-    Present(display, pointer_visible);
+    Present(display);
+    ShowCursor(pointer_visible);
     WaitForEvents(kIdleWaitMs);
-    PaceRightButton(display, pointer_visible);
+    PaceRightButton(display);
     if (QuitPending()) throw QuitRequest{};
     return TakePoll();
   }
@@ -171,6 +191,16 @@ class SdlHost final : public Host {
   }
 
   void WaitForKey(const Display& display) override { WaitForKeyPress(display, UINT64_MAX); }
+
+  // Xlib converts a title through the C library's character set, and the
+  // program runs in the "C" locale, where anything beyond ASCII is lost: the
+  // title is set under a UTF-8 locale, for that call only.
+  void SetTitle(const std::string& title) override {
+    const std::string locale = std::setlocale(LC_CTYPE, nullptr);
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    SDL_SetWindowTitle(window_, title.c_str());
+    std::setlocale(LC_CTYPE, locale.c_str());
+  }
 
   void SoundBell() override {
     if (!OpenAudio()) return;
@@ -196,10 +226,9 @@ class SdlHost final : public Host {
   // The window, its renderer (accelerated when there is one) and the texture
   // the display is copied into. Throws NoDisplayError.
   void OpenWindow() {
-    const int scale = DesktopScale();
-    window_ =
-        SDL_CreateWindow("Quillmark", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         kScreenWidthPx * scale, kScreenHeightPx * scale, SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow("Quillmark", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               kScreenWidthPx, kScreenHeightPx,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (window_ != nullptr && renderer_ == nullptr) {
       renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -214,10 +243,45 @@ class SdlHost final : public Host {
       throw NoDisplayError(reason);
     }
     SDL_SetWindowMinimumSize(window_, kScreenWidthPx / 2, kScreenHeightPx / 2);
+    FitFirstWindow(0, 0);
+    SDL_ShowWindow(window_);
+    // The decorations are known once the window is shown; most of the time
+    // the window still fits with them.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+      FitFirstWindow(left + right, top + bottom);
+    }
+  }
+
+  // Drawable pixels per unit of the window system (above 1 on a high-density
+  // desktop).
+  double PixelsPerUnit() const {
+    int win_w = 1, win_h = 1, out_w = 1, out_h = 1;
+    SDL_GetWindowSize(window_, &win_w, &win_h);
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    return static_cast<double>(out_w) / std::max(win_w, 1);
+  }
+
+  // Sizes and centres the window so that with decorations of the given size
+  // it fits the usable area of its display.
+  void FitFirstWindow(int border_width, int border_height) {
+    const int display_index = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    SDL_Rect usable{0, 0, kScreenWidthPx, kScreenHeightPx};
+    SDL_GetDisplayUsableBounds(display_index, &usable);
+    const WindowSize size =
+        FirstWindowSize(usable.w, usable.h, border_width, border_height, PixelsPerUnit());
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    if (width == size.width && height == size.height) return;
+    SDL_SetWindowSize(window_, size.width, size.height);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display_index),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(display_index));
   }
 
   void ReleaseSdl() {
     if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+    if (cursor_ != nullptr) SDL_FreeCursor(cursor_);
+    cursor_ = nullptr;
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -233,13 +297,13 @@ class SdlHost final : public Host {
   // The results screen scrolls one step on every poll while the right button
   // is held; such polls come at a pace a person can follow. A click or a quit
   // ends the wait at once.
-  void PaceRightButton(const Display& display, bool pointer_visible) {
+  void PaceRightButton(const Display& display) {
     const Uint64 earliest_ms = last_poll_ms_ + kRightHeldPollMs;
     while ((buttons_ & 2) != 0 && left_presses_ == 0 && !QuitPending()) {
       const Uint64 now_ms = SDL_GetTicks64();
       if (now_ms >= earliest_ms) break;
       WaitForEvents(static_cast<Uint32>(earliest_ms - now_ms));
-      Present(display, pointer_visible);
+      Present(display);
     }
   }
 
@@ -263,7 +327,7 @@ class SdlHost final : public Host {
   // Presents, then waits until `deadline_ms` or a key press, ending early on
   // a quit. The key that ends the wait, and keys typed before it, are used up.
   void WaitForKeyPress(const Display& display, Uint64 deadline_ms) {
-    Present(display, false);
+    Present(display);
     DrainEvents();
     keys_.clear();
     const unsigned presses_before = key_presses_;
@@ -271,7 +335,7 @@ class SdlHost final : public Host {
       const Uint64 now = SDL_GetTicks64();
       if (now >= deadline_ms) break;
       WaitForEvents(static_cast<Uint32>(std::min<Uint64>(deadline_ms - now, kWaitSliceMs)));
-      if (window_dirty_) Present(display, false);
+      if (window_dirty_) Present(display);
     }
     DrainEvents();  // the text of the key that ended the wait
     keys_.clear();
@@ -391,15 +455,14 @@ class SdlHost final : public Host {
     y_px_ = static_cast<int16_t>(pixel.y_px);
   }
 
-  // Shows the display, and the pointer over it, unless the window already
-  // shows exactly that.
-  void Present(const Display& display, bool pointer_visible) {
-    if (IsShown(display, pointer_visible)) return;
-    RememberShown(display, pointer_visible);
+  // Shows the display unless the window already shows exactly that. The
+  // pointer is the desktop's cursor, so moving it costs no frame.
+  void Present(const Display& display) {
+    if (IsShown(display)) return;
+    RememberShown(display);
     std::array<Uint32, 16> colors;
     for (uint8_t i = 0; i < 16; ++i) colors[i] = ToXrgb(ShownColor(display, i));
     for (size_t i = 0; i < display.pixels.size(); ++i) rgb_[i] = colors[display.pixels[i] & 15];
-    if (pointer_visible) DrawArrow(x_px_, y_px_);
 
     SDL_UpdateTexture(texture_, nullptr, rgb_.data(), kScreenWidthPx * sizeof(Uint32));
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);  // the bars around the screen
@@ -410,34 +473,25 @@ class SdlHost final : public Host {
     SDL_RenderPresent(renderer_);
   }
 
-  bool IsShown(const Display& display, bool pointer_visible) const {
+  bool IsShown(const Display& display) const {
     return !window_dirty_ && shown_valid_ && display.pixels == shown_.pixels &&
-           display.color0_value == shown_.color0_value && display.text_mode == shown_.text_mode &&
-           pointer_visible == shown_pointer_visible_ &&
-           (!pointer_visible || (x_px_ == shown_x_ && y_px_ == shown_y_));
+           display.color0_value == shown_.color0_value && display.text_mode == shown_.text_mode;
   }
 
-  void RememberShown(const Display& display, bool pointer_visible) {
+  void RememberShown(const Display& display) {
     shown_.pixels = display.pixels;
     shown_.color0_value = display.color0_value;
     shown_.text_mode = display.text_mode;
-    shown_pointer_visible_ = pointer_visible;
-    shown_x_ = x_px_;
-    shown_y_ = y_px_;
     shown_valid_ = true;
     window_dirty_ = false;
   }
 
-  // The pointer goes into the copy that is presented, never into the display.
-  void DrawArrow(int x_px, int y_px) {
-    for (size_t dy = 0; dy < kArrow.size(); ++dy) {
-      for (size_t dx = 0; kArrow[dy][dx] != '\0'; ++dx) {
-        const char shape = kArrow[dy][dx];
-        const int x = x_px + static_cast<int>(dx), y = y_px + static_cast<int>(dy);
-        if (shape == ' ' || x >= kScreenWidthPx || y >= kScreenHeightPx) continue;
-        rgb_[y * kScreenWidthPx + x] = shape == 'X' ? 0x000000 : 0xFFFFFF;
-      }
-    }
+  // The desktop shows the cursor over the window while the program's pointer
+  // is visible; during pauses it keeps the last state.
+  void ShowCursor(bool visible) {
+    if (visible == cursor_shown_) return;
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    cursor_shown_ = visible;
   }
 
   // Opens the sound device on the first bell; without one the bell is
@@ -475,14 +529,15 @@ class SdlHost final : public Host {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  SDL_Cursor* cursor_ = nullptr;
+  bool cursor_shown_ = false;
   SDL_AudioDeviceID audio_ = 0;
   bool audio_tried_ = false;
   std::vector<int16_t> bell_;
 
   std::array<Uint32, kScreenWidthPx * kScreenHeightPx> rgb_{};
   Display shown_;  // what the window shows, to skip presenting it again
-  bool shown_valid_ = false, shown_pointer_visible_ = false, window_dirty_ = true;
-  int16_t shown_x_ = 0, shown_y_ = 0;
+  bool shown_valid_ = false, window_dirty_ = true;
 
   int16_t x_px_ = kResetX, y_px_ = kResetY;
   int16_t buttons_ = 0, left_presses_ = 0;

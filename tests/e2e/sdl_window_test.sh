@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
 # The real window on a virtual X display: it opens at the largest whole
-# multiple of 640 x 350 that fits the desktop, idles without using the
-# processor, maps a click through the letterboxed window onto the Exit button
-# and ends through its clean-up; SIGTERM ends it through the clean-up as well;
-# without any display it says so in one line and exits with status 2.
-# Usage: sdl_window_test.sh /path/to/quillmark. Exit status 77: Xvfb or
-# xdotool is missing.
+# multiple of 640 x 350 that fits the desktop, its title names the season
+# folder, it idles without using the processor, the pointer is the desktop's
+# cursor (moving it draws nothing and costs no frame), it maps a click through
+# the letterboxed window onto the Exit button and ends through its clean-up;
+# SIGTERM ends it through the clean-up as well; without any display it says so
+# in one line and exits with status 2.
+# Usage: sdl_window_test.sh /path/to/quillmark. Exit status 77: Xvfb, xdotool
+# or xwd is missing.
 set -euo pipefail
 
 readonly QUILLMARK=$(realpath "${1:?usage: $0 /path/to/quillmark}")
 readonly SAMPLE_DIR=$(realpath "$(dirname "$0")/../../data/sample")
 readonly DESKTOP_W=1600 DESKTOP_H=1200  # whole scale 2: 1280 x 700
 readonly MAX_IDLE_CPU_PERCENT=2  # of one core
+# Presenting a frame per pointer move would take tens of percent of a core.
+readonly MAX_POINTER_CPU_PERCENT=5
 
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool xwd; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed"
     exit 77
@@ -77,10 +81,15 @@ start_app() {
   app_pid=$!
 }
 
-# The id of the app's window, once it is mapped.
+window_named() {
+  [[ "$(xdotool getwindowname "$1")" == "$2" ]]
+}
+
+# The id of the app's window, once it is mapped and named after folder $1.
 find_window() {
-  timeout 10 xdotool search --sync --all --onlyvisible --pid "$app_pid" --name '^Quillmark$' |
-    head -n 1
+  local window
+  window=$(timeout 10 xdotool search --sync --all --onlyvisible --pid "$app_pid" | head -n 1)
+  [[ -n "$window" ]] && wait_until 5 window_named "$window" "Quillmark — $1" && echo "$window"
 }
 
 # "WIDTH HEIGHT" of window $1.
@@ -106,21 +115,54 @@ cpu_ticks() {
   awk '{print $14 + $15}' "/proc/$1/stat"
 }
 
-# The share of one core that the app uses over 3 s, in tenths of a percent,
-# must stay below the limit.
-check_idle_cpu() {
-  local ticks_per_s before after start_ns elapsed_ms used_permille
+# The share of one core that the app uses while the command that follows $2
+# runs (at least 3 s) must stay below $1 percent; the label is $2.
+check_cpu_during() {
+  local limit=$1 label=$2 ticks_per_s before after start_ns elapsed_ms used_permille
+  shift 2
   ticks_per_s=$(getconf CLK_TCK)
-  sleep 0.5  # let the selection screen finish drawing
   before=$(cpu_ticks "$app_pid")
   start_ns=$(date +%s%N)
-  sleep 3
-  after=$(cpu_ticks "$app_pid")
+  "$@"
   elapsed_ms=$((($(date +%s%N) - start_ns) / 1000000))
+  after=$(cpu_ticks "$app_pid")
   used_permille=$(((after - before) * 1000 * 1000 / ticks_per_s / elapsed_ms))
-  echo "idle CPU: $((after - before)) ticks in $elapsed_ms ms ($((used_permille / 10)).$((used_permille % 10)) %)"
-  ((used_permille < MAX_IDLE_CPU_PERCENT * 10)) ||
-    fail "idle CPU above $MAX_IDLE_CPU_PERCENT % of one core"
+  echo "$label CPU: $((after - before)) ticks in $elapsed_ms ms ($((used_permille / 10)).$((used_permille % 10)) %)"
+  ((used_permille < limit * 10)) || fail "$label CPU above $limit % of one core"
+}
+
+check_idle_cpu() {
+  sleep 0.5  # let the selection screen finish drawing
+  check_cpu_during "$MAX_IDLE_CPU_PERCENT" idle sleep 3
+}
+
+# Sweeps the pointer to and fro across window $1 for about 3 s.
+sweep_pointer() {
+  local window=$1 width height moves=() i
+  read -r width height < <(window_size "$window")
+  for ((i = 0; i < 150; i++)); do
+    moves+=(mousemove --window "$window" $((i * 7 % width)) $((i * 5 % height)) sleep 0.02)
+  done
+  xdotool "${moves[@]}"
+}
+
+# The window's pixels as X holds them (what a screenshot takes).
+window_pixels() {
+  xwd -silent -id "$1" | tail -c +200  # past the header, which names the window
+}
+
+# The pointer is the desktop's cursor: moving it over the window costs no
+# frame, and the window's pixels stay the same wherever it stands.
+check_desktop_cursor() {
+  local window=$1
+  check_cpu_during "$MAX_POINTER_CPU_PERCENT" "pointer moves" sweep_pointer "$window"
+  xdotool mousemove --window "$window" 100 100
+  sleep 0.3
+  window_pixels "$window" >"$work/pointer_a"
+  xdotool mousemove --window "$window" 300 200
+  sleep 0.3
+  window_pixels "$window" >"$work/pointer_b"
+  cmp -s "$work/pointer_a" "$work/pointer_b" || fail "the pointer shows in the window's pixels"
 }
 
 # Clicks screen pixel ($2, $3) through the window $1: the screen is the
@@ -152,10 +194,11 @@ test_exit_button() {
   local dir window
   dir=$(make_season_dir exit_button)
   start_app "$dir"
-  window=$(find_window) || fail "no Quillmark window"
-  window_has_size "$window" 1280 700 ||
+  window=$(find_window exit_button) || fail "no Quillmark window named after its folder"
+  wait_until 5 window_has_size "$window" 1280 700 ||
     fail "window $(window_size "$window"), expected 1280 700 on a ${DESKTOP_W}x${DESKTOP_H} desktop"
   check_idle_cpu
+  check_desktop_cursor "$window"
   # A window of another shape shows the screen at scale 1, letterboxed.
   xdotool windowsize "$window" 1000 900
   wait_until 5 window_has_size "$window" 1000 900 || fail "window not resized"
@@ -169,7 +212,7 @@ test_terminate_signal() {
   local dir
   dir=$(make_season_dir terminate)
   start_app "$dir"
-  find_window >/dev/null || fail "no Quillmark window"
+  find_window terminate >/dev/null || fail "no Quillmark window"
   kill -TERM "$app_pid"
   await_app_exit 15
   ((app_status == 0)) || fail "SIGTERM: exit status $app_status: $(cat "$dir.err")"

@@ -12,6 +12,29 @@ TEST(WholeScreenScale, TakesTheLargestMultipleThatFitsBothWays) {
   EXPECT_EQ(WholeScreenScale(1024, 349), 1);   // never below 1
 }
 
+struct FirstWindowCase {
+  int usable_w, usable_h, border_w, border_h;
+  double pixels_per_unit;
+  WindowSize expected;
+};
+
+TEST(FirstWindowSize, FitsTheUsableAreaWithDecorationsInDrawablePixels) {
+  const FirstWindowCase cases[] = {
+      {1920, 1080, 0, 0, 1, {1920, 1050}},   // no decorations: scale 3
+      {1920, 1080, 2, 31, 1, {1280, 700}},   // a title bar: 3 x 350 + 31 > 1080
+      {1600, 1200, 0, 0, 1, {1280, 700}},    // the width limits
+      {1920, 1080, 2, 31, 2, {1600, 875}},   // doubled pixels: scale 5 in 3200 x 2098
+      {1280, 720, 0, 0, 1.5, {1280, 700}},   // scale 3 in 1920 x 1080 pixels
+      {600, 300, 0, 0, 1, {640, 350}},       // never below one screen
+      {3840, 2160, 0, 40, 1, {3840, 2100}},  // 4K with a panel-less title bar
+  };
+  for (const FirstWindowCase& c : cases) {
+    EXPECT_EQ(FirstWindowSize(c.usable_w, c.usable_h, c.border_w, c.border_h, c.pixels_per_unit),
+              c.expected)
+        << c.usable_w << "x" << c.usable_h << " at " << c.pixels_per_unit;
+  }
+}
+
 struct FitCase {
   int area_w, area_h;
   ScreenPlace expected;
