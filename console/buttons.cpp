@@ -36,7 +36,7 @@ const std::string ArrowDown = "c7r18f2c8d8g2c1l18h2c15u8e2BM+8,2c7r2d4r3g4h4r3u3
 
 namespace {
 
-// The sunken image of each pressed style; null draws no image.
+// The sunken image of each pressed style, by its value; null draws no image.
 const std::array<const std::string*, 9> kPressedImages = {
     &images::Sunken150x20, &images::Sunken150x139, &images::Sunken108x20,
     &images::Sunken584x20, &images::Sunken70x10,   nullptr,
@@ -45,9 +45,10 @@ const std::array<const std::string*, 9> kPressedImages = {
 
 }  // namespace
 
-const std::string* PressedImage(int style) {
-  if (style < 0 || style >= static_cast<int>(kPressedImages.size())) return nullptr;
-  return kPressedImages[style];
+const std::string* PressedImage(PressStyle style) {
+  const int index = static_cast<int>(style);
+  if (index < 0 || index >= static_cast<int>(kPressedImages.size())) return nullptr;
+  return kPressedImages[index];
 }
 
 void DrawButton(Console& console, int row, int col, std::string_view caption, int x_px, int y_px,
@@ -60,7 +61,7 @@ void DrawButton(Console& console, int row, int col, std::string_view caption, in
 }
 
 void PressButton(Console& console, int row, int col, std::string_view caption, int x_px, int y_px,
-                 int style, bool wait) {
+                 PressStyle style, bool wait) {
   console.HideMouse();
   console.SetTextColor(15);
   console.SetTextCursor(row, col);

@@ -23,7 +23,7 @@ extern const std::string Raised70x10;
 extern const std::string Raised108x9;
 extern const std::string Sunken108x9;
 extern const std::string Raised108x10;
-// The pressed looks of PressButton's styles 1 to 4, 7 and 8.
+// The pressed looks that only PressButton draws.
 extern const std::string Sunken150x139;
 extern const std::string Sunken108x20;
 extern const std::string Sunken584x20;
@@ -33,9 +33,23 @@ extern const std::string ArrowUp;
 extern const std::string ArrowDown;
 }  // namespace images
 
-// The sunken image that PressButton draws for `style`; null for 5 and for
-// values outside 0..8.
-const std::string* PressedImage(int style);
+// The pressed look of a button: which sunken image PressButton draws over it.
+// A value outside the list draws no image, as kCaptionOnly.
+enum class PressStyle : int {
+  kSunken150x20 = 0,
+  kSunken150x139 = 1,
+  kSunken108x20 = 2,
+  kSunken584x20 = 3,
+  kSunken70x10 = 4,
+  kCaptionOnly = 5,  // the caption turns white, the outline stays raised
+  kSunken108x9 = 6,
+  kSunken108x10 = 7,
+  kSunken108x10Save = 8,  // the look of kSunken108x10, passed by the save buttons
+};
+
+// The sunken image that PressButton draws for `style`; null for kCaptionOnly
+// and for values outside the list.
+const std::string* PressedImage(PressStyle style);
 
 // Draws a button raised: caption at (row, col) in `color`, ending the line
 // unless `end_line` is false (captions on row 24), then the image at (x, y).
@@ -43,10 +57,9 @@ void DrawButton(Console& console, int row, int col, std::string_view caption, in
                 const std::string& image, bool end_line = true, int color = 7);
 
 // Shows that a button has been pressed: hides the pointer, writes the caption
-// in colour 15, draws the sunken image of `style` (0..8; 5 and others: none)
-// at (x, y), sets colour 7 and, with `wait`, pauses 1 second. The pointer stays
-// hidden.
+// in colour 15, draws the sunken image of `style` (if any) at (x, y), sets
+// colour 7 and, with `wait`, pauses 1 second. The pointer stays hidden.
 void PressButton(Console& console, int row, int col, std::string_view caption, int x_px, int y_px,
-                 int style, bool wait);
+                 PressStyle style, bool wait);
 
 }  // namespace qm

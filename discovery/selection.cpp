@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "console/buttons.h"
+#include "console/controls.h"
 
 namespace qm {
 
@@ -28,26 +29,17 @@ namespace {
 constexpr int kFilesPerPage = 64;
 constexpr int kFilesPerRow = 8;
 
-// An open rectangle: hit when x and y lie strictly between the bounds.
-struct HitBox {
-  int x_min, x_max, y_min, y_max;
-  bool Contains(int x, int y) const { return x > x_min && x < x_max && y > y_min && y < y_max; }
-};
-
 // File button k (1..64) of a page: eight to a row, eight rows.
 struct FileButton {
   int row, col;    // caption cell
   int x_px, y_px;  // image anchor
-  HitBox hit;
+  HitArea hit;
 };
 
 FileButton FileButtonAt(int k) {
   const int c = (k - 1) % kFilesPerRow, r = (k - 1) / kFilesPerRow;
-  return {4 + 2 * r,
-          2 + 10 * c,
-          6 + 80 * c,
-          41 + 28 * r,
-          {4 + 80 * c, 76 + 80 * c, 41 + 28 * r, 55 + 28 * r}};
+  return {4 + 2 * r, 2 + 10 * c, 6 + 80 * c, 41 + 28 * r,
+          StrictlyInside(4 + 80 * c, 76 + 80 * c, 41 + 28 * r, 55 + 28 * r)};
 }
 
 class SelectionScreen {
@@ -60,69 +52,59 @@ class SelectionScreen {
  private:
   enum class Outcome { kStay, kCalculate, kExit };
 
-  // One of the buttons below the file grid.
-  struct Control {
-    const char* caption;
-    int row, col;
-    int x_px, y_px;
-    HitBox hit;
-    const std::string* image;  // nullptr: raised with a choice, else sunken
-    int press_style;
-    bool press_wait;
-    bool (SelectionScreen::*shown)() const;
-    bool (SelectionScreen::*accepts)() const;
-    Outcome (SelectionScreen::*action)();
-  };
-  static const Control kControls[];
+  // The buttons below the file grid. Calculate Points has no fixed image:
+  // raised with a choice, else sunken.
+  using ScreenControl = Control<SelectionScreen, Outcome>;
+  static const ScreenControl kControls[];
 
   int FoundCount() const { return static_cast<int>(found_.size()); }
   int PageCount() const { return std::min(kFilesPerPage, FoundCount() - page_start_); }
-  bool Always() const { return true; }
-  bool HasPrevPage() const { return page_start_ > 0; }
-  bool HasNextPage() const { return FoundCount() > page_start_ + kFilesPerPage; }
-  bool HasChoice() const { return !chosen_.empty(); }
+  bool Always(int /*unused*/) const { return true; }
+  bool HasPrevPage(int /*unused*/) const { return page_start_ > 0; }
+  bool HasNextPage(int /*unused*/) const { return FoundCount() > page_start_ + kFilesPerPage; }
+  bool HasChoice(int /*unused*/ = 0) const { return !chosen_.empty(); }
 
   void Draw();
   void DrawFileButton(int k);
-  const std::string& ControlImage(const Control& control) const;
-  Outcome HandleClick(int x, int y);
+  const std::string& Look(const ScreenControl& control) const;
+  Outcome HandleClick(const PointerPoll& poll);
 
   void Choose(int entry);
   void Unchoose(int entry);
   void ForEachEntry(int first, int count, void (SelectionScreen::*change)(int));
 
   void ToggleFile(int entry);
-  Outcome SelectPage() {
+  Outcome SelectPage(int /*unused*/) {
     ForEachEntry(page_start_, PageCount(), &SelectionScreen::Choose);
     return Outcome::kStay;
   }
-  Outcome SelectAll() {
+  Outcome SelectAll(int /*unused*/) {
     ForEachEntry(0, FoundCount(), &SelectionScreen::Choose);
     return Outcome::kStay;
   }
-  Outcome ErasePage() {
+  Outcome ErasePage(int /*unused*/) {
     ForEachEntry(page_start_, PageCount(), &SelectionScreen::Unchoose);
     return Outcome::kStay;
   }
-  Outcome EraseAll() {
+  Outcome EraseAll(int /*unused*/) {
     ForEachEntry(0, FoundCount(), &SelectionScreen::Unchoose);
     return Outcome::kStay;
   }
-  Outcome PreviousPage() {
+  Outcome PreviousPage(int /*unused*/) {
     console_.ClearScreen();
     page_start_ -= kFilesPerPage;
     return Outcome::kStay;
   }
-  Outcome NextPage() {
+  Outcome NextPage(int /*unused*/) {
     console_.ClearScreen();
     page_start_ += kFilesPerPage;
     return Outcome::kStay;
   }
-  Outcome Calculate() {
+  Outcome Calculate(int /*unused*/) {
     console_.ClearScreen();
     return Outcome::kCalculate;
   }
-  Outcome Exit() {
+  Outcome Exit(int /*unused*/) {
     console_.ClearScreen();
     return Outcome::kExit;
   }
@@ -134,113 +116,108 @@ class SelectionScreen {
   int page_start_ = 0;
 };
 
-// In drawing order. The hit boxes do not overlap, so the order of the tests
-// does not change which control a click reaches.
-const SelectionScreen::Control SelectionScreen::kControls[] = {
-    {"Select Page",
-     20,
-     8,
-     46,
-     265,
-     {44, 156, 265, 279},
-     &images::Raised108x10,
-     7,
-     false,
-     &SelectionScreen::Always,
-     &SelectionScreen::Always,
-     &SelectionScreen::SelectPage},
-    {"Select  All",
-     20,
-     63,
-     483,
-     265,
-     {481, 593, 265, 279},
-     &images::Raised108x10,
-     7,
-     false,
-     &SelectionScreen::Always,
-     &SelectionScreen::Always,
-     &SelectionScreen::SelectAll},
-    {"Erase  Page",
-     21,
-     8,
-     46,
-     280,
-     {44, 156, 279, 293},
-     &images::Raised108x9,
-     6,
-     false,
-     &SelectionScreen::Always,
-     &SelectionScreen::Always,
-     &SelectionScreen::ErasePage},
-    {"Erase All",
-     21,
-     64,
-     483,
-     280,
-     {481, 593, 279, 293},
-     &images::Raised108x9,
-     6,
-     false,
-     &SelectionScreen::Always,
-     &SelectionScreen::Always,
-     &SelectionScreen::EraseAll},
-    {"Previous",
-     20,
-     30,
-     229,
-     265,
-     {227, 299, 265, 279},
-     &images::Raised68x10,
-     5,
-     false,
-     &SelectionScreen::HasPrevPage,
-     &SelectionScreen::HasPrevPage,
-     &SelectionScreen::PreviousPage},
-    {"Next",
-     20,
-     45,
-     333,
-     265,
-     {331, 403, 265, 279},
-     &images::Raised68x10,
-     5,
-     false,
-     &SelectionScreen::HasNextPage,
-     &SelectionScreen::HasNextPage,
-     &SelectionScreen::NextPage},
-    {"Calculate Points",
-     23,
-     6,
-     28,
-     302,
-     {26, 180, 302, 326},
-     nullptr,
-     0,
-     true,
-     &SelectionScreen::Always,
-     &SelectionScreen::HasChoice,
-     &SelectionScreen::Calculate},
-    {"Exit",
-     23,
-     66,
-     462,
-     302,
-     {460, 614, 302, 326},
-     &images::Raised150x20,
-     0,
-     true,
-     &SelectionScreen::Always,
-     &SelectionScreen::Always,
-     &SelectionScreen::Exit},
+// In drawing order. The hit areas do not overlap, so the order of the tests
+// does not change which control a click reaches. The areas are the pixels
+// strictly inside the bounds given.
+const SelectionScreen::ScreenControl SelectionScreen::kControls[] = {
+    {.caption = "Select Page",
+     .row = 20,
+     .col = 8,
+     .x_px = 46,
+     .y_px = 265,
+     .hit = StrictlyInside(44, 156, 265, 279),
+     .image = &images::Raised108x10,
+     .press = PressStyle::kSunken108x10,
+     .shown = &SelectionScreen::Always,
+     .accepts = &SelectionScreen::Always,
+     .action = &SelectionScreen::SelectPage},
+    {.caption = "Select  All",
+     .row = 20,
+     .col = 63,
+     .x_px = 483,
+     .y_px = 265,
+     .hit = StrictlyInside(481, 593, 265, 279),
+     .image = &images::Raised108x10,
+     .press = PressStyle::kSunken108x10,
+     .shown = &SelectionScreen::Always,
+     .accepts = &SelectionScreen::Always,
+     .action = &SelectionScreen::SelectAll},
+    {.caption = "Erase  Page",
+     .row = 21,
+     .col = 8,
+     .x_px = 46,
+     .y_px = 280,
+     .hit = StrictlyInside(44, 156, 279, 293),
+     .image = &images::Raised108x9,
+     .press = PressStyle::kSunken108x9,
+     .shown = &SelectionScreen::Always,
+     .accepts = &SelectionScreen::Always,
+     .action = &SelectionScreen::ErasePage},
+    {.caption = "Erase All",
+     .row = 21,
+     .col = 64,
+     .x_px = 483,
+     .y_px = 280,
+     .hit = StrictlyInside(481, 593, 279, 293),
+     .image = &images::Raised108x9,
+     .press = PressStyle::kSunken108x9,
+     .shown = &SelectionScreen::Always,
+     .accepts = &SelectionScreen::Always,
+     .action = &SelectionScreen::EraseAll},
+    {.caption = "Previous",
+     .row = 20,
+     .col = 30,
+     .x_px = 229,
+     .y_px = 265,
+     .hit = StrictlyInside(227, 299, 265, 279),
+     .image = &images::Raised68x10,
+     .press = PressStyle::kCaptionOnly,
+     .shown = &SelectionScreen::HasPrevPage,
+     .accepts = &SelectionScreen::HasPrevPage,
+     .action = &SelectionScreen::PreviousPage},
+    {.caption = "Next",
+     .row = 20,
+     .col = 45,
+     .x_px = 333,
+     .y_px = 265,
+     .hit = StrictlyInside(331, 403, 265, 279),
+     .image = &images::Raised68x10,
+     .press = PressStyle::kCaptionOnly,
+     .shown = &SelectionScreen::HasNextPage,
+     .accepts = &SelectionScreen::HasNextPage,
+     .action = &SelectionScreen::NextPage},
+    {.caption = "Calculate Points",
+     .row = 23,
+     .col = 6,
+     .x_px = 28,
+     .y_px = 302,
+     .hit = StrictlyInside(26, 180, 302, 326),
+     .image = nullptr,
+     .press = PressStyle::kSunken150x20,
+     .press_wait = true,
+     .shown = &SelectionScreen::Always,
+     .accepts = &SelectionScreen::HasChoice,
+     .action = &SelectionScreen::Calculate},
+    {.caption = "Exit",
+     .row = 23,
+     .col = 66,
+     .x_px = 462,
+     .y_px = 302,
+     .hit = StrictlyInside(460, 614, 302, 326),
+     .image = &images::Raised150x20,
+     .press = PressStyle::kSunken150x20,
+     .press_wait = true,
+     .shown = &SelectionScreen::Always,
+     .accepts = &SelectionScreen::Always,
+     .action = &SelectionScreen::Exit},
 };
 
 SelectionResult SelectionScreen::Run() {
   Draw();
   for (;;) {
-    PointerPoll poll = console_.MouseStatus();
+    const PointerPoll poll = console_.MouseStatus();
     if (poll.left_presses == 0) continue;
-    switch (HandleClick(poll.x_px, poll.y_px)) {
+    switch (HandleClick(poll)) {
       case Outcome::kStay:
         break;
       case Outcome::kCalculate:
@@ -253,27 +230,24 @@ SelectionResult SelectionScreen::Run() {
 
 // Returns kStay both for a handled click (after the redraw) and for a click
 // that hit nothing (no redraw).
-SelectionScreen::Outcome SelectionScreen::HandleClick(int x, int y) {
+SelectionScreen::Outcome SelectionScreen::HandleClick(const PointerPoll& poll) {
   for (int k = 1; k <= PageCount(); ++k) {
-    if (FileButtonAt(k).hit.Contains(x, y)) {
+    if (FileButtonAt(k).hit.Holds(poll.x_px, poll.y_px)) {
       console_.HideMouse();
       ToggleFile(page_start_ + k - 1);
       Draw();
       return Outcome::kStay;
     }
   }
-  for (const Control& control : kControls) {
-    if (!(this->*control.accepts)() || !control.hit.Contains(x, y)) continue;
-    PressButton(console_, control.row, control.col, control.caption, control.x_px, control.y_px,
-                control.press_style, control.press_wait);
-    Outcome outcome = (this->*control.action)();
-    if (outcome == Outcome::kStay) Draw();
-    return outcome;
-  }
-  return Outcome::kStay;
+  const ScreenControl* control = TriggeredControl<SelectionScreen, Outcome>(kControls, *this, poll);
+  if (!control) return Outcome::kStay;
+  PressControl(console_, *control);
+  const Outcome outcome = (this->*control->action)(control->value);
+  if (outcome == Outcome::kStay) Draw();
+  return outcome;
 }
 
-const std::string& SelectionScreen::ControlImage(const Control& control) const {
+const std::string& SelectionScreen::Look(const ScreenControl& control) const {
   if (control.image) return *control.image;
   return HasChoice() ? images::Raised150x20 : images::Sunken150x20;
 }
@@ -282,10 +256,8 @@ void SelectionScreen::Draw() {
   DrawButton(console_, 2, 29, "Quillmark", 28, 8, images::Raised584x20);
   for (int k = 1; k <= PageCount(); ++k) DrawFileButton(k);
   console_.SetTextColor(7);
-  for (const Control& control : kControls) {
-    if (!(this->*control.shown)()) continue;
-    DrawButton(console_, control.row, control.col, control.caption, control.x_px, control.y_px,
-               ControlImage(control));
+  for (const ScreenControl& control : kControls) {
+    if ((this->*control.shown)(control.value)) DrawControl(console_, control, Look(control));
   }
   console_.ShowMouse();
 }

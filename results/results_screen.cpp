@@ -1,9 +1,9 @@
 #include "results/results_screen.h"
 
-#include <array>
 #include <string_view>
 
 #include "console/buttons.h"
+#include "console/controls.h"
 #include "reports/report_files.h"
 #include "results/views.h"
 #include "season/calculation.h"
@@ -11,74 +11,6 @@
 namespace qm {
 
 namespace {
-
-// An inclusive pixel rectangle.
-struct Area {
-  int x0, x1, y0, y1;
-  bool Holds(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
-};
-
-// A button of the screen: caption cell, image anchor and click area.
-struct Control {
-  std::string_view caption;
-  int row, col;
-  int x_px, y_px;
-  Area area;
-};
-
-// A view tab: its caption from the view table, its click area the image's
-// 110 x 13 pixels under the anchor's row.
-constexpr Control Tab(int view, int row, int col, int x_px, int y_px) {
-  return {AllViews()[view - 1].caption,
-          row,
-          col,
-          x_px,
-          y_px,
-          {x_px - 1, x_px + 109, y_px + 1, y_px + 13}};
-}
-
-// The view tabs, tab n selecting view n.
-constexpr std::array<Control, kViewCount> kTabs = {{
-    Tab(kPointsView, 22, 8, 25, 294),
-    Tab(kStartPositionView, 22, 21, 145, 294),
-    Tab(kFinishPositionView, 22, 36, 265, 294),
-    Tab(kStartsView, 22, 53, 385, 294),
-    Tab(kPolesView, 22, 68, 505, 294),
-    Tab(kWinsView, 23, 9, 25, 308),
-    Tab(kDnfsView, 23, 24, 145, 308),
-    Tab(kBonusPointsView, 23, 35, 265, 308),
-    Tab(kLapsRunView, 23, 52, 385, 308),
-    Tab(kLapsLedView, 23, 67, 505, 308),
-    Tab(kTop5sView, 24, 7, 25, 322),
-    Tab(kTop10sView, 24, 22, 145, 322),
-    Tab(kDriverView, 24, 38, 265, 322),
-}};
-constexpr Control kSaveSelected = {"Save Selected", 20, 26, 196, 265, {195, 305, 266, 278}};
-constexpr Control kSaveAll = {"Save All", 20, 44, 322, 265, {321, 429, 266, 278}};
-constexpr Control kNewFiles = {"New  Files", 24, 51, 385, 322, {384, 494, 323, 335}};
-constexpr Control kExit = {"Exit", 24, 69, 505, 322, {504, 614, 323, 335}};
-constexpr Control kPrevious = {"Previous", 20, 31, 237, 265, {236, 308, 266, 276}};
-constexpr Control kNext = {"Next", 20, 45, 330, 265, {329, 401, 266, 276}};
-
-// The scroll arrows, in the order they are tested: those of the standings,
-// then those of the category views.
-struct Arrow {
-  bool points_view;  // the standings' pair, else the category views' pair
-  int step;          // rows the window moves
-  Area area;
-};
-constexpr std::array<Arrow, 4> kArrows = {{
-    {true, -1, {585, 605, 85, 95}},
-    {true, +1, {585, 605, 239, 249}},
-    {false, -1, {519, 539, 85, 95}},
-    {false, +1, {519, 539, 239, 249}},
-}};
-
-// Row 24 captions are written without ending the line.
-constexpr int kLastRow = 24;
-constexpr int kPressedSave = 8;
-constexpr int kPressedLeave = 6;  // New Files and Exit
-constexpr int kPressedStep = 4;
 
 // Where the screen goes on after a poll has acted.
 enum class Next { kShowResults, kRedrawView, kNewFiles, kExit };
@@ -110,7 +42,41 @@ class ResultsScreen {
   }
 
  private:
-  bool HasReport() const { return ViewOf(state_.view).HasReport(); }
+  using ScreenControl = Control<ResultsScreen, Next>;
+  static const ScreenControl kControls[];
+
+  // A view tab: its caption from the view table, its click area the image's
+  // 110 x 13 pixels below the anchor.
+  static constexpr ScreenControl Tab(int view, int row, int col, int x_px, int y_px) {
+    return {.caption = AllViews()[view - 1].caption,
+            .row = row,
+            .col = col,
+            .x_px = x_px,
+            .y_px = y_px,
+            .hit = {x_px - 1, x_px + 109, y_px + 1, y_px + 13},
+            .press = std::nullopt,  // a tab acts at once
+            .shown = &ResultsScreen::Always,
+            .accepts = &ResultsScreen::IsOtherView,
+            .action = &ResultsScreen::ShowView,
+            .value = view};
+  }
+
+  // A scroll arrow, drawn by its view: the 21 x 11 pixels below its anchor.
+  static constexpr ScreenControl Arrow(int x_px, int y_px, bool (ResultsScreen::*shown)(int) const,
+                                       int step) {
+    return {.caption = {},
+            .x_px = x_px,
+            .y_px = y_px,
+            .hit = {x_px - 1, x_px + 19, y_px + 1, y_px + 11},
+            .press = std::nullopt,
+            .shown = shown,
+            .accepts = shown,
+            .action = &ResultsScreen::Scroll,
+            .value = step,
+            .repeats_on_right_hold = true};
+  }
+
+  ViewKind Kind() const { return ViewOf(state_.view).kind; }
 
   // Reloads the table in file order and draws the frame on a cleared screen.
   void ShowResults() {
@@ -127,110 +93,172 @@ class ResultsScreen {
   }
 
   // Draws the view and the controls over the present screen.
-  void RedrawView() {
-    DrawView(console_, state_);
-    if (HasReport()) {
-      Draw(kSaveSelected, images::Raised108x10);
-      Draw(kSaveAll, images::Raised108x10);
-    }
-    for (int tab = 1; tab <= kViewCount; ++tab) {
-      Draw(kTabs[tab - 1], tab == state_.view ? images::Sunken108x9 : images::Raised108x9);
-    }
-    Draw(kNewFiles, images::Raised108x9);
-    Draw(kExit, images::Raised108x9);
-    console_.ShowMouse();
-  }
+  void RedrawView();
 
-  void Draw(const Control& control, const std::string& image) {
-    DrawButton(console_, control.row, control.col, control.caption, control.x_px, control.y_px,
-               image, control.row != kLastRow);
-  }
-
-  void Press(const Control& control, int style, bool wait) {
-    PressButton(console_, control.row, control.col, control.caption, control.x_px, control.y_px,
-                style, wait);
+  // The raised look of a control; nullptr for the arrows, which the view
+  // draws.
+  const std::string* Look(const ScreenControl& control) const {
+    if (control.image) return control.image;
+    if (control.caption.empty()) return nullptr;
+    return control.value == state_.view ? &images::Sunken108x9 : &images::Raised108x9;
   }
 
   // Polls until a control acts; one poll acts at most once.
-  Next PollUntilAction() {
-    for (;;) {
-      const PointerPoll poll = console_.MouseStatus();
-      const bool click = poll.left_presses != 0;
-      const int x = poll.x_px, y = poll.y_px;
-      if (click && HasReport()) {
-        if (kSaveSelected.area.Holds(x, y)) {
-          Press(kSaveSelected, kPressedSave, false);
-          SaveSelected();
-          return Next::kShowResults;
-        }
-        if (kSaveAll.area.Holds(x, y)) {
-          Press(kSaveAll, kPressedSave, false);
-          SaveSummaryReport(files_, state_.bonus_awarded);
-          return Next::kShowResults;
-        }
-      }
-      if (click) {
-        for (int tab = 1; tab <= kViewCount; ++tab) {
-          if (tab == state_.view || !kTabs[tab - 1].area.Holds(x, y)) continue;
-          state_.view = tab;
-          console_.HideMouse();
-          return Next::kShowResults;
-        }
-        if (kNewFiles.area.Holds(x, y)) {
-          Press(kNewFiles, kPressedLeave, true);
-          return Next::kNewFiles;
-        }
-        if (kExit.area.Holds(x, y)) {
-          Press(kExit, kPressedLeave, true);
-          return Next::kExit;
-        }
-        if (Scroll(x, y)) return Next::kRedrawView;
-      }
-      // The right button held alone scrolls on every poll.
-      if (poll.buttons == 2 && Scroll(x, y)) return Next::kRedrawView;
-      if (click && ViewOf(state_.view).kind == ViewKind::kDriverPage) {
-        if (kPrevious.area.Holds(x, y)) {
-          Press(kPrevious, kPressedStep, false);
-          --state_.driver_index;
-          return Next::kRedrawView;
-        }
-        if (kNext.area.Holds(x, y)) {
-          Press(kNext, kPressedStep, false);
-          ++state_.driver_index;
-          return Next::kRedrawView;
-        }
-      }
-    }
-  }
+  Next PollUntilAction();
 
-  bool ArrowsShown(bool points_view) const {
-    const ViewKind kind = ViewOf(state_.view).kind;
-    if (points_view) {
-      return kind == ViewKind::kStandings && state_.table.DriverCount() > kWindowRows;
-    }
-    return kind == ViewKind::kCategory && state_.view_row_count > kWindowRows;
+  bool Always(int /*unused*/) const { return true; }
+  bool HasReport(int /*unused*/) const { return ViewOf(state_.view).HasReport(); }
+  bool OnDriverPage(int /*unused*/) const { return Kind() == ViewKind::kDriverPage; }
+  bool IsOtherView(int view) const { return view != state_.view; }
+  bool PointsArrowsShown(int /*unused*/) const {
+    return Kind() == ViewKind::kStandings && state_.table.DriverCount() > kWindowRows;
   }
-
-  bool Scroll(int x, int y) {
-    for (const Arrow& arrow : kArrows) {
-      if (!ArrowsShown(arrow.points_view) || !arrow.area.Holds(x, y)) continue;
-      state_.first_visible_row += arrow.step;
-      console_.HideMouse();
-      return true;
-    }
-    return false;
+  bool CategoryArrowsShown(int /*unused*/) const {
+    return Kind() == ViewKind::kCategory && state_.view_row_count > kWindowRows;
   }
 
   // Writes the current view's whole list, in the order the screen shows it.
-  void SaveSelected() {
+  Next SaveSelected(int /*unused*/) {
     SaveViewReport(files_, state_.view, ViewRows(state_.view, state_.table),
                    FiguresOf(state_.table, state_.bonus_awarded));
+    return Next::kShowResults;
+  }
+  Next SaveAll(int /*unused*/) {
+    SaveSummaryReport(files_, state_.bonus_awarded);
+    return Next::kShowResults;
+  }
+  Next ShowView(int view) {
+    state_.view = view;
+    console_.HideMouse();
+    return Next::kShowResults;
+  }
+  Next LeaveForNewFiles(int /*unused*/) { return Next::kNewFiles; }
+  Next LeaveProgram(int /*unused*/) { return Next::kExit; }
+  Next Scroll(int step) {
+    state_.first_visible_row += step;
+    console_.HideMouse();
+    return Next::kRedrawView;
+  }
+  Next StepDriver(int step) {
+    state_.driver_index += step;
+    return Next::kRedrawView;
   }
 
   Console& console_;
   const DataFiles& files_;
   ResultsState state_;
 };
+
+// In drawing order. Controls that can be shown together do not overlap, so
+// the order of the tests does not change which control a poll reaches.
+const ResultsScreen::ScreenControl ResultsScreen::kControls[] = {
+    {.caption = "Previous",
+     .row = 20,
+     .col = 31,
+     .x_px = 237,
+     .y_px = 265,
+     .hit = {236, 308, 266, 276},
+     .image = &images::Raised70x10,
+     .press = PressStyle::kSunken70x10,
+     .shown = &ResultsScreen::OnDriverPage,
+     .accepts = &ResultsScreen::OnDriverPage,
+     .action = &ResultsScreen::StepDriver,
+     .value = -1},
+    {.caption = "Next",
+     .row = 20,
+     .col = 45,
+     .x_px = 330,
+     .y_px = 265,
+     .hit = {329, 401, 266, 276},
+     .image = &images::Raised70x10,
+     .press = PressStyle::kSunken70x10,
+     .shown = &ResultsScreen::OnDriverPage,
+     .accepts = &ResultsScreen::OnDriverPage,
+     .action = &ResultsScreen::StepDriver,
+     .value = +1},
+    {.caption = "Save Selected",
+     .row = 20,
+     .col = 26,
+     .x_px = 196,
+     .y_px = 265,
+     .hit = {195, 305, 266, 278},
+     .image = &images::Raised108x10,
+     .press = PressStyle::kSunken108x10Save,
+     .shown = &ResultsScreen::HasReport,
+     .accepts = &ResultsScreen::HasReport,
+     .action = &ResultsScreen::SaveSelected},
+    {.caption = "Save All",
+     .row = 20,
+     .col = 44,
+     .x_px = 322,
+     .y_px = 265,
+     .hit = {321, 429, 266, 278},
+     .image = &images::Raised108x10,
+     .press = PressStyle::kSunken108x10Save,
+     .shown = &ResultsScreen::HasReport,
+     .accepts = &ResultsScreen::HasReport,
+     .action = &ResultsScreen::SaveAll},
+    Tab(kPointsView, 22, 8, 25, 294),
+    Tab(kStartPositionView, 22, 21, 145, 294),
+    Tab(kFinishPositionView, 22, 36, 265, 294),
+    Tab(kStartsView, 22, 53, 385, 294),
+    Tab(kPolesView, 22, 68, 505, 294),
+    Tab(kWinsView, 23, 9, 25, 308),
+    Tab(kDnfsView, 23, 24, 145, 308),
+    Tab(kBonusPointsView, 23, 35, 265, 308),
+    Tab(kLapsRunView, 23, 52, 385, 308),
+    Tab(kLapsLedView, 23, 67, 505, 308),
+    Tab(kTop5sView, 24, 7, 25, 322),
+    Tab(kTop10sView, 24, 22, 145, 322),
+    Tab(kDriverView, 24, 38, 265, 322),
+    {.caption = "New  Files",
+     .row = 24,
+     .col = 51,
+     .x_px = 385,
+     .y_px = 322,
+     .hit = {384, 494, 323, 335},
+     .image = &images::Raised108x9,
+     .press = PressStyle::kSunken108x9,
+     .press_wait = true,
+     .shown = &ResultsScreen::Always,
+     .accepts = &ResultsScreen::Always,
+     .action = &ResultsScreen::LeaveForNewFiles},
+    {.caption = "Exit",
+     .row = 24,
+     .col = 69,
+     .x_px = 505,
+     .y_px = 322,
+     .hit = {504, 614, 323, 335},
+     .image = &images::Raised108x9,
+     .press = PressStyle::kSunken108x9,
+     .press_wait = true,
+     .shown = &ResultsScreen::Always,
+     .accepts = &ResultsScreen::Always,
+     .action = &ResultsScreen::LeaveProgram},
+    Arrow(kPointsArrowsX, kArrowUpY, &ResultsScreen::PointsArrowsShown, -1),
+    Arrow(kPointsArrowsX, kArrowDownY, &ResultsScreen::PointsArrowsShown, +1),
+    Arrow(kCategoryArrowsX, kArrowUpY, &ResultsScreen::CategoryArrowsShown, -1),
+    Arrow(kCategoryArrowsX, kArrowDownY, &ResultsScreen::CategoryArrowsShown, +1),
+};
+
+void ResultsScreen::RedrawView() {
+  DrawView(console_, state_);
+  for (const ScreenControl& control : kControls) {
+    if (!(this->*control.shown)(control.value)) continue;
+    if (const std::string* image = Look(control)) DrawControl(console_, control, *image);
+  }
+  console_.ShowMouse();
+}
+
+Next ResultsScreen::PollUntilAction() {
+  for (;;) {
+    const PointerPoll poll = console_.MouseStatus();
+    const ScreenControl* control = TriggeredControl<ResultsScreen, Next>(kControls, *this, poll);
+    if (!control) continue;
+    PressControl(console_, *control);
+    return (this->*control->action)(control->value);
+  }
+}
 
 }  // namespace
 

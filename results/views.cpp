@@ -12,13 +12,12 @@ namespace qm {
 namespace {
 
 constexpr int kFirstListRow = 7;
-constexpr int kPointsArrowsX = 586;
-constexpr int kCategoryArrowsX = 520;
 
 // Both scroll arrows of a list, level with its first and its last row.
 std::string ArrowsAt(int x_px) {
   const std::string x = std::to_string(x_px);
-  return "BM" + x + ",84" + images::ArrowUp + "BM" + x + ",238" + images::ArrowDown;
+  return "BM" + x + "," + std::to_string(kArrowUpY) + images::ArrowUp + "BM" + x + "," +
+         std::to_string(kArrowDownY) + images::ArrowDown;
 }
 
 SeasonFigures FiguresOf(const ResultsState& state) {
@@ -139,8 +138,6 @@ void DrawDriverView(Console& console, ResultsState& state) {
             FormatTemplate("Top 10's = #### (###.##%)",
                            {long{d.top10s}, Percentage(d.top10s, total_races)}));
   }
-  DrawButton(console, 20, 31, "Previous", 237, 265, images::Raised70x10);
-  DrawButton(console, 20, 45, "Next", 330, 265, images::Raised70x10);
 }
 
 }  // namespace

@@ -12,6 +12,12 @@
 namespace qm {
 
 constexpr int kWindowRows = 12;  // list rows shown at once
+// The anchors of the scroll arrows: the standings' pair and the category
+// views' pair, each level with the first and the last row of the window.
+constexpr int kPointsArrowsX = 586;
+constexpr int kCategoryArrowsX = 520;
+constexpr int kArrowUpY = 84;
+constexpr int kArrowDownY = 238;
 
 // The state of the results screen.
 struct ResultsState {
@@ -26,7 +32,8 @@ struct ResultsState {
 
 // Draws view state.view. The standings and the category views keep
 // first_visible_row inside their list; the category views set view_row_count;
-// the driver page wraps driver_index around the table.
+// the driver page wraps driver_index around the table (its Previous and Next
+// buttons belong to the screen's controls).
 void DrawView(Console& console, ResultsState& state);
 
 }  // namespace qm

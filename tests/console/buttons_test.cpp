@@ -174,12 +174,13 @@ TEST_F(ButtonsTest, PressButtonDrawsTheSunkenImageOfItsStyle) {
       {100, nullptr, images::Raised108x10},
   };
   for (const auto& entry : styles) {
-    EXPECT_EQ(PressedImage(entry.style), entry.image) << entry.style;
+    const auto style = static_cast<PressStyle>(entry.style);
+    EXPECT_EQ(PressedImage(style), entry.image) << entry.style;
     console.ClearScreen();
     console.ShowMouse();
     DrawButton(console, 2, 5, "Go", 28, 8, entry.raised);
     const Pixels raised = display().pixels;
-    PressButton(console, 2, 5, "Go", 28, 8, entry.style, false);
+    PressButton(console, 2, 5, "Go", 28, 8, style, false);
     const Pixels sunken = entry.image ? Alone(*entry.image, 28, 8) : Pixels{};
     int wrong = 0, white = 0;
     for (int py = 0; py < kScreenHeightPx; ++py) {
@@ -206,7 +207,7 @@ TEST_F(ButtonsTest, PressButtonDrawsTheSunkenImageOfItsStyle) {
 }
 
 TEST_F(ButtonsTest, PressButtonWithWaitPausesOneSecond) {
-  PressButton(console, 23, 66, "Exit", 462, 302, 0, true);
+  PressButton(console, 23, 66, "Exit", 462, 302, PressStyle::kSunken150x20, true);
   EXPECT_EQ(host.pauses, std::vector<int>{1});
   EXPECT_EQ(std::string(&display().grid[22 * 80 + 65], 4), "Exit");
 }
