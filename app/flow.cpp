@@ -7,12 +7,14 @@
 #include "discovery/selection.h"
 #include "host/run_error.h"
 #include "results/results_screen.h"
+#include "season/season_file.h"
 
 namespace qm {
 
 namespace {
 
 constexpr int kRaceFileCount = 500;
+constexpr size_t kMaxShownFiles = 500;
 // Clean-up steps: 0 the message, 1 and 2 HISTORY.TXT and SEASON.TXT, then one
 // step per race file, then "Done".
 constexpr int kFirstRaceFileStep = 3;
@@ -43,7 +45,7 @@ int ProgramFlow::Run() {
     } catch (const RunError& error) {
       // Open files are closed as the failed stage unwinds.
       try {
-        stage = ErrorTrap(error.code());
+        stage = ErrorTrap(error);
       } catch (const std::exception& failure) {
         std::fprintf(stderr, "quillmark: error %d, then: %s\n", error.code(), failure.what());
         return kExitErrorScreen;
@@ -83,13 +85,24 @@ ProgramFlow::Stage ProgramFlow::StartUp() {
   WriteAt(console_, 9, 18, "Searching for Standings files...", false);
   files_ = std::make_unique<DataFiles>(FindDataDir(console_));
   console_.SetTitleFolder(FolderName(files_->DataDir()));
+  if (!files_->LockFolder()) {
+    ShowAnotherInstance();
+    exit_status_ = kExitErrorScreen;
+    return Stage::kEnd;
+  }
+  files_->RemoveStaleTemporaryFiles();
   return Stage::kRescan;
 }
 
 ProgramFlow::Stage ProgramFlow::Rescan() {
   console_.ClearScreen();
   WriteAt(console_, 9, 18, "Searching for Standings files...", false);
-  std::vector<std::string> found = ScanStandingsFiles(console_, *files_);
+  std::vector<std::string> found = ScanStandingsFiles(console_, *files_, kMaxShownFiles);
+  if (files_->StandingsFileCount() > found.size() && !told_file_limit_) {
+    std::fprintf(stderr, "quillmark: %zu standings files found; only the first %zu are offered\n",
+                 files_->StandingsFileCount(), found.size());
+    told_file_limit_ = true;
+  }
   // With no file the messages stay visible behind the selection screen.
   if (!found.empty()) console_.ClearScreen();
   chosen_files_.clear();
@@ -132,8 +145,9 @@ ProgramFlow::Stage ProgramFlow::CleanUp() {
     } else if (step == 2) {
       files_->RemoveIfExists("SEASON.TXT");
     } else if (step < kDoneStep) {
-      files_->Remove("RACE" + DigitsText(step - kFirstRaceFileStep + 1) + ".TXT");
+      files_->RemoveIfExists(RaceFileName(step - kFirstRaceFileStep + 1));
     } else {
+      files_->RemoveStaleTemporaryFiles();
       console_.WriteText("Done", true);
       console_.PauseSeconds(1);
       console_.ClearScreen();
@@ -144,15 +158,42 @@ ProgramFlow::Stage ProgramFlow::CleanUp() {
   return Stage::kEnd;
 }
 
-ProgramFlow::Stage ProgramFlow::ErrorTrap(int code) {
+ProgramFlow::Stage ProgramFlow::ErrorTrap(const RunError& error) {
+  const int code = error.code();
   if (code == kOverflow) {
+    waiting_error_ = &error;
     ShowOverflowWarning();
+    waiting_error_ = nullptr;
     return Stage::kRescan;
   }
   if (code == kFileNotFound && cleaning_up_) return Stage::kCleanUp;  // the next step
-  ShowErrorScreen(code);
+  std::fprintf(stderr, "%s\n", ErrorLine(code, error.detail()).c_str());
   exit_status_ = kExitErrorScreen;
+  waiting_error_ = &error;
+  ShowErrorScreen(code);
+  waiting_error_ = nullptr;
   return Stage::kEnd;
+}
+
+bool ProgramFlow::ReportWaitingError() const {
+  if (waiting_error_ == nullptr) return false;
+  // The error screen's own line is already out.
+  if (waiting_error_->code() == kOverflow) {
+    std::fprintf(stderr, "%s\n", ErrorLine(kOverflow, waiting_error_->detail()).c_str());
+  }
+  return true;
+}
+
+void ProgramFlow::ShowAnotherInstance() {
+  constexpr std::string_view kMessage = "Another Quillmark is working in this folder.";
+  std::fprintf(stderr, "quillmark: %s\n", std::string(kMessage).c_str());
+  console_.ClearScreen();
+  console_.SoundBell();
+  console_.SetTextCursor(16, 15);
+  console_.SetTextColor(15);
+  console_.WriteText(kMessage, true);
+  console_.SetTextColor(7);
+  console_.PauseSeconds(5);
 }
 
 void ProgramFlow::ShowOverflowWarning() {

@@ -8,6 +8,7 @@
 
 #include "console/screen.h"
 #include "host/files.h"
+#include "host/run_error.h"
 #include "season/calculation.h"
 
 namespace qm {
@@ -22,6 +23,10 @@ class ProgramFlow {
 
   // Runs the program from start-up to its end; returns the exit status.
   int Run();
+  // For a run whose input ran out inside Run: true when the error screen or
+  // the overflow warning waited for a key; the warning's error line is
+  // printed on stderr then (the error screen printed its own).
+  bool ReportWaitingError() const;
 
  private:
   enum class Stage { kStartUp, kRescan, kCalculate, kResults, kCleanUp, kEnd };
@@ -35,7 +40,8 @@ class ProgramFlow {
   Stage BeginCleanUp();  // the clean-up stage from its first step
 
   // The error trap: decides by the code where the run goes on.
-  Stage ErrorTrap(int code);
+  Stage ErrorTrap(const RunError& error);
+  void ShowAnotherInstance();
   void ShowOverflowWarning();
   void ShowErrorScreen(int code);
 
@@ -47,6 +53,8 @@ class ProgramFlow {
   bool cleaning_up_ = false;  // CleaningUp
   int clean_up_step_ = 0;     // the next step of the clean-up stage
   int exit_status_ = kExitCleanedUp;
+  const RunError* waiting_error_ = nullptr;  // its screen waits for a key
+  bool told_file_limit_ = false;
 };
 
 }  // namespace qm

@@ -16,7 +16,11 @@ namespace {
 int RunFlow(Host& host) {
   Console console(host);
   ProgramFlow flow(console, QM_MAINTAINER_CONTACT);
-  return flow.Run();
+  try {
+    return flow.Run();
+  } catch (const ScriptExhausted&) {
+    return flow.ReportWaitingError() ? kExitErrorScreen : kExitScriptDone;
+  }
 }
 
 int BadScript(const std::string& path, const ScriptError& error) {
@@ -38,8 +42,6 @@ int RunScript(const std::string& path) {
   ScriptedHost host(std::move(steps));
   try {
     return RunFlow(host);
-  } catch (const ScriptExhausted&) {
-    return kExitScriptDone;
   } catch (const ScriptError& error) {
     // A shot or grid step whose file cannot be written is a bad script line.
     return BadScript(path, error);
@@ -57,17 +59,24 @@ int RunInteractive() {
   return RunFlow(*host);
 }
 
+// Prints the text of --help or --version; a standard output that cannot take
+// it (a full disk) fails the run.
+int PrintOut(const std::string& text) {
+  std::cout << text << std::flush;
+  if (std::cout) return 0;
+  std::fprintf(stderr, "quillmark: cannot write to standard output\n");
+  return 1;
+}
+
 }  // namespace
 
 int RunProgram(const std::vector<std::string>& args) {
   Options options = ParseOptions(args);
   switch (options.mode) {
     case Options::Mode::kHelp:
-      std::cout << UsageText();
-      return 0;
+      return PrintOut(UsageText());
     case Options::Mode::kVersion:
-      std::cout << "quillmark " << QM_VERSION << "\n";
-      return 0;
+      return PrintOut(std::string("quillmark ") + QM_VERSION + "\n");
     case Options::Mode::kUsageError:
       std::fprintf(stderr, "quillmark: %s\n%s", options.error.c_str(), UsageText().c_str());
       return kExitUsage;

@@ -14,8 +14,8 @@ std::string FindDataDir(Console& console) {
   return DataFiles::CurrentDirectory();
 }
 
-std::vector<std::string> ScanStandingsFiles(Console& console, DataFiles& files) {
-  std::vector<std::string> found = files.ListStandingsFiles(500);
+std::vector<std::string> ScanStandingsFiles(Console& console, DataFiles& files, size_t max_count) {
+  std::vector<std::string> found = files.ListStandingsFiles(max_count);
   if (found.empty()) {
     console.SoundBell();
     console.SetTextCursor(15, 28);

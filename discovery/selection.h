@@ -13,9 +13,10 @@ namespace qm {
 // Resets the pointer, sets its ratio and returns the working directory.
 std::string FindDataDir(Console& console);
 
-// Lists the standings files of the data directory (FoundFiles). With none it
-// sounds the bell and writes "No *.STN files were found." at (15, 28).
-std::vector<std::string> ScanStandingsFiles(Console& console, DataFiles& files);
+// Lists the first `max_count` standings files of the data directory
+// (FoundFiles). With none it sounds the bell and writes "No *.STN files were
+// found." at (15, 28).
+std::vector<std::string> ScanStandingsFiles(Console& console, DataFiles& files, size_t max_count);
 
 enum class SelectionExit { kCalculate, kExit };
 struct SelectionResult {

@@ -2,15 +2,18 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <set>
 #include <tuple>
+#include <unordered_set>
 
 #include "host/run_error.h"
 
@@ -24,9 +27,14 @@ constexpr size_t kMaxReadBytes = size_t{64} << 20;
 constexpr size_t kWriteBufferBytes = size_t{64} << 10;
 constexpr size_t kMaxShownChars = 8;
 constexpr size_t kAliasStemChars = 6;
+constexpr std::string_view kStandingsExtension = ".STN";
+// Temporary files are "~QM<pid>_<serial>.TMP": short and fixed in form, so no
+// name the user chose can make one collide or overflow.
+constexpr std::string_view kTempPrefix = "~QM";
+constexpr std::string_view kTempSuffix = ".TMP";
 
 [[noreturn]] void ThrowErrno(int err, const std::string& what) {
-  throw RunError(ErrorCodeFromErrno(err), what + ": " + std::strerror(err));
+  throw RunError(ErrorCodeFromErrno(err), what);
 }
 
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -58,6 +66,15 @@ void RequireBareName(const std::string& name) {
   }
 }
 
+// Retries a system call that a caught signal interrupted.
+template <typename Call>
+auto RetryOnInterrupt(Call call) {
+  for (;;) {
+    auto result = call();
+    if (result >= 0 || errno != EINTR) return result;
+  }
+}
+
 // Closes a descriptor on every way out of a scope.
 class FdGuard {
  public:
@@ -73,49 +90,56 @@ class FdGuard {
   int fd_;
 };
 
-class DirGuard {
- public:
-  explicit DirGuard(const std::string& path) : dir_(::opendir(path.c_str())) {
-    if (dir_ == nullptr) ThrowErrno(errno, "cannot list " + path);
-  }
-  ~DirGuard() { ::closedir(dir_); }
-  DirGuard(const DirGuard&) = delete;
-  DirGuard& operator=(const DirGuard&) = delete;
-  DIR* get() const { return dir_; }
-
- private:
-  DIR* dir_;
-};
-
-// Calls `visit(name)` for every entry but "." and "..".
+// Calls `visit(name)` for every entry of the folder but "." and "..", read
+// from its own open description so that the folder's descriptor stays as it is.
 template <typename Visit>
-void ForEachEntry(const DirGuard& dir, const std::string& path, Visit visit) {
+void ForEachEntry(int dir_fd, const std::string& shown_dir, Visit visit) {
+  const int fd =
+      RetryOnInterrupt([&] { return ::openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  if (fd < 0) ThrowErrno(errno, "listing " + shown_dir);
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    const int err = errno;
+    ::close(fd);
+    ThrowErrno(err, "listing " + shown_dir);
+  }
+  std::unique_ptr<DIR, int (*)(DIR*)> closer(dir, ::closedir);
   for (;;) {
     errno = 0;
-    const dirent* entry = ::readdir(dir.get());
+    const dirent* entry = ::readdir(dir);
     if (entry == nullptr) {
-      if (errno != 0) ThrowErrno(errno, "cannot list " + path);
+      if (errno != 0) ThrowErrno(errno, "listing " + shown_dir);
       return;
     }
-    std::string_view name = entry->d_name;
-    if (name != "." && name != "..") visit(std::string(name));
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") visit(name);
   }
 }
 
-// A file being written. Writes are buffered; the first failure closes the
-// file (a replacing file is also removed) and throws.
-class PosixOutputFile final : public OutputFile {
+// A file being written to a temporary name in the folder. Writes are
+// buffered; Close renames it over the target. A working file left unfinished
+// (abandoned, or a failed write) still takes the name with what reached the
+// disk, as a file written in place would; a report's temporary file is
+// removed instead, so that its old content stays.
+class TemporaryOutputFile final : public OutputFile {
  public:
-  // `target` is empty for a file written in place; otherwise `path` is a
-  // temporary file that becomes `target` on a successful Close.
-  PosixOutputFile(int fd, std::string path, std::string target)
-      : fd_(fd), path_(std::move(path)), target_(std::move(target)) {}
+  TemporaryOutputFile(int dir_fd, int fd, std::string temp, std::string target, std::string where,
+                      bool is_report)
+      : dir_fd_(dir_fd),
+        fd_(fd),
+        temp_(std::move(temp)),
+        target_(std::move(target)),
+        where_(std::move(where)),
+        is_report_(is_report) {}
 
-  ~PosixOutputFile() override {
+  ~TemporaryOutputFile() override {
     if (fd_ < 0) return;
     ::close(fd_);
-    if (replacing()) ::unlink(path_.c_str());
+    GiveUp();
   }
+
+  TemporaryOutputFile(const TemporaryOutputFile&) = delete;
+  TemporaryOutputFile& operator=(const TemporaryOutputFile&) = delete;
 
   void Write(std::string_view bytes) override {
     if (fd_ < 0) return;
@@ -126,26 +150,23 @@ class PosixOutputFile final : public OutputFile {
   void Close() override {
     if (fd_ < 0) return;
     Flush();
-    if (replacing() && ::fsync(fd_) != 0) Fail(errno);
+    if (is_report_ && ::fsync(fd_) != 0) Fail(errno);
     const int fd = fd_;
     fd_ = -1;
     // Linux releases the descriptor even when close reports EINTR.
     if (::close(fd) != 0 && errno != EINTR) {
       const int err = errno;
-      if (replacing()) ::unlink(path_.c_str());
-      ThrowErrno(err, "cannot write " + Shown());
+      GiveUp();
+      ThrowErrno(err, "writing " + where_);
     }
-    if (replacing() && ::rename(path_.c_str(), target_.c_str()) != 0) {
+    if (::renameat(dir_fd_, temp_.c_str(), dir_fd_, target_.c_str()) != 0) {
       const int err = errno;
-      ::unlink(path_.c_str());
-      ThrowErrno(err, "cannot replace " + target_);
+      ::unlinkat(dir_fd_, temp_.c_str(), 0);
+      ThrowErrno(err, "writing " + where_);
     }
   }
 
  private:
-  bool replacing() const { return !target_.empty(); }
-  const std::string& Shown() const { return replacing() ? target_ : path_; }
-
   void Flush() {
     size_t done = 0;
     while (done < buffer_.size()) {
@@ -163,22 +184,25 @@ class PosixOutputFile final : public OutputFile {
     ::close(fd_);
     fd_ = -1;
     buffer_.clear();
-    if (replacing()) ::unlink(path_.c_str());
-    ThrowErrno(err, "cannot write " + Shown());
+    GiveUp();
+    ThrowErrno(err, "writing " + where_);
   }
 
+  // The temporary file once it is closed unfinished.
+  void GiveUp() const {
+    if (is_report_ || ::renameat(dir_fd_, temp_.c_str(), dir_fd_, target_.c_str()) != 0) {
+      ::unlinkat(dir_fd_, temp_.c_str(), 0);
+    }
+  }
+
+  int dir_fd_;
   int fd_;
-  std::string path_;
+  std::string temp_;
   std::string target_;
+  std::string where_;  // the target and its folder, for messages
+  bool is_report_;
   std::string buffer_;
 };
-
-int OpenForWriting(const std::string& path, int extra_flags) {
-  for (;;) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | extra_flags, 0666);
-    if (fd >= 0 || errno != EINTR) return fd;
-  }
-}
 
 // One standings file while its shown name is being chosen.
 struct StandingsEntry {
@@ -189,11 +213,12 @@ struct StandingsEntry {
   std::string shown;
 };
 
-// "first six characters ~ digits", with bytes a name cannot hold dropped
-// (blanks, dots) or replaced by "_", shortened so the alias stays 8 long.
-std::string AliasFor(const std::string& upper_base, int number) {
+// The part of an alias before "~": the bytes a name can hold, others dropped
+// (blanks, dots) or replaced by "_", at most six.
+std::string AliasStem(const std::string& upper_base) {
   std::string stem;
   for (char c : upper_base) {
+    if (stem.size() == kAliasStemChars) break;
     if (IsShowableNameByte(c)) {
       stem += c;
     } else if (c != ' ' && c != '.') {
@@ -201,169 +226,245 @@ std::string AliasFor(const std::string& upper_base, int number) {
     }
   }
   if (stem.empty()) stem = "_";
+  return stem;
+}
+
+// "stem ~ number", the stem shortened so the alias stays 8 long.
+std::string AliasFor(const std::string& stem, int number) {
   const std::string suffix = "~" + std::to_string(number);
   const size_t stem_chars =
-      std::min({stem.size(), kAliasStemChars,
-                suffix.size() < kMaxShownChars ? kMaxShownChars - suffix.size() : size_t{1}});
+      std::min(stem.size(), suffix.size() < kMaxShownChars ? kMaxShownChars - suffix.size() : 1);
   return stem.substr(0, stem_chars) + suffix;
 }
 
 // Gives every entry a unique shown name: names that fit keep themselves
 // (the one already in upper case first), then the rest get aliases that
-// avoid every name in use.
+// avoid every name in use. Each stem counts on from its last alias, so many
+// long names sharing a stem are numbered in one pass.
 void AssignShownNames(std::vector<StandingsEntry>& entries) {
   std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
     return std::tie(a.upper_base, b.exact, a.disk_name) <
            std::tie(b.upper_base, a.exact, b.disk_name);
   });
-  std::set<std::string> taken;
+  std::unordered_set<std::string> taken;
   for (auto& entry : entries) {
     if (entry.fits && taken.insert(entry.upper_base).second) entry.shown = entry.upper_base;
   }
+  std::unordered_map<std::string, int> last_number;  // per stem
   for (auto& entry : entries) {
-    for (int number = 1; entry.shown.empty(); ++number) {
-      std::string alias = AliasFor(entry.upper_base, number);
-      if (taken.insert(alias).second) entry.shown = std::move(alias);
+    if (!entry.shown.empty()) continue;
+    const std::string stem = AliasStem(entry.upper_base);
+    int& number = last_number[stem];
+    for (;;) {
+      std::string alias = AliasFor(stem, ++number);
+      if (taken.insert(alias).second) {
+        entry.shown = std::move(alias);
+        break;
+      }
     }
   }
 }
 
 bool HasStandingsExtension(std::string_view name) {
-  return name.size() >= 4 && EqualsNoCase(name.substr(name.size() - 4), ".STN");
+  return name.size() >= kStandingsExtension.size() &&
+         EqualsNoCase(name.substr(name.size() - kStandingsExtension.size()), kStandingsExtension);
 }
+
+// The process id in a name of the temporary files' form, or 0.
+pid_t TemporaryFileOwner(std::string_view name) {
+  if (!name.starts_with(kTempPrefix) || !name.ends_with(kTempSuffix)) return 0;
+  name = name.substr(kTempPrefix.size(), name.size() - kTempPrefix.size() - kTempSuffix.size());
+  const size_t separator = name.find('_');
+  if (separator == std::string_view::npos || separator == 0 || separator + 1 == name.size()) {
+    return 0;
+  }
+  const auto all_digits = [](std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!all_digits(name.substr(0, separator)) || !all_digits(name.substr(separator + 1))) return 0;
+  pid_t pid = 0;
+  const auto [end, err] = std::from_chars(name.data(), name.data() + separator, pid);
+  return err == std::errc() && end == name.data() + separator ? pid : 0;
+}
+
+bool ProcessIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 }  // namespace
 
-DataFiles::DataFiles(std::string data_dir) : data_dir_(std::move(data_dir)) {}
+DataFiles::DataFiles(std::string data_dir) : data_dir_(std::move(data_dir)) {
+  dir_fd_ = RetryOnInterrupt(
+      [&] { return ::open(data_dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  if (dir_fd_ < 0) ThrowErrno(errno, "opening " + data_dir_);
+}
+
+DataFiles::~DataFiles() {
+  if (dir_fd_ >= 0) ::close(dir_fd_);
+}
 
 std::string DataFiles::CurrentDirectory() {
   char* cwd = ::getcwd(nullptr, 0);
-  if (cwd == nullptr) ThrowErrno(errno, "cannot read the working directory");
+  if (cwd == nullptr) ThrowErrno(errno, "reading the working directory");
   std::string path(cwd);
   std::free(cwd);
   return path;
 }
 
+bool DataFiles::LockFolder() {
+  if (RetryOnInterrupt([&] { return ::flock(dir_fd_, LOCK_EX | LOCK_NB); }) == 0) return true;
+  return errno != EWOULDBLOCK;
+}
+
 std::vector<std::string> DataFiles::ListStandingsFiles(size_t max_count) {
+  std::vector<std::string> shown = IndexStandingsFiles();
+  if (shown.size() > max_count) shown.resize(max_count);
+  return shown;
+}
+
+std::vector<std::string> DataFiles::IndexStandingsFiles() const {
   std::vector<StandingsEntry> entries;
-  {
-    DirGuard dir(data_dir_);
-    ForEachEntry(dir, data_dir_, [&](std::string name) {
-      if (!HasStandingsExtension(name)) return;
-      // Only the entry's type is looked at: a device, pipe or huge file
-      // among the names is never opened here.
-      struct stat st;
-      if (::fstatat(::dirfd(dir.get()), name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return;
-      StandingsEntry entry;
-      const std::string base = name.substr(0, name.size() - 4);
-      entry.upper_base = AsciiUpper(base);
-      entry.fits =
-          !base.empty() && base.size() <= kMaxShownChars &&
-          std::all_of(entry.upper_base.begin(), entry.upper_base.end(), IsShowableNameByte);
-      entry.exact = base == entry.upper_base;
-      entry.disk_name = std::move(name);
-      entries.push_back(std::move(entry));
-    });
-  }
+  ForEachEntry(dir_fd_, data_dir_, [&](std::string_view name) {
+    if (!HasStandingsExtension(name)) return;
+    // Only the entry's type is looked at: a device, pipe or huge file
+    // among the names is never opened here.
+    const std::string disk_name(name);
+    struct stat st;
+    if (::fstatat(dir_fd_, disk_name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return;
+    StandingsEntry entry;
+    const std::string_view base = name.substr(0, name.size() - kStandingsExtension.size());
+    entry.upper_base = AsciiUpper(base);
+    entry.fits = !base.empty() && base.size() <= kMaxShownChars &&
+                 std::all_of(entry.upper_base.begin(), entry.upper_base.end(), IsShowableNameByte);
+    entry.exact = base == entry.upper_base;
+    entry.disk_name = disk_name;
+    entries.push_back(std::move(entry));
+  });
   AssignShownNames(entries);
   std::sort(entries.begin(), entries.end(),
             [](const auto& a, const auto& b) { return a.shown < b.shown; });
 
-  aliases_.clear();
+  standings_.clear();
+  listed_ = true;
   std::vector<std::string> shown;
+  shown.reserve(entries.size());
   for (auto& entry : entries) {
-    if (shown.size() < max_count) shown.push_back(entry.shown);
-    aliases_.emplace_back(std::move(entry.shown), std::move(entry.disk_name));
+    standings_.emplace(entry.shown + std::string(kStandingsExtension), std::move(entry.disk_name));
+    shown.push_back(std::move(entry.shown));
   }
   return shown;
 }
 
-std::string DataFiles::Resolve(const std::string& name) const {
+// Every standings file has its shown name in the index, so a name in any
+// case finds its file there; a name the index lacks is taken as it stands.
+std::string DataFiles::StandingsDiskName(const std::string& name) const {
   RequireBareName(name);
-  for (const auto& [shown, disk_name] : aliases_) {
-    if (EqualsNoCase(name, shown + ".STN")) return data_dir_ + "/" + disk_name;
-  }
-  const std::string exact = data_dir_ + "/" + name;
-  struct stat st;
-  if (::lstat(exact.c_str(), &st) == 0 || errno != ENOENT) return exact;
+  if (!listed_) IndexStandingsFiles();
+  const auto found = standings_.find(AsciiUpper(name));
+  return found == standings_.end() ? name : found->second;
+}
 
-  // Several names differing only in case: the first byte by byte, so the
-  // choice does not depend on the directory's order.
-  std::string match;
-  DirGuard dir(data_dir_);
-  ForEachEntry(dir, data_dir_, [&](std::string entry) {
-    if (EqualsNoCase(entry, name) && (match.empty() || entry < match)) match = std::move(entry);
-  });
-  return match.empty() ? exact : data_dir_ + "/" + match;
+std::string DataFiles::ReadStandingsFile(const std::string& name) const {
+  const std::string disk_name = StandingsDiskName(name);
+  // Non-blocking, so that a pipe in place of a file cannot hang the open.
+  const int fd = RetryOnInterrupt(
+      [&] { return ::openat(dir_fd_, disk_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
+  return ReadOpened(fd, disk_name);
 }
 
 std::string DataFiles::ReadAll(const std::string& name) const {
-  const std::string path = Resolve(name);
-  // Non-blocking, so that a pipe in place of a file cannot hang the open.
-  FdGuard fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (fd.get() < 0) ThrowErrno(errno, "cannot open " + path);
+  RequireBareName(name);
+  const int fd = RetryOnInterrupt([&] {
+    return ::openat(dir_fd_, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+  });
+  return ReadOpened(fd, name);
+}
+
+std::string DataFiles::ReadOpened(int fd, const std::string& name) const {
+  const std::string where = name + " in " + data_dir_;
+  FdGuard guard(fd);
+  if (fd < 0) ThrowErrno(errno, "reading " + where);
   struct stat st;
-  if (::fstat(fd.get(), &st) != 0) ThrowErrno(errno, "cannot open " + path);
-  if (S_ISDIR(st.st_mode)) ThrowErrno(EISDIR, "cannot read " + path);
-  if (!S_ISREG(st.st_mode)) throw RunError(kPathFileAccessError, "not a file: " + path);
+  if (::fstat(fd, &st) != 0) ThrowErrno(errno, "reading " + where);
+  if (!S_ISREG(st.st_mode)) throw RunError(kPathFileAccessError, "reading " + where);
   if (static_cast<uint64_t>(st.st_size) > kMaxReadBytes) {
-    throw RunError(kOutOfMemory, "file too large: " + path);
+    throw RunError(kOutOfMemory, "reading " + where);
   }
 
-  std::string bytes;
-  bytes.reserve(static_cast<size_t>(st.st_size));
-  char chunk[65536];
+  // One byte of room beyond the known size, so that the read that finds the
+  // end needs no second buffer; a file that grows meanwhile is read on.
+  std::string bytes(static_cast<size_t>(st.st_size) + 1, '\0');
+  size_t size = 0;
   for (;;) {
-    const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+    if (size == bytes.size()) bytes.resize(std::min(bytes.size() * 2, kMaxReadBytes + 1));
+    const ssize_t n = ::read(fd, bytes.data() + size, bytes.size() - size);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ThrowErrno(errno, "cannot read " + path);
+      ThrowErrno(errno, "reading " + where);
     }
-    if (n == 0) return bytes;
-    if (bytes.size() + static_cast<size_t>(n) > kMaxReadBytes) {
-      throw RunError(kOutOfMemory, "file too large: " + path);
+    if (n == 0) break;
+    size += static_cast<size_t>(n);
+    if (size > kMaxReadBytes) throw RunError(kOutOfMemory, "reading " + where);
+  }
+  bytes.resize(size);
+  return bytes;
+}
+
+std::unique_ptr<OutputFile> DataFiles::CreateTemporary(const std::string& name,
+                                                       bool is_report) const {
+  RequireBareName(name);
+  static unsigned serial = 0;
+  for (int attempt = 0;; ++attempt) {
+    const std::string temp = std::string(kTempPrefix) + std::to_string(::getpid()) + "_" +
+                             std::to_string(++serial) + std::string(kTempSuffix);
+    const int fd = RetryOnInterrupt([&] {
+      return ::openat(dir_fd_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      0666);
+    });
+    if (fd >= 0) {
+      return std::make_unique<TemporaryOutputFile>(dir_fd_, fd, temp, name,
+                                                   name + " in " + data_dir_, is_report);
     }
-    bytes.append(chunk, static_cast<size_t>(n));
+    if (errno != EEXIST || attempt >= 100)
+      ThrowErrno(errno, "writing " + name + " in " + data_dir_);
   }
 }
 
 std::unique_ptr<OutputFile> DataFiles::Create(const std::string& name) const {
-  const std::string path = Resolve(name);
-  const int fd = OpenForWriting(path, O_TRUNC);
-  if (fd < 0) ThrowErrno(errno, "cannot create " + path);
-  return std::make_unique<PosixOutputFile>(fd, path, std::string());
+  return CreateTemporary(name, false);
 }
 
 std::unique_ptr<OutputFile> DataFiles::CreateReplacing(const std::string& name) const {
-  const std::string target = Resolve(name);
-  // The temporary name is short and fixed in form, so no file name the user
-  // chose can make it collide or overflow.
-  static unsigned serial = 0;
-  for (int attempt = 0;; ++attempt) {
-    const std::string temp =
-        data_dir_ + "/~QM" + std::to_string(::getpid()) + "_" + std::to_string(++serial) + ".TMP";
-    const int fd = OpenForWriting(temp, O_EXCL);
-    if (fd >= 0) return std::make_unique<PosixOutputFile>(fd, temp, target);
-    if (errno != EEXIST || attempt >= 100) ThrowErrno(errno, "cannot create " + temp);
-  }
+  return CreateTemporary(name, true);
 }
 
 bool DataFiles::Exists(const std::string& name) const {
-  const std::string path = Resolve(name);
+  RequireBareName(name);
   struct stat st;
-  if (::stat(path.c_str(), &st) == 0) return true;
+  if (::fstatat(dir_fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return true;
   if (errno == ENOENT) return false;
-  ThrowErrno(errno, "cannot look at " + path);
+  ThrowErrno(errno, "looking at " + name + " in " + data_dir_);
 }
 
 void DataFiles::Remove(const std::string& name) const {
-  const std::string path = Resolve(name);
-  if (::unlink(path.c_str()) != 0) ThrowErrno(errno, "cannot remove " + path);
+  RequireBareName(name);
+  if (::unlinkat(dir_fd_, name.c_str(), 0) != 0) {
+    ThrowErrno(errno, "removing " + name + " in " + data_dir_);
+  }
 }
 
 void DataFiles::RemoveIfExists(const std::string& name) const {
-  const std::string path = Resolve(name);
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowErrno(errno, "cannot remove " + path);
+  RequireBareName(name);
+  if (::unlinkat(dir_fd_, name.c_str(), 0) != 0 && errno != ENOENT) {
+    ThrowErrno(errno, "removing " + name + " in " + data_dir_);
+  }
+}
+
+void DataFiles::RemoveStaleTemporaryFiles() const {
+  std::vector<std::string> stale;
+  ForEachEntry(dir_fd_, data_dir_, [&](std::string_view name) {
+    const pid_t owner = TemporaryFileOwner(name);
+    if (owner > 0 && (owner == ::getpid() || ProcessIsGone(owner))) stale.emplace_back(name);
+  });
+  for (const std::string& name : stale) RemoveIfExists(name);
 }
 
 }  // namespace qm

@@ -1,12 +1,20 @@
 // The file layer: every file the program reads, writes or removes at run time
-// goes through here. Names are bare names inside the data directory; they are
-// matched without regard to case, so an existing week01.stn opens as
-// WEEK01.STN. Every failure is thrown as a RunError with its error code.
+// goes through here. Names are bare names inside the data directory, which is
+// held open from the start, so every file is reached through the same folder
+// even when it is renamed meanwhile.
+//
+// Two kinds of names: the standings files are the user's and are matched
+// without regard to case (an existing week01.stn opens as WEEK01.STN), or by
+// the short alias a listing gave them. Every other file is one the program
+// names itself (working files, reports); it is read, written and removed
+// under its exact name only, never through a link. Every failure is thrown as
+// a RunError with its error code.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace qm {
@@ -23,40 +31,71 @@ class OutputFile {
 
 class DataFiles {
  public:
-  // `data_dir` is an absolute directory path without a trailing "/".
+  // Opens the directory `data_dir` (a path without a trailing "/", kept for
+  // messages). Throws RunError when it cannot be opened as a directory.
   explicit DataFiles(std::string data_dir);
+  ~DataFiles();
+  DataFiles(const DataFiles&) = delete;
+  DataFiles& operator=(const DataFiles&) = delete;
 
   // The absolute path of the working directory, as the program was started in.
   static std::string CurrentDirectory();
 
   const std::string& DataDir() const { return data_dir_; }
 
+  // Takes an exclusive lock on the folder, held while this object lives; it
+  // leaves no file behind. False when another process holds it. A folder on a
+  // file system without locks counts as locked by this process.
+  bool LockFolder();
+
   // The shown base names of the standings files (regular files whose
   // extension is .STN in any case), sorted byte by byte, at most `max_count`.
   // A name longer than 8 characters, or one that DOS could not show, gets a
-  // unique alias (first six characters, "~", a digit); opening alias + ".STN"
-  // opens that file. Refreshes the alias table.
+  // unique alias (first six characters, "~", a number); reading alias + ".STN"
+  // reads that file. Refreshes the index of standings files.
   std::vector<std::string> ListStandingsFiles(size_t max_count);
+  // How many standings files the last listing found, `max_count` or not.
+  size_t StandingsFileCount() const { return standings_.size(); }
 
-  // Reads a whole file. Missing: 53.
+  // Reads a whole standings file, by a shown name + ".STN" or by its name on
+  // disk in any case; links to files are followed. Missing: 53; not a regular
+  // file: 75.
+  std::string ReadStandingsFile(const std::string& name) const;
+  // Reads a whole file of the program's own. Missing: 53; a link or anything
+  // but a regular file: 75.
   std::string ReadAll(const std::string& name) const;
-  // Creates the file, or empties it when it exists (an existing file of
-  // another case is reused).
+
+  // A working file: written to a fresh temporary file that replaces the name
+  // on Close (a link, pipe or file of that name is replaced, never written
+  // through). Left unfinished (abandoned, or a write failed), what reached the
+  // disk still replaces the name, as with a file written in place.
   std::unique_ptr<OutputFile> Create(const std::string& name) const;
-  // Like Create, but the content replaces the old file only when Close
-  // succeeds: it is written to a temporary name first and renamed over it.
-  // A failed write leaves the old file as it was and no partial file.
+  // A report: like Create, but the content is flushed to the disk before it
+  // replaces the old file, and only when Close succeeds; left unfinished it
+  // leaves the old file as it was and no partial file.
   std::unique_ptr<OutputFile> CreateReplacing(const std::string& name) const;
+  // True when the folder holds an entry of exactly this name.
   bool Exists(const std::string& name) const;
-  // Removes the file. Missing: 53.
+  // Removes the entry. Missing: 53.
   void Remove(const std::string& name) const;
-  // Removes the file when it exists ("if exist NAME del NAME").
+  // Removes the entry when it exists ("if exist NAME del NAME").
   void RemoveIfExists(const std::string& name) const;
+  // Removes the temporary files that a run of the program killed while saving
+  // left behind: those of this process and of processes no longer running.
+  void RemoveStaleTemporaryFiles() const;
 
  private:
-  std::string Resolve(const std::string& name) const;  // full path on disk
+  std::unique_ptr<OutputFile> CreateTemporary(const std::string& name, bool is_report) const;
+  std::string ReadOpened(int fd, const std::string& name) const;
+  std::vector<std::string> IndexStandingsFiles() const;
+  std::string StandingsDiskName(const std::string& name) const;
+
   std::string data_dir_;
-  std::vector<std::pair<std::string, std::string>> aliases_;  // shown, on disk
+  int dir_fd_ = -1;
+  // Upper-cased shown name + ".STN" -> the name on disk, from the last listing
+  // (made on the first read when nothing was listed before).
+  mutable std::unordered_map<std::string, std::string> standings_;
+  mutable bool listed_ = false;
 };
 
 }  // namespace qm

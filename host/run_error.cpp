@@ -4,6 +4,59 @@
 
 namespace qm {
 
+const char* ErrorMeaning(int code) {
+  switch (code) {
+    case kIllegalFunctionCall:
+      return "illegal function call";
+    case kOverflow:
+      return "overflow";
+    case kOutOfMemory:
+      return "out of memory";
+    case kDivisionByZero:
+      return "division by zero";
+    case kOutOfStringSpace:
+      return "out of string space";
+    case kBadFileNameOrNumber:
+      return "bad file name or number";
+    case kFileNotFound:
+      return "file not found";
+    case kBadFileMode:
+      return "bad file mode";
+    case kFileAlreadyOpen:
+      return "file already open";
+    case kDeviceIoError:
+      return "device I/O error";
+    case kDiskFull:
+      return "disk full";
+    case kInputPastEnd:
+      return "input past end of file";
+    case kBadFileName:
+      return "bad file name";
+    case kTooManyFiles:
+      return "too many files";
+    case kDeviceUnavailable:
+      return "device unavailable";
+    case kPermissionDenied:
+      return "permission denied";
+    case kDiskNotReady:
+      return "disk not ready";
+    case kDiskMediaError:
+      return "disk-media error";
+    case kPathFileAccessError:
+      return "path/file access error";
+    case kPathNotFound:
+      return "path not found";
+    default:
+      return "unprintable error";
+  }
+}
+
+std::string ErrorLine(int code, const std::string& detail) {
+  std::string line = "quillmark: Error# " + std::to_string(code) + " (" + ErrorMeaning(code) + ")";
+  if (!detail.empty()) line += " " + detail;
+  return line;
+}
+
 // Errors that no row names are split by what they usually mean: a refusal
 // tied to the file or its place (exists, busy, not empty, link loops) is a
 // path or file access error (75); anything else went wrong below the program

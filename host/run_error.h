@@ -40,12 +40,23 @@ class RunError : public std::runtime_error {
   explicit RunError(int16_t code, const std::string& detail = {})
       : std::runtime_error("Error# = " + std::to_string(code) +
                            (detail.empty() ? "" : " (" + detail + ")")),
-        code_(code) {}
+        code_(code),
+        detail_(detail) {}
   int16_t code() const { return code_; }
+  // What failed, e.g. "writing HISTORY.TXT in /home/ann/season"; may be empty.
+  const std::string& detail() const { return detail_; }
 
  private:
   int16_t code_;
+  std::string detail_;
 };
+
+// What an error code means, in a few lower-case words ("disk full").
+const char* ErrorMeaning(int code);
+
+// The one line that reports an error outside the screen:
+// "quillmark: Error# 70 (permission denied) writing HISTORY.TXT in /data".
+std::string ErrorLine(int code, const std::string& detail);
 
 // Maps a POSIX errno value to the error code of the table above.
 int16_t ErrorCodeFromErrno(int err);

@@ -1,7 +1,11 @@
 // Whole runs of the program under the automation mode: the file selection
 // screen, the clean-up, the error trap's screens and the exit statuses.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -154,6 +158,58 @@ TEST(Automation, FilesWithoutTheHeadingReturnToAFreshSelection) {
   EXPECT_EQ(dir.GridLines("fresh.grid"), ExpectedGrid(fresh));
 }
 
+TEST(Automation, AScriptEndingWhileAnErrorWaitsEndsAsTheErrorScreenWithItsLineOnStderr) {
+  SeasonDir dir;
+  dir.Write("SHORT.STN", "one line\r\n");
+  std::string errors;
+  EXPECT_EQ(dir.RunScript(ClickFile(1) + kCalculate, &errors), 1);
+  EXPECT_EQ(errors, "quillmark: Error# 62 (input past end of file)\n");
+
+  SeasonDir overflow;
+  for (int i = 1; i <= 178; ++i) {  // passes the points limit, as above
+    char name[16];
+    std::snprintf(name, sizeof name, "W%03d.STN", i);
+    overflow.Write(name, StandingsFile({{1, 1, "Avery Ashgrove", 1, 1}}));
+  }
+  EXPECT_EQ(overflow.RunScript(std::string(kSelectAll) + kCalculate, &errors), 1);
+  EXPECT_EQ(errors, "quillmark: Error# 6 (overflow) points limit\n");
+}
+
+TEST(Automation, ErrorScreensNameTheFileAndFolderOnStderr) {
+  SeasonDir dir;
+  dir.Write("R01.STN", Race());
+  std::filesystem::create_directory(dir.File("HISTORY.TXT"));  // cannot be replaced
+  std::string errors;
+  EXPECT_EQ(dir.RunScript(ClickFile(1) + kCalculate + "key A\n", &errors), 1);
+  EXPECT_EQ(errors, "quillmark: Error# 75 (path/file access error) writing HISTORY.TXT in " +
+                        dir.path() + "\n");
+}
+
+TEST(Automation, ASecondInstanceInTheSameFolderIsRefusedAndTouchesNothing) {
+  SeasonDir dir;
+  dir.Write("R01.STN", Race());
+  dir.Write("HISTORY.TXT", "the first instance's\r\n");
+  const int held = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  std::string errors;
+  EXPECT_EQ(dir.RunScript("grid refused.grid\n" + std::string(kSelectionExit), &errors), 1);
+  ::close(held);
+  EXPECT_EQ(errors, "quillmark: Another Quillmark is working in this folder.\n");
+  EXPECT_EQ(dir.Read("HISTORY.TXT"), "the first instance's\r\n");
+  EXPECT_FALSE(dir.Exists("refused.grid"));  // the message takes no input
+}
+
+TEST(Automation, AStaleTemporaryFileIsRemovedAtTheStartAndTheCleanUp) {
+  SeasonDir dir;
+  dir.Write("R01.STN", Race());
+  dir.Write("~QM999999999_1.TMP", "left by a killed save");
+  std::string script = "grid start.grid\n";
+  script += kSelectionExit;
+  ASSERT_EQ(dir.RunScript(script), 0);
+  EXPECT_FALSE(dir.Exists("~QM999999999_1.TMP"));
+}
+
 TEST(Automation, ExitStatusesOfUsageAndScripts) {
   SeasonDir dir;
   std::string errors;
@@ -174,6 +230,16 @@ TEST(Automation, ExitStatusesOfUsageAndScripts) {
   }
   EXPECT_EQ(exit_status("--version"), 0);
   EXPECT_EQ(exit_status("--help"), 0);
+}
+
+TEST(Automation, HelpAndVersionOnAFullStandardOutputFail) {
+  struct stat st;
+  if (::stat("/dev/full", &st) != 0 || !S_ISCHR(st.st_mode)) GTEST_SKIP() << "no /dev/full";
+  for (const char* option : {"--help", "--version"}) {
+    const int status = std::system(
+        ("'" + std::string(QM_BINARY) + "' " + option + " >/dev/full 2>/dev/null").c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << option;
+  }
 }
 
 }  // namespace

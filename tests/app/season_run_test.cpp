@@ -116,5 +116,16 @@ TEST(SeasonRun, SavesEveryReportAndCleansUp) {
   }
 }
 
+TEST(SeasonRun, KeepsTheUsersFilesThatShareANameInAnotherCase) {
+  SeasonDir dir;
+  WriteSeason(dir);
+  const char* users[] = {"history.txt", "Season.txt", "race1.txt", "points.txt", "summary.txt"};
+  for (const char* name : users) dir.Write(name, "the user's own\n");
+  ASSERT_EQ(dir.RunScript(kScript), 0);
+  for (const char* name : users) EXPECT_EQ(dir.Read(name), "the user's own\n") << name;
+  EXPECT_TRUE(dir.Exists("POINTS.TXT"));
+  EXPECT_TRUE(dir.Exists("SUMMARY.TXT"));
+}
+
 }  // namespace
 }  // namespace qm::testing

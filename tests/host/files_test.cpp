@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,23 +49,26 @@ TEST(ErrorCodeFromErrno, MapsTheSystemErrors) {
   for (const auto& [err, code] : cases) EXPECT_EQ(ErrorCodeFromErrno(err), code) << err;
 }
 
-TEST(DataFiles, MatchesNamesWithoutRegardToCasePreferringTheExactName) {
+TEST(DataFiles, MatchesStandingsNamesWithoutRegardToCaseAndItsOwnNamesExactly) {
   TempDir dir;
   dir.Put("week01.stn", "lower");
   dir.Put("HISTORY.TXT", "upper");
   dir.Put("history.txt", "lower");
   DataFiles files(dir.path());
 
-  EXPECT_EQ(files.ReadAll("WEEK01.STN"), "lower");
-  EXPECT_EQ(files.ReadAll("history.txt"), "lower");
+  EXPECT_EQ(files.ReadStandingsFile("WEEK01.STN"), "lower");
+  EXPECT_EQ(files.ReadStandingsFile("week01.stn"), "lower");
   EXPECT_EQ(files.ReadAll("HISTORY.TXT"), "upper");
-  EXPECT_EQ(files.ReadAll("History.Txt"), "upper");  // first of the two byte by byte
-  EXPECT_TRUE(files.Exists("Week01.Stn"));
+  EXPECT_EQ(files.ReadAll("history.txt"), "lower");
+  EXPECT_EQ(CodeOf([&] { files.ReadAll("History.Txt"); }), kFileNotFound);
+  EXPECT_EQ(CodeOf([&] { files.ReadAll("WEEK01.STN"); }), kFileNotFound);
+  EXPECT_FALSE(files.Exists("Week01.Stn"));
 }
 
-TEST(DataFiles, CreateEmptiesAnExistingFileOfAnotherCase) {
+TEST(DataFiles, TheUsersFilesOfAnotherCaseAreNeverTouched) {
   TempDir dir;
-  dir.Put("season.txt", "an older and longer content");
+  dir.Put("season.txt", "the user's");
+  dir.Put("race1.txt", "the user's");
   DataFiles files(dir.path());
 
   auto out = files.Create("SEASON.TXT");
@@ -72,9 +76,12 @@ TEST(DataFiles, CreateEmptiesAnExistingFileOfAnotherCase) {
   out->Close();
   out->Close();  // a second Close does nothing
   out->Write("ignored");
+  files.RemoveIfExists("RACE1.TXT");
+  EXPECT_EQ(CodeOf([&] { files.Remove("RACE1.TXT"); }), kFileNotFound);
 
-  EXPECT_EQ(Entries(dir), std::set<std::string>{"season.txt"});
-  EXPECT_EQ(dir.Get("season.txt"), "new\r\n");
+  EXPECT_EQ(Entries(dir), (std::set<std::string>{"season.txt", "race1.txt", "SEASON.TXT"}));
+  EXPECT_EQ(dir.Get("SEASON.TXT"), "new\r\n");
+  EXPECT_EQ(dir.Get("season.txt"), "the user's");
 }
 
 TEST(DataFiles, MissingFilesAndBadNames) {
@@ -99,23 +106,140 @@ TEST(DataFiles, MissingFilesAndBadNames) {
   EXPECT_EQ(CodeOf([&] { DataFiles(dir / "VICTIM.TXT").ListStandingsFiles(500); }), kPathNotFound);
 }
 
-TEST(DataFiles, RemovesFilesOfAnyCase) {
-  TempDir dir;
-  dir.Put("race1.txt", "x");
-  dir.Put("RACE2.TXT", "x");
-  DataFiles files(dir.path());
-  files.RemoveIfExists("RACE1.TXT");
-  files.Remove("race2.txt");
-  EXPECT_TRUE(Entries(dir).empty());
-}
-
 TEST(DataFiles, ReadsNoDirectoryOrPipeAsAFile) {
   TempDir dir;
   std::filesystem::create_directory(dir / "SUB.TXT");
   ASSERT_EQ(::mkfifo((dir / "PIPE.TXT").c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo((dir / "PIPE.STN").c_str(), 0644), 0);
   DataFiles files(dir.path());
   EXPECT_EQ(CodeOf([&] { files.ReadAll("SUB.TXT"); }), kPathFileAccessError);
   EXPECT_EQ(CodeOf([&] { files.ReadAll("PIPE.TXT"); }), kPathFileAccessError);  // no hang
+  EXPECT_EQ(CodeOf([&] { files.ReadStandingsFile("PIPE.STN"); }), kPathFileAccessError);
+}
+
+// What may lie under the name of a file the program writes, pointing out of
+// the folder where it can.
+enum class Planted { kSymlink, kHardLink, kDanglingLink, kFifo };
+
+void Plant(Planted kind, const TempDir& dir, const std::string& name, const TempDir& outside) {
+  const std::string victim = outside / "victim";
+  switch (kind) {
+    case Planted::kSymlink:
+      std::filesystem::create_symlink(victim, dir / name);
+      break;
+    case Planted::kHardLink:
+      std::filesystem::create_hard_link(victim, dir / name);
+      break;
+    case Planted::kDanglingLink:
+      std::filesystem::create_symlink(outside / "created", dir / name);
+      break;
+    case Planted::kFifo:
+      ASSERT_EQ(::mkfifo((dir / name).c_str(), 0644), 0);
+      break;
+  }
+}
+
+TEST(DataFiles, WritesReplaceWhateverLiesUnderTheNameAndNeverWriteThroughIt) {
+  for (const char* name : {"HISTORY.TXT", "SEASON.TXT", "RACE1.TXT", "POINTS.TXT"}) {
+    for (Planted kind :
+         {Planted::kSymlink, Planted::kHardLink, Planted::kDanglingLink, Planted::kFifo}) {
+      for (bool report : {false, true}) {
+        SCOPED_TRACE(std::string(name) + " kind " + std::to_string(static_cast<int>(kind)) +
+                     (report ? " report" : " working file"));
+        TempDir dir, outside;
+        outside.Put("victim", "precious");
+        Plant(kind, dir, name, outside);
+        DataFiles files(dir.path());
+
+        if (kind != Planted::kHardLink) {
+          // Reading it as the program's own file is refused, without a hang.
+          EXPECT_EQ(CodeOf([&] { files.ReadAll(name); }), kPathFileAccessError);
+        }
+        auto out = report ? files.CreateReplacing(name) : files.Create(name);
+        out->Write("data\r\n");
+        out->Close();
+
+        EXPECT_EQ(outside.Get("victim"), "precious");
+        EXPECT_FALSE(std::filesystem::exists(outside / "created"));
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / name)));
+        EXPECT_EQ(files.ReadAll(name), "data\r\n");
+        files.Remove(name);
+        EXPECT_EQ(Entries(dir), std::set<std::string>{});
+      }
+    }
+  }
+}
+
+TEST(DataFiles, AnUnfinishedWorkingFileKeepsWhatWasWrittenAndAReportKeepsItsOldContent) {
+  TempDir dir;
+  dir.Put("SEASON.TXT", "old");
+  dir.Put("SUMMARY.TXT", "old");
+  DataFiles files(dir.path());
+  {
+    auto working = files.Create("SEASON.TXT");
+    working->Write(std::string(70000, 'x'));  // past the buffer: on the disk
+    working->Write("still buffered");
+    auto report = files.CreateReplacing("SUMMARY.TXT");
+    report->Write(std::string(100000, 'x'));
+  }  // both abandoned, as when the error trap takes over
+  EXPECT_EQ(Entries(dir), (std::set<std::string>{"SEASON.TXT", "SUMMARY.TXT"}));
+  EXPECT_EQ(dir.Get("SEASON.TXT"), std::string(70000, 'x'));
+  EXPECT_EQ(dir.Get("SUMMARY.TXT"), "old");
+}
+
+TEST(DataFiles, KeepsWorkingInTheFolderItOpenedWhenItIsRenamed) {
+  TempDir parent;
+  const std::string old_path = parent / "season";
+  std::filesystem::create_directory(old_path);
+  DataFiles files(old_path);
+  std::filesystem::rename(old_path, parent / "renamed");
+  std::filesystem::create_directory(old_path);  // a new folder at the old path
+
+  auto out = files.Create("HISTORY.TXT");
+  out->Write("WEEK01.STN\r\n");
+  out->Close();
+  EXPECT_EQ(files.ReadAll("HISTORY.TXT"), "WEEK01.STN\r\n");
+  EXPECT_TRUE(std::filesystem::exists(parent / "renamed/HISTORY.TXT"));
+  EXPECT_TRUE(std::filesystem::is_empty(old_path));
+  files.Remove("HISTORY.TXT");
+  EXPECT_TRUE(std::filesystem::is_empty(parent / "renamed"));
+}
+
+TEST(DataFiles, OneLockPerFolder) {
+  TempDir dir;
+  auto first = std::make_unique<DataFiles>(dir.path());
+  DataFiles second(dir.path());
+  ASSERT_TRUE(first->LockFolder());
+  EXPECT_FALSE(second.LockFolder());
+  first.reset();
+  EXPECT_TRUE(second.LockFolder());
+  EXPECT_EQ(Entries(dir), std::set<std::string>{});  // the lock leaves no file
+}
+
+// The id of a process that has ended.
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST(DataFiles, RemovesOnlyTheStaleTemporaryFilesOfItsOwnPattern) {
+  TempDir dir;
+  const std::string own = std::to_string(::getpid());
+  const std::string ended = std::to_string(EndedProcess());
+  const std::string running = std::to_string(::getppid());
+  for (const std::string& name : std::vector<std::string>{
+           "~QM" + own + "_1.TMP", "~QM" + ended + "_7.TMP", "~QM" + running + "_2.TMP",
+           "~qm" + ended + "_1.tmp", "~QM" + ended + "_.TMP", "~QM_1.TMP", "~QMx_1.TMP",
+           "~QM" + ended + "_1.TMP.bak", "WEEK01.STN"}) {
+    dir.Put(name, "x");
+  }
+  DataFiles(dir.path()).RemoveStaleTemporaryFiles();
+  EXPECT_EQ(Entries(dir),
+            (std::set<std::string>{"~QM" + running + "_2.TMP", "~qm" + ended + "_1.tmp",
+                                   "~QM" + ended + "_.TMP", "~QM_1.TMP", "~QMx_1.TMP",
+                                   "~QM" + ended + "_1.TMP.bak", "WEEK01.STN"}));
 }
 
 TEST(DataFiles, CreatesFilesWithTheUmaskApplied) {
@@ -131,20 +255,6 @@ TEST(DataFiles, CreatesFilesWithTheUmaskApplied) {
     ASSERT_EQ(::stat((dir / name).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u) << name;
   }
-}
-
-TEST(DataFiles, AFullDiskFailsAtWriteOrClose) {
-  TempDir dir;
-  std::filesystem::create_symlink("/dev/full", dir / "FULL.TXT");
-  DataFiles files(dir.path());
-
-  auto small = files.Create("FULL.TXT");
-  small->Write("one line\r\n");
-  EXPECT_EQ(CodeOf([&] { small->Close(); }), kDiskFull);
-
-  auto large = files.Create("full.txt");
-  EXPECT_EQ(CodeOf([&] { large->Write(std::string(1 << 20, 'x')); }), kDiskFull);
-  EXPECT_EQ(CodeOf([&] { large->Close(); }), -1);  // already reported
 }
 
 // Lets the process write files of at most `bytes` for the test's lifetime;
@@ -170,20 +280,36 @@ class FileSizeLimit {
 
 TEST(DataFiles, CreateReplacingSwapsInTheNewContentOnlyOnClose) {
   TempDir dir;
-  dir.Put("summary.txt", "old");
+  dir.Put("SUMMARY.TXT", "old");
   DataFiles files(dir.path());
 
   auto out = files.CreateReplacing("SUMMARY.TXT");
   out->Write("new content");
-  EXPECT_EQ(dir.Get("summary.txt"), "old");
+  EXPECT_EQ(dir.Get("SUMMARY.TXT"), "old");
   out->Close();
-  EXPECT_EQ(Entries(dir), std::set<std::string>{"summary.txt"});
-  EXPECT_EQ(dir.Get("summary.txt"), "new content");
+  EXPECT_EQ(Entries(dir), std::set<std::string>{"SUMMARY.TXT"});
+  EXPECT_EQ(dir.Get("SUMMARY.TXT"), "new content");
 
   // Abandoned without Close (the error trap took over): nothing changes.
   files.CreateReplacing("SUMMARY.TXT")->Write("half");
-  EXPECT_EQ(Entries(dir), std::set<std::string>{"summary.txt"});
-  EXPECT_EQ(dir.Get("summary.txt"), "new content");
+  EXPECT_EQ(Entries(dir), std::set<std::string>{"SUMMARY.TXT"});
+  EXPECT_EQ(dir.Get("SUMMARY.TXT"), "new content");
+}
+
+TEST(DataFiles, AFullDiskFailsAtWriteOrClose) {
+  TempDir dir;
+  DataFiles files(dir.path());
+  FileSizeLimit limit(4096);
+
+  auto small = files.Create("RACE1.TXT");
+  small->Write(std::string(8000, 'x'));  // still in the buffer
+  EXPECT_EQ(CodeOf([&] { small->Close(); }), kDiskFull);
+
+  auto large = files.Create("RACE2.TXT");
+  EXPECT_EQ(CodeOf([&] { large->Write(std::string(1 << 20, 'x')); }), kDiskFull);
+  EXPECT_EQ(CodeOf([&] { large->Close(); }), -1);  // already reported
+  // What reached the disk stays, as with a file written in place.
+  EXPECT_EQ(Entries(dir), (std::set<std::string>{"RACE1.TXT", "RACE2.TXT"}));
 }
 
 TEST(DataFiles, CreateReplacingThatFailsLeavesTheOldFileAndNoTemporaryFile) {
@@ -239,10 +365,10 @@ TEST(DataFiles, OpeningAShownNameOpensItsFile) {
   std::set<std::string> read;
   for (const std::string& shown : files.ListStandingsFiles(500)) {
     EXPECT_LE(shown.size(), 8u);
-    read.insert(files.ReadAll(shown + ".STN"));
+    read.insert(files.ReadStandingsFile(shown + ".STN"));
   }
   EXPECT_EQ(read, std::set<std::string>(disk_names.begin(), disk_names.end()));
-  EXPECT_EQ(files.ReadAll("RACE1.STN"), "RACE1.STN");
+  EXPECT_EQ(files.ReadStandingsFile("RACE1.STN"), "RACE1.STN");
 }
 
 TEST(DataFiles, AliasesPastNineShortenTheirStem) {
@@ -261,7 +387,7 @@ TEST(DataFiles, ListingKeepsTheFirstNamesAndOnlyRegularFiles) {
   TempDir dir;
   for (const char* name : {"D.STN", "B.STN", "E.STN", "A.STN", "C.STN"}) dir.Put(name, "x");
   std::filesystem::create_directory(dir / "AA.STN");
-  std::filesystem::create_symlink("/dev/full", dir / "AB.STN");
+  std::filesystem::create_symlink(dir / "AA.STN", dir / "AB.STN");  // to a folder
   std::filesystem::create_symlink(dir / "missing", dir / "AC.STN");
   ASSERT_EQ(::mkfifo((dir / "AD.STN").c_str(), 0644), 0);
   std::filesystem::create_symlink(dir / "E.STN", dir / "F.STN");  // a link to a file counts
