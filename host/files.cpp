@@ -353,17 +353,33 @@ std::vector<std::string> DataFiles::IndexStandingsFiles() const {
   return shown;
 }
 
-// Every standings file has its shown name in the index, so a name in any
-// case finds its file there; a name the index lacks is taken as it stands.
-std::string DataFiles::StandingsDiskName(const std::string& name) const {
+// Every standings file has its shown name in the index, so a name in any case
+// finds its file there. Another name is looked for as it stands, then in any
+// case (the first of several byte by byte, whatever the folder's order).
+std::string DataFiles::UsersDiskName(const std::string& name) const {
   RequireBareName(name);
-  if (!listed_) IndexStandingsFiles();
-  const auto found = standings_.find(AsciiUpper(name));
-  return found == standings_.end() ? name : found->second;
+  if (HasStandingsExtension(name)) {
+    if (!listed_) IndexStandingsFiles();
+    const auto found = standings_.find(AsciiUpper(name));
+    return found == standings_.end() ? name : found->second;
+  }
+  struct stat st;
+  if (::fstatat(dir_fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) {
+    return name;
+  }
+  std::string match;
+  ForEachEntry(dir_fd_, data_dir_, [&](std::string_view entry) {
+    if (EqualsNoCase(entry, name) && (match.empty() || entry < match)) match = entry;
+  });
+  return match.empty() ? name : match;
 }
 
-std::string DataFiles::ReadStandingsFile(const std::string& name) const {
-  const std::string disk_name = StandingsDiskName(name);
+bool DataFiles::UsersFileExists(const std::string& name) const {
+  return Exists(UsersDiskName(name));
+}
+
+std::string DataFiles::ReadUsersFile(const std::string& name) const {
+  const std::string disk_name = UsersDiskName(name);
   // Non-blocking, so that a pipe in place of a file cannot hang the open.
   const int fd = RetryOnInterrupt(
       [&] { return ::openat(dir_fd_, disk_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });

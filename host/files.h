@@ -3,12 +3,12 @@
 // held open from the start, so every file is reached through the same folder
 // even when it is renamed meanwhile.
 //
-// Two kinds of names: the standings files are the user's and are matched
-// without regard to case (an existing week01.stn opens as WEEK01.STN), or by
-// the short alias a listing gave them. Every other file is one the program
-// names itself (working files, reports); it is read, written and removed
-// under its exact name only, never through a link. Every failure is thrown as
-// a RunError with its error code.
+// Two kinds of names: the files the user gives (standings files, settings)
+// are matched without regard to case (an existing week01.stn opens as
+// WEEK01.STN), a standings file also by the short alias a listing gave it.
+// The files the program names itself (working files, reports) are read,
+// written and removed under their exact names only, never through a link. Every failure is thrown
+// as a RunError with its error code.
 #pragma once
 
 #include <memory>
@@ -57,10 +57,12 @@ class DataFiles {
   // How many standings files the last listing found, `max_count` or not.
   size_t StandingsFileCount() const { return standings_.size(); }
 
-  // Reads a whole standings file, by a shown name + ".STN" or by its name on
-  // disk in any case; links to files are followed. Missing: 53; not a regular
-  // file: 75.
-  std::string ReadStandingsFile(const std::string& name) const;
+  // Reads a whole file the user gives, by its name in any case (the exact
+  // one first), a standings file also by its shown name + ".STN"; links to
+  // files are followed. Missing: 53; not a regular file: 75.
+  std::string ReadUsersFile(const std::string& name) const;
+  // True when a file the user gives is there, in any case.
+  bool UsersFileExists(const std::string& name) const;
   // Reads a whole file of the program's own. Missing: 53; a link or anything
   // but a regular file: 75.
   std::string ReadAll(const std::string& name) const;
@@ -88,7 +90,7 @@ class DataFiles {
   std::unique_ptr<OutputFile> CreateTemporary(const std::string& name, bool is_report) const;
   std::string ReadOpened(int fd, const std::string& name) const;
   std::vector<std::string> IndexStandingsFiles() const;
-  std::string StandingsDiskName(const std::string& name) const;
+  std::string UsersDiskName(const std::string& name) const;
 
   std::string data_dir_;
   int dir_fd_ = -1;

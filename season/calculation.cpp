@@ -28,7 +28,7 @@ int WriteHistory(const DataFiles& files, const std::vector<std::string>& chosen_
   TextWriter history_lines(*history);
   for (const std::string& name : chosen_files) {
     const std::string file_name = name + ".STN";
-    if (HasStandingsHeading(files.ReadStandingsFile(file_name))) {
+    if (HasStandingsHeading(files.ReadUsersFile(file_name))) {
       history_lines.WriteLine(file_name);
       ++valid_races;
     }
@@ -42,7 +42,7 @@ ScoredRaces ScoreRaces(const DataFiles& files, int valid_races) {
   TextReader history(files.ReadAll(kHistoryFile));
   for (int race = 1; race <= valid_races; ++race) {
     const std::string standings_file = history.ReadItem();
-    std::vector<RaceRow> rows = ReadRaceRows(files.ReadStandingsFile(standings_file));
+    std::vector<RaceRow> rows = ReadRaceRows(files.ReadUsersFile(standings_file));
     scored.bonus_awarded = ApplyBonus(rows);
     WriteFile(files, RaceFileName(race), RaceFileText(rows));
     scored.total_races = static_cast<int16_t>(race);

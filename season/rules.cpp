@@ -311,8 +311,8 @@ Rules ParseRules(std::string_view text) {
 
 Rules LoadRules(const DataFiles& files) {
   const std::string name(kRulesFile);
-  if (!files.Exists(name)) return {};
-  return ParseRules(files.ReadAll(name));
+  if (!files.UsersFileExists(name)) return {};
+  return ParseRules(files.ReadUsersFile(name));
 }
 
 namespace {

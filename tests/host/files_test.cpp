@@ -56,8 +56,8 @@ TEST(DataFiles, MatchesStandingsNamesWithoutRegardToCaseAndItsOwnNamesExactly) {
   dir.Put("history.txt", "lower");
   DataFiles files(dir.path());
 
-  EXPECT_EQ(files.ReadStandingsFile("WEEK01.STN"), "lower");
-  EXPECT_EQ(files.ReadStandingsFile("week01.stn"), "lower");
+  EXPECT_EQ(files.ReadUsersFile("WEEK01.STN"), "lower");
+  EXPECT_EQ(files.ReadUsersFile("week01.stn"), "lower");
   EXPECT_EQ(files.ReadAll("HISTORY.TXT"), "upper");
   EXPECT_EQ(files.ReadAll("history.txt"), "lower");
   EXPECT_EQ(CodeOf([&] { files.ReadAll("History.Txt"); }), kFileNotFound);
@@ -114,7 +114,7 @@ TEST(DataFiles, ReadsNoDirectoryOrPipeAsAFile) {
   DataFiles files(dir.path());
   EXPECT_EQ(CodeOf([&] { files.ReadAll("SUB.TXT"); }), kPathFileAccessError);
   EXPECT_EQ(CodeOf([&] { files.ReadAll("PIPE.TXT"); }), kPathFileAccessError);  // no hang
-  EXPECT_EQ(CodeOf([&] { files.ReadStandingsFile("PIPE.STN"); }), kPathFileAccessError);
+  EXPECT_EQ(CodeOf([&] { files.ReadUsersFile("PIPE.STN"); }), kPathFileAccessError);
 }
 
 // What may lie under the name of a file the program writes, pointing out of
@@ -365,10 +365,10 @@ TEST(DataFiles, OpeningAShownNameOpensItsFile) {
   std::set<std::string> read;
   for (const std::string& shown : files.ListStandingsFiles(500)) {
     EXPECT_LE(shown.size(), 8u);
-    read.insert(files.ReadStandingsFile(shown + ".STN"));
+    read.insert(files.ReadUsersFile(shown + ".STN"));
   }
   EXPECT_EQ(read, std::set<std::string>(disk_names.begin(), disk_names.end()));
-  EXPECT_EQ(files.ReadStandingsFile("RACE1.STN"), "RACE1.STN");
+  EXPECT_EQ(files.ReadUsersFile("RACE1.STN"), "RACE1.STN");
 }
 
 TEST(DataFiles, AliasesPastNineShortenTheirStem) {
