@@ -161,22 +161,22 @@ ProgramFlow::Stage ProgramFlow::CleanUp() {
 ProgramFlow::Stage ProgramFlow::ErrorTrap(const RunError& error) {
   const int code = error.code();
   if (code == kOverflow) {
-    waiting_error_ = &error;
+    waiting_error_ = error;
     ShowOverflowWarning();
-    waiting_error_ = nullptr;
+    waiting_error_.reset();
     return Stage::kRescan;
   }
   if (code == kFileNotFound && cleaning_up_) return Stage::kCleanUp;  // the next step
   std::fprintf(stderr, "%s\n", ErrorLine(code, error.detail()).c_str());
   exit_status_ = kExitErrorScreen;
-  waiting_error_ = &error;
+  waiting_error_ = error;
   ShowErrorScreen(code);
-  waiting_error_ = nullptr;
+  waiting_error_.reset();
   return Stage::kEnd;
 }
 
 bool ProgramFlow::ReportWaitingError() const {
-  if (waiting_error_ == nullptr) return false;
+  if (!waiting_error_) return false;
   // The error screen's own line is already out.
   if (waiting_error_->code() == kOverflow) {
     std::fprintf(stderr, "%s\n", ErrorLine(kOverflow, waiting_error_->detail()).c_str());

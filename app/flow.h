@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ class ProgramFlow {
   bool cleaning_up_ = false;  // CleaningUp
   int clean_up_step_ = 0;     // the next step of the clean-up stage
   int exit_status_ = kExitCleanedUp;
-  const RunError* waiting_error_ = nullptr;  // its screen waits for a key
+  std::optional<RunError> waiting_error_;  // its screen waits for a key
   bool told_file_limit_ = false;
 };
 

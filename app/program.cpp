@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "host/headless/scripted_host.h"
 #include "host/sdl/sdl_host.h"
+#include "host/stop_signals.h"
 
 namespace qm {
 
@@ -40,6 +41,7 @@ int RunScript(const std::string& path) {
     return BadScript(path, error);
   }
   ScriptedHost host(std::move(steps));
+  CatchStopSignals();
   try {
     return RunFlow(host);
   } catch (const ScriptError& error) {

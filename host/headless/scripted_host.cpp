@@ -1,15 +1,17 @@
 #include "host/headless/scripted_host.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <thread>
 #include <vector>
+
+#include "host/stop_signals.h"
 
 namespace qm {
 
@@ -208,16 +210,31 @@ bool WritePng(const Display& display, const std::string& path) {
     rgb[i * 3 + 1] = color.g;
     rgb[i * 3 + 2] = color.b;
   }
+  // Written beside the target and renamed over it, so that a failed write
+  // leaves whatever had the name as it was.
+  const std::string temp = path + ".~" + std::to_string(::getpid()) + ".tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (file == nullptr) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return false;
+  }
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   image.width = kScreenWidthPx;
   image.height = kScreenHeightPx;
   image.format = PNG_FORMAT_RGB;
-  const bool written = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(),
-                                               kScreenWidthPx * 3, nullptr) != 0;
+  bool written =
+      png_image_write_to_stdio(&image, file, 0, rgb.data(), kScreenWidthPx * 3, nullptr) != 0;
   png_image_free(&image);
-  return written;
+  written = std::fflush(file) == 0 && written;
+  written = std::fclose(file) == 0 && written;
+  if (written && ::rename(temp.c_str(), path.c_str()) == 0) return true;
+  ::unlink(temp.c_str());
+  return false;
 }
 
 ScriptedHost::ScriptedHost(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {
@@ -241,7 +258,7 @@ void ScriptedHost::RunOutputSteps(const Display& display) {
         break;
       }
       case ScriptStep::Kind::kSleep:
-        std::this_thread::sleep_for(std::chrono::milliseconds(step.count));
+        SleepUnlessStopped(step.count);
         break;
       default:
         return;
@@ -256,6 +273,7 @@ PointerPoll ScriptedHost::Poll(const Display& display, bool /*pointer_visible*/)
     // Steps that take no poll (hold or idle of 0) are passed over.
     for (;;) {
       RunOutputSteps(display);
+      if (StopRequested()) throw QuitRequest{};
       if (finished()) throw ScriptExhausted{};
       const ScriptStep& step = steps_[next_++];
       if (step.kind == ScriptStep::Kind::kKey) {
@@ -303,6 +321,7 @@ void ScriptedHost::WaitForKey(const Display& display) {
   pending_key_.clear();
   for (;;) {
     RunOutputSteps(display);
+    if (StopRequested()) throw QuitRequest{};
     if (finished()) throw ScriptExhausted{};
     const ScriptStep& step = steps_[next_++];
     if (step.kind == ScriptStep::Kind::kKey) return;

@@ -58,9 +58,10 @@ class ScriptedHost : public Host {
  public:
   explicit ScriptedHost(std::vector<ScriptStep> steps);
 
-  // Poll and WaitForKey throw ScriptExhausted when the script is used up, and
+  // Poll and WaitForKey throw ScriptExhausted when the script is used up,
   // ScriptError (naming the step's line) when a shot or grid file cannot be
-  // written.
+  // written, and QuitRequest once a stop signal arrived (see stop_signals.h;
+  // a sleep step ends early then).
 
   PointerPoll Poll(const Display& display, bool pointer_visible) override;
   void PauseSeconds(const Display& display, int seconds) override;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <clocale>
-#include <csignal>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "host/sdl/screen_fit.h"
+#include "host/stop_signals.h"
 
 namespace qm {
 
@@ -46,22 +46,6 @@ constexpr std::array<const char*, 17> kArrow = {
     "XoooooX    ", "XooooooX   ", "XoooooooX  ", "XooooooooX ", "XoooooXXXXX", "XooXooX    ",
     "XoX XooX   ", "XX  XooX   ", "X    XooX  ", "     XooX  ", "      XX   ",
 };
-
-volatile std::sig_atomic_t g_quit_signal = 0;
-
-extern "C" void OnQuitSignal(int) { g_quit_signal = 1; }
-
-// A first SIGINT/SIGTERM asks for the Exit button; the handler is then reset,
-// so a second one ends the process at once.
-void InstallQuitSignals() {
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = OnQuitSignal;
-  action.sa_flags = SA_RESETHAND;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-}
 
 Uint32 ToXrgb(Rgb color) {
   return (Uint32{color.r} << 16) | (Uint32{color.g} << 8) | Uint32{color.b};
@@ -166,7 +150,7 @@ class SdlHost final : public Host {
   // The signals are caught from the start: once the window shows, a stop
   // request always ends the program through its clean-up.
   SdlHost() {
-    InstallQuitSignals();
+    CatchStopSignals();
     StartVideo();
     OpenWindow();
     SDL_ShowCursor(SDL_DISABLE);
@@ -292,7 +276,7 @@ class SdlHost final : public Host {
     SDL_Quit();
   }
 
-  bool QuitPending() const { return quit_ || g_quit_signal != 0; }
+  bool QuitPending() const { return quit_ || StopRequested(); }
 
   // The results screen scrolls one step on every poll while the right button
   // is held; such polls come at a pace a person can follow. A click or a quit

@@ -16,7 +16,7 @@ class NoDisplayError : public std::runtime_error {
 };
 
 // Opens the "Quillmark" window at the largest whole multiple of 640 x 350 that
-// fits the desktop. From then on SIGINT and SIGTERM, like closing the window,
+// fits the desktop. From then on SIGINT, SIGTERM and SIGHUP, like closing the window,
 // make the next Poll throw QuitRequest (pauses and waits end early); a second
 // signal ends the process at once. Throws NoDisplayError, also when the only
 // video driver that starts is one that shows nothing (unless SDL_VIDEODRIVER

@@ -2,6 +2,7 @@
 // screen, the clean-up, the error trap's screens and the exit statuses.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -208,6 +209,28 @@ TEST(Automation, AStaleTemporaryFileIsRemovedAtTheStartAndTheCleanUp) {
   script += kSelectionExit;
   ASSERT_EQ(dir.RunScript(script), 0);
   EXPECT_FALSE(dir.Exists("~QM999999999_1.TMP"));
+}
+
+TEST(Automation, AStopSignalEndsTheRunThroughTheCleanUp) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    SeasonDir dir;
+    dir.Write("R01.STN", Race());
+    dir.Write("R02.STN", Race("Brook Brackenridge"));
+    const pid_t run = dir.StartScript(std::string(kSelectAll) + kCalculate +
+                                      "grid results.grid\nsleep 60000\nidle 1\n");
+    ASSERT_GT(run, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!dir.Exists("results.grid") && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(dir.Exists("RACE2.TXT"));
+    ::kill(run, signal);
+    EXPECT_EQ(SeasonDir::WaitForExit(run), 0);
+    for (const char* name : {"HISTORY.TXT", "SEASON.TXT", "RACE1.TXT", "RACE2.TXT"}) {
+      EXPECT_FALSE(dir.Exists(name)) << name;
+    }
+  }
 }
 
 TEST(Automation, ExitStatusesOfUsageAndScripts) {

@@ -1,6 +1,8 @@
 #include "tests/app/season_dir.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +40,31 @@ int SeasonDir::RunScript(const std::string& script, std::string* stderr_text) co
                         "' --script steps.script </dev/null >stdout.txt 2>stderr.txt";
   int status = std::system(command.c_str());
   if (stderr_text) *stderr_text = Read("stderr.txt");
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+pid_t SeasonDir::StartScript(const std::string& script) const {
+  Write("steps.script", script);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    // Only async-signal-safe calls until the exec.
+    const int in = ::open("/dev/null", O_RDONLY);
+    if (::chdir(path_.c_str()) != 0 || in < 0) ::_exit(127);
+    const int out = ::open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || err < 0) ::_exit(127);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    ::execl(QM_BINARY, "quillmark", "--script", "steps.script", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  return pid;
+}
+
+int SeasonDir::WaitForExit(pid_t pid) {
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -2,6 +2,8 @@
 // standings files they put in it.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -22,6 +24,11 @@ class SeasonDir {
 
   // Runs quillmark --script in this folder; returns its exit status.
   int RunScript(const std::string& script, std::string* stderr_text = nullptr) const;
+  // Starts quillmark --script in this folder and returns at once.
+  pid_t StartScript(const std::string& script) const;
+  // Waits for a started run; returns its exit status, or -1 when a signal
+  // ended it.
+  static int WaitForExit(pid_t pid);
   // The grid file a script wrote, as 25 lines.
   std::vector<std::string> GridLines(const std::string& name) const;
 

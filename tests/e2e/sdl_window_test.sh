@@ -4,8 +4,8 @@
 # folder, it idles without using the processor, the pointer is the desktop's
 # cursor (moving it draws nothing and costs no frame), it maps a click through
 # the letterboxed window onto the Exit button and ends through its clean-up;
-# SIGTERM ends it through the clean-up as well; without any display it says so
-# in one line and exits with status 2.
+# SIGTERM and SIGHUP end it through the clean-up as well; without any display
+# it says so in one line and exits with status 2.
 # Usage: sdl_window_test.sh /path/to/quillmark. Exit status 77: Xvfb, xdotool
 # or xwd is missing.
 set -euo pipefail
@@ -208,19 +208,22 @@ test_exit_button() {
   check_cleaned_up "$dir"
 }
 
-test_terminate_signal() {
-  local dir
-  dir=$(make_season_dir terminate)
-  start_app "$dir"
-  find_window terminate >/dev/null || fail "no Quillmark window"
-  kill -TERM "$app_pid"
-  await_app_exit 15
-  ((app_status == 0)) || fail "SIGTERM: exit status $app_status: $(cat "$dir.err")"
-  check_cleaned_up "$dir"
+# SIGTERM, and SIGHUP (the terminal closed), end the window through the clean-up.
+test_stop_signals() {
+  local dir signal
+  for signal in TERM HUP; do
+    dir=$(make_season_dir "stop_$signal")
+    start_app "$dir"
+    find_window "stop_$signal" >/dev/null || fail "no Quillmark window"
+    kill "-$signal" "$app_pid"
+    await_app_exit 15
+    ((app_status == 0)) || fail "SIG$signal: exit status $app_status: $(cat "$dir.err")"
+    check_cleaned_up "$dir"
+  done
 }
 
 test_no_display
 start_display
 test_exit_button
-test_terminate_signal
+test_stop_signals
 echo "PASS"

@@ -14,11 +14,13 @@
 #include <set>
 
 #include "host/run_error.h"
+#include "tests/host/file_size_limit.h"
 #include "tests/host/temp_dir.h"
 
 namespace qm {
 namespace {
 
+using test::FileSizeLimit;
 using test::TempDir;
 
 // The error code of the RunError that `action` throws, or -1 when none.
@@ -256,27 +258,6 @@ TEST(DataFiles, CreatesFilesWithTheUmaskApplied) {
     EXPECT_EQ(st.st_mode & 0777, 0640u) << name;
   }
 }
-
-// Lets the process write files of at most `bytes` for the test's lifetime;
-// a longer write then fails as a full disk does.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    old_handler_ = ::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &old_limit_);
-    rlimit limit = old_limit_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_limit_);
-    ::signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit old_limit_;
-  sighandler_t old_handler_;
-};
 
 TEST(DataFiles, CreateReplacingSwapsInTheNewContentOnlyOnClose) {
   TempDir dir;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "tests/host/file_size_limit.h"
 #include "tests/host/temp_dir.h"
 
 namespace qm {
@@ -257,6 +258,22 @@ TEST(WritePng, WritesTheShownColours) {
   EXPECT_EQ(PixelAt(text_rgb, 1, 0), (Rgb{170, 0, 0}));
 
   EXPECT_FALSE(WritePng(display, dir / "missing/x.png"));
+}
+
+TEST(WritePng, AFailedWriteKeepsWhatHadTheName) {
+  TempDir dir, outside;
+  dir.Put("old.png", "an older picture");
+  outside.Put("target", "kept");
+  std::filesystem::create_symlink(outside / "target", dir / "link.png");
+  {
+    test::FileSizeLimit limit(100);  // far less than a picture
+    EXPECT_FALSE(WritePng(Display(), dir / "old.png"));
+    EXPECT_FALSE(WritePng(Display(), dir / "link.png"));
+  }
+  EXPECT_EQ(dir.Get("old.png"), "an older picture");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.png"));
+  EXPECT_EQ(outside.Get("target"), "kept");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
 TEST(Palette, ShowsTheStandardColoursAndTheBackgroundValue) {

@@ -1,0 +1,41 @@
+#include "host/stop_signals.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+
+namespace qm {
+
+namespace {
+
+volatile std::sig_atomic_t g_stop_requested = 0;
+
+extern "C" void OnStopSignal(int /*signal*/) { g_stop_requested = 1; }
+
+// A stop request is looked at this often while sleeping, so that one arriving
+// just before a sleep begins does not wait for its end.
+constexpr int kSleepSliceMs = 50;
+
+}  // namespace
+
+void CatchStopSignals() {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = OnStopSignal;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+bool StopRequested() { return g_stop_requested != 0; }
+
+void SleepUnlessStopped(int ms) {
+  for (int left_ms = ms; left_ms > 0 && !StopRequested(); left_ms -= kSleepSliceMs) {
+    const int slice_ms = std::min(left_ms, kSleepSliceMs);
+    timespec slice{0, static_cast<long>(slice_ms) * 1'000'000};
+    ::nanosleep(&slice, nullptr);  // a signal cuts it short; the flag is read next
+  }
+}
+
+}  // namespace qm

@@ -1,0 +1,16 @@
+// Requests from outside to stop: SIGTERM, SIGINT and SIGHUP (the terminal was
+// closed). The program answers the first one as the Exit button, through its
+// clean-up; a second one of the same kind ends the process at once.
+#pragma once
+
+namespace qm {
+
+// Installs the handlers; the first signal only sets a flag that the host reads
+// at its next poll or wait.
+void CatchStopSignals();
+bool StopRequested();
+
+// Sleeps `ms` milliseconds of real time, or less when a stop is requested.
+void SleepUnlessStopped(int ms);
+
+}  // namespace qm
