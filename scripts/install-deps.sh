@@ -8,7 +8,8 @@ packages=(build-essential cmake pkg-config dpkg-dev file libsdl2-dev libpng-dev 
           console-setup-linux libtomlplusplus-dev)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(googletest libgtest-dev libbenchmark-dev xvfb xdotool clang
-             libclang-rt-14-dev desktop-file-utils man-db x11-apps)
+             libclang-rt-14-dev desktop-file-utils man-db x11-apps xclip lintian
+             appstream)
 fi
 
 missing=()

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Debian package and checks what it installs: the desktop entry is
-# valid, the manual page renders, and the packaged program runs the sample
-# season in a scratch folder. As root it installs the package with apt-get
+# Builds the Debian package and checks it: lintian finds no error, the desktop
+# entry and the AppStream metainfo are valid, the manual pages render, the
+# icons, copyright and changelog are there, and the packaged program runs the
+# packaged example script on the sample season in a scratch folder. As root,
+# when no Quillmark is installed yet, it installs the package with apt-get
 # (which also proves its dependencies resolve) and removes it again; otherwise
-# it checks the unpacked package.
+# it checks the unpacked package and leaves the installed one alone.
 #   scripts/package-test.sh [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,6 +23,8 @@ for library in libsdl2 libpng; do
   grep -q "$library" <<<"$depends" || { echo "missing dependency on $library" >&2; exit 1; }
 done
 
+lintian --fail-on error --suppress-tags spelling-error-in-binary "$deb"
+
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quillmark-package.XXXXXX")
 installed=false
 cleanup() {
@@ -29,28 +33,42 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if [[ $(id -u) -eq 0 ]]; then
+if [[ $(id -u) -eq 0 ]] && ! dpkg-query -W -f='${Status}' quillmark 2>/dev/null |
+                             grep -q "install ok installed"; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
   installed=true
   prefix=/
 else
   dpkg-deb -x "$deb" "$scratch/root"
   prefix=$scratch/root
+  echo "Checking the unpacked package (not root, or a Quillmark is installed already)"
 fi
 
 desktop-file-validate "$prefix/usr/share/applications/quillmark.desktop"
+appstreamcli validate --no-net "$prefix/usr/share/metainfo/org.quillmark.Quillmark.metainfo.xml"
 for size in 16 32 48 256; do
   test -s "$prefix/usr/share/icons/hicolor/${size}x${size}/apps/quillmark.png"
 done
-man -l "$prefix/usr/share/man/man1/quillmark.1.gz" >"$scratch/manual.txt"
-grep -q "QUILLMARK" "$scratch/manual.txt"
-if $installed; then
-  man -P cat quillmark >/dev/null
-fi
+grep -q "<svg" "$prefix/usr/share/icons/hicolor/scalable/apps/quillmark.svg"
+doc=$prefix/usr/share/doc/quillmark
+grep -q "^License: Expat" "$doc/copyright"
+grep -q "Lat15-VGA14" "$doc/copyright"
+zcat "$doc/changelog.gz" | head -n 1 | grep -q "^quillmark ("
+# Every picture the guide shows is installed where its link points.
+grep -o '](docs/screenshots/[^)]*)' "$doc/README.md" | tr -d '()]' | while read -r picture; do
+  test -s "$doc/$picture" || { echo "the guide's $picture is not installed" >&2; exit 1; }
+done
+for page in quillmark quillmark-launcher; do
+  man -l "$prefix/usr/share/man/man1/$page.1.gz" >"$scratch/$page.txt"
+  grep -q "^NAME" "$scratch/$page.txt"
+  if $installed; then
+    man -P cat "$page" >/dev/null
+  fi
+done
 
 mkdir "$scratch/season"
-cp "$prefix"/usr/share/doc/quillmark/sample/*.STN "$scratch/season/"
-(cd "$scratch/season" && "$prefix/usr/bin/quillmark" --script "$root/data/sample/tour.script")
+cp "$doc"/examples/*.STN "$scratch/season/"
+(cd "$scratch/season" && "$prefix/usr/bin/quillmark" --script "$doc/examples/tour.script")
 test -s "$scratch/season/SUMMARY.TXT"
 test ! -e "$scratch/season/SEASON.TXT"
 "$prefix/usr/bin/quillmark" --version
