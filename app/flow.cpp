@@ -46,6 +46,11 @@ int ProgramFlow::Run() {
       // Open files are closed as the failed stage unwinds.
       try {
         stage = ErrorTrap(error);
+      } catch (const QuitRequest&) {
+        // A stop request ends the wait of the error screen as a key would;
+        // the overflow warning's wait it ends as the Exit button.
+        waiting_error_.reset();
+        stage = exit_status_ == kExitErrorScreen ? Stage::kEnd : BeginCleanUp();
       } catch (const std::exception& failure) {
         std::fprintf(stderr, "quillmark: error %d, then: %s\n", error.code(), failure.what());
         return kExitErrorScreen;

@@ -231,7 +231,8 @@ std::string AliasStem(const std::string& upper_base) {
 
 // "stem ~ number", the stem shortened so the alias stays 8 long.
 std::string AliasFor(const std::string& stem, int number) {
-  const std::string suffix = "~" + std::to_string(number);
+  std::string suffix = std::to_string(number);
+  suffix.insert(suffix.begin(), '~');
   const size_t stem_chars =
       std::min(stem.size(), suffix.size() < kMaxShownChars ? kMaxShownChars - suffix.size() : 1);
   return stem.substr(0, stem_chars) + suffix;

@@ -21,6 +21,11 @@ namespace {
 constexpr int16_t kResetX = kScreenWidthPx / 2;
 constexpr int16_t kResetY = kScreenHeightPx / 2;
 constexpr int kMaxPresses = INT16_MAX;  // a poll reports a 16-bit count
+// No script is anywhere near this; a bigger file (or an endless device) is
+// refused instead of being read on.
+constexpr size_t kMaxScriptBytes = size_t{4} << 20;
+// Script text quoted back in a message is cut to this many bytes.
+constexpr size_t kMaxQuotedBytes = 60;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -63,6 +68,34 @@ constexpr VerbRule kVerbs[] = {
     {"grid", ScriptStep::Kind::kGrid, "", true},
 };
 
+void AppendEscaped(std::string& text, unsigned char byte) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  text += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+}
+
+// Script text as a message quotes it: at most kMaxQuotedBytes bytes, then
+// "..."; control bytes (NUL too, and the UTF-8 form of the C1 controls) as
+// \xNN, so that a message neither drives the terminal nor ends early.
+std::string Quoted(std::string_view text) {
+  const std::string_view shown = text.substr(0, kMaxQuotedBytes);
+  std::string quoted;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(shown[i]);
+    const auto next = i + 1 < shown.size() ? static_cast<unsigned char>(shown[i + 1]) : 0;
+    if (byte == 0xC2 && next >= 0x80 && next < 0xA0) {
+      AppendEscaped(quoted, byte);
+      AppendEscaped(quoted, next);
+      ++i;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      AppendEscaped(quoted, byte);
+    } else {
+      quoted += shown[i];
+    }
+  }
+  if (shown.size() < text.size()) quoted += "...";
+  return quoted;
+}
+
 class LineParser {
  public:
   LineParser(int line, std::string_view text) : line_(line), text_(text) {}
@@ -73,7 +106,7 @@ class LineParser {
     for (const VerbRule& candidate : kVerbs) {
       if (candidate.verb == words[0]) rule = &candidate;
     }
-    if (rule == nullptr) Fail("unknown step \"" + std::string(words[0]) + "\"");
+    if (rule == nullptr) Fail("unknown step \"" + Quoted(words[0]) + "\"");
 
     ScriptStep step;
     step.kind = rule->kind;
@@ -117,14 +150,13 @@ class LineParser {
     for (char c : word) {
       if (c < '0' || c > '9') {
         Fail(std::string(what) + " is not a number 0.." + std::to_string(max) + ": " +
-             std::string(word));
+             Quoted(word));
       }
       value = value * 10 + (c - '0');
       if (value > max) break;
     }
     if (value > max) {
-      Fail(std::string(what) + " out of range 0.." + std::to_string(max) + ": " +
-           std::string(word));
+      Fail(std::string(what) + " out of range 0.." + std::to_string(max) + ": " + Quoted(word));
     }
     return static_cast<int>(value);
   }
@@ -136,7 +168,7 @@ class LineParser {
     while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
     rest.remove_prefix(verb.size());
     if (!rest.empty() && !IsBlank(rest.front()))
-      Fail("unknown step \"" + std::string(text_) + "\"");
+      Fail("unknown step \"" + Quoted(text_) + "\"");
     const bool had_blanks = rest.size() > 1;
     if (!rest.empty()) rest.remove_prefix(1);
     if (!is_key) rest = TrimBlanks(rest);
@@ -181,11 +213,17 @@ std::vector<ScriptStep> LoadScript(const std::string& path) {
   std::string text;
   char buffer[4096];
   size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
+  while (text.size() <= kMaxScriptBytes &&
+         (count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    text.append(buffer, count);
+  }
   // A directory opens, and its first read fails.
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
   if (failed) throw ScriptError{0, "cannot read script"};
+  if (text.size() > kMaxScriptBytes) {
+    throw ScriptError{0, "script larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB"};
+  }
   return ParseScript(text);
 }
 
@@ -247,14 +285,14 @@ void ScriptedHost::RunOutputSteps(const Display& display) {
     switch (step.kind) {
       case ScriptStep::Kind::kShot:
         if (!WritePng(display, step.text)) {
-          throw ScriptError{step.line, "cannot write " + step.text};
+          throw ScriptError{step.line, "cannot write " + Quoted(step.text)};
         }
         break;
       case ScriptStep::Kind::kGrid: {
         std::ofstream out(step.text, std::ios::binary | std::ios::trunc);
         out << GridText(display);
         out.close();
-        if (!out) throw ScriptError{step.line, "cannot write " + step.text};
+        if (!out) throw ScriptError{step.line, "cannot write " + Quoted(step.text)};
         break;
       }
       case ScriptStep::Kind::kSleep:

@@ -211,26 +211,40 @@ TEST(Automation, AStaleTemporaryFileIsRemovedAtTheStartAndTheCleanUp) {
   EXPECT_FALSE(dir.Exists("~QM999999999_1.TMP"));
 }
 
+// Starts `script`, which writes `marker` and then sleeps, sends `signal` once
+// the marker is there and returns the run's exit status.
+int StopOnceWritten(const SeasonDir& dir, const std::string& script, const std::string& marker,
+                    int signal) {
+  const pid_t run = dir.StartScript(script + "grid " + marker + "\nsleep 60000\nidle 1\n");
+  if (run <= 0) return -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!dir.Exists(marker) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(run, signal);
+  return SeasonDir::WaitForExit(run);
+}
+
 TEST(Automation, AStopSignalEndsTheRunThroughTheCleanUp) {
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal);
     SeasonDir dir;
     dir.Write("R01.STN", Race());
     dir.Write("R02.STN", Race("Brook Brackenridge"));
-    const pid_t run = dir.StartScript(std::string(kSelectAll) + kCalculate +
-                                      "grid results.grid\nsleep 60000\nidle 1\n");
-    ASSERT_GT(run, 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!dir.Exists("results.grid") && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_TRUE(dir.Exists("RACE2.TXT"));
-    ::kill(run, signal);
-    EXPECT_EQ(SeasonDir::WaitForExit(run), 0);
+    EXPECT_EQ(StopOnceWritten(dir, std::string(kSelectAll) + kCalculate, "results.grid", signal),
+              0);
+    EXPECT_TRUE(dir.Exists("results.grid"));
     for (const char* name : {"HISTORY.TXT", "SEASON.TXT", "RACE1.TXT", "RACE2.TXT"}) {
       EXPECT_FALSE(dir.Exists(name)) << name;
     }
   }
+}
+
+TEST(Automation, AStopSignalEndsTheErrorScreenAsAKeyWould) {
+  SeasonDir dir;
+  dir.Write("SHORT.STN", "one line\r\n");
+  EXPECT_EQ(StopOnceWritten(dir, ClickFile(1) + kCalculate, "error.grid", SIGTERM), 1);
+  EXPECT_EQ(dir.GridLines("error.grid").at(1).substr(0, 12), "Error# = 62 ");
 }
 
 TEST(Automation, ExitStatusesOfUsageAndScripts) {

@@ -89,6 +89,43 @@ TEST(ParseScript, NamesTheLineOfAMalformedStep) {
   }
 }
 
+// The message of a malformed script, or "" when it parses.
+std::string MessageOf(const std::string& script) {
+  try {
+    ParseScript(script);
+  } catch (const ScriptError& error) {
+    return error.message;
+  }
+  return "";
+}
+
+TEST(ParseScript, QuotesAMalformedLineClippedWithItsControlBytesEscaped) {
+  const std::pair<std::string, std::string> cases[] = {
+      {std::string("ju\0mp\x1b[2J", 9), "unknown step \"ju\\x00mp\\x1B[2J\""},
+      {"move 1 \x7f\xc2\x9b" "2", "Y is not a number 0..349: \\x7F\\xC2\\x9B2"},
+      {"click 1 Jos\xc3\xa9", "Y is not a number 0..349: Jos\xc3\xa9"},  // UTF-8 stays
+      {std::string(1'000'000, 'x'), "unknown step \"" + std::string(60, 'x') + "...\""},
+  };
+  for (const auto& [script, message] : cases) EXPECT_EQ(MessageOf(script), message);
+}
+
+TEST(LoadScript, RefusesAScriptAboveItsSizeLimit) {
+  TempDir dir;
+  std::string steps;
+  while (steps.size() <= (size_t{4} << 20)) steps += "idle 1\n";
+  dir.Put("big.script", steps);
+  try {
+    LoadScript(dir / "big.script");
+    ADD_FAILURE() << "accepted";
+  } catch (const ScriptError& error) {
+    EXPECT_EQ(error.line, 0);
+    EXPECT_EQ(error.message, "script larger than 4 MiB");
+  }
+  const size_t fitting_steps = (size_t{4} << 20) / 7;  // of 7 bytes each
+  dir.Put("fits.script", steps.substr(0, fitting_steps * 7));
+  EXPECT_EQ(LoadScript(dir / "fits.script").size(), fitting_steps);
+}
+
 ScriptedHost HostFor(const std::string& script) { return ScriptedHost(ParseScript(script)); }
 
 TEST(ScriptedHost, EachPollTakesOneInputStep) {
