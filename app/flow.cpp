@@ -34,8 +34,10 @@ std::string FolderName(const std::string& data_dir) {
 
 }  // namespace
 
-ProgramFlow::ProgramFlow(Console& console, std::string maintainer_contact)
-    : console_(console), maintainer_contact_(std::move(maintainer_contact)) {}
+ProgramFlow::ProgramFlow(Console& console, std::string maintainer_contact, bool echo_messages)
+    : console_(console),
+      maintainer_contact_(std::move(maintainer_contact)),
+      echo_messages_(echo_messages) {}
 
 int ProgramFlow::Run() {
   Stage stage = Stage::kStartUp;
@@ -55,6 +57,11 @@ int ProgramFlow::Run() {
         std::fprintf(stderr, "quillmark: error %d, then: %s\n", error.code(), failure.what());
         return kExitErrorScreen;
       }
+    } catch (const RulesError& error) {
+      // Nothing was calculated; the user mends the file and chooses again.
+      if (echo_messages_) std::fprintf(stderr, "quillmark: %s\n", error.what());
+      ShowBadRules(console_, error.what());
+      stage = Stage::kRescan;
     } catch (const QuitRequest&) {
       // Closing the window acts as the Exit button. The clean-up stage never
       // polls, so the request cannot arrive while it runs.
@@ -117,16 +124,29 @@ ProgramFlow::Stage ProgramFlow::Rescan() {
   return Stage::kCalculate;
 }
 
+// The rules are read afresh each time, so that an edited settings file counts
+// from the next calculation on.
 ProgramFlow::Stage ProgramFlow::Calculate() {
+  const Rules rules = LoadRules(*files_);
   int valid_races = ValidateStandings(console_, *files_, chosen_files_);
   if (valid_races == 0) return Stage::kRescan;
-  scored_ = ScoreRaces(*files_, valid_races);
-  AccumulateSeason(*files_, scored_.total_races);
+  const ScoredRaces scored = ScoreRaces(*files_, valid_races, rules);
+  const LeagueSeason season = AccumulateLeagueSeason(*files_, scored.total_races, rules);
+  Warn(scored.warnings);
+  Warn(season.warnings);
+  scoring_ = ScoringOf(scored, season);
   return Stage::kResults;
 }
 
+// The window has no place for them; a terminal shows them.
+void ProgramFlow::Warn(const std::vector<std::string>& warnings) const {
+  for (const std::string& warning : warnings) {
+    std::fprintf(stderr, "quillmark: warning: %s\n", warning.c_str());
+  }
+}
+
 ProgramFlow::Stage ProgramFlow::Results() {
-  ResultsExit exit = RunResultsScreen(console_, *files_, scored_.bonus_awarded);
+  ResultsExit exit = RunResultsScreen(console_, *files_, scoring_);
   if (exit == ResultsExit::kNewFiles) return Stage::kRescan;
   return BeginCleanUp();
 }

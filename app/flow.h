@@ -20,7 +20,9 @@ constexpr int kExitErrorScreen = 1;  // ended through the error screen
 
 class ProgramFlow {
  public:
-  ProgramFlow(Console& console, std::string maintainer_contact);
+  // `echo_messages` also prints the message of a bad settings file on stderr
+  // (the automation mode, where nobody watches the screen).
+  ProgramFlow(Console& console, std::string maintainer_contact, bool echo_messages = false);
 
   // Runs the program from start-up to its end; returns the exit status.
   int Run();
@@ -45,12 +47,14 @@ class ProgramFlow {
   void ShowAnotherInstance();
   void ShowOverflowWarning();
   void ShowErrorScreen(int code);
+  void Warn(const std::vector<std::string>& warnings) const;
 
   Console& console_;
   std::string maintainer_contact_;
   std::unique_ptr<DataFiles> files_;  // in DataDir, from start-up on
   std::vector<std::string> chosen_files_;
-  ScoredRaces scored_;
+  bool echo_messages_ = false;
+  SeasonScoring scoring_;
   bool cleaning_up_ = false;  // CleaningUp
   int clean_up_step_ = 0;     // the next step of the clean-up stage
   int exit_status_ = kExitCleanedUp;

@@ -14,9 +14,9 @@ namespace qm {
 
 namespace {
 
-int RunFlow(Host& host) {
+int RunFlow(Host& host, bool echo_messages) {
   Console console(host);
-  ProgramFlow flow(console, QM_MAINTAINER_CONTACT);
+  ProgramFlow flow(console, QM_MAINTAINER_CONTACT, echo_messages);
   try {
     return flow.Run();
   } catch (const ScriptExhausted&) {
@@ -43,7 +43,7 @@ int RunScript(const std::string& path) {
   ScriptedHost host(std::move(steps));
   CatchStopSignals();
   try {
-    return RunFlow(host);
+    return RunFlow(host, true);
   } catch (const ScriptError& error) {
     // A shot or grid step whose file cannot be written is a bad script line.
     return BadScript(path, error);
@@ -58,7 +58,7 @@ int RunInteractive() {
     std::fprintf(stderr, "quillmark: no display available (%s); try --script FILE\n", error.what());
     return kExitUsage;
   }
-  return RunFlow(*host);
+  return RunFlow(*host, false);
 }
 
 // Prints the text of --help or --version; a standard output that cannot take

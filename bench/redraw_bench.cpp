@@ -103,7 +103,7 @@ void DrawView(benchmark::State& state) {
   console.SetGraphicsMode();
   ResultsState results;
   results.view = static_cast<int>(state.range(0));
-  results.bonus_awarded = kBonusAwarded;
+  results.scoring.bonus_awarded = kBonusAwarded;
   for (auto _ : state) {
     state.PauseTiming();
     results.table = table;  // file order, as after a reload
@@ -137,7 +137,7 @@ void ScrollRedraw(benchmark::State& state) {
     Console console(host);
     console.SetGraphicsMode();
     try {
-      RunResultsScreen(console, dir.files(), kBonusAwarded);
+      RunResultsScreen(console, dir.files(), SeasonScoring{kBonusAwarded});
     } catch (const ScriptExhausted&) {
     }
   }
@@ -169,7 +169,7 @@ BENCHMARK(SaveViewReports)->Arg(43)->Arg(500)->ArgName("drivers")->Unit(benchmar
 // Arg: drivers. Save All: twelve reloads of SEASON.TXT and SUMMARY.TXT.
 void SaveSummary(benchmark::State& state) {
   BenchDir dir(GeneratedSeason(static_cast<int>(state.range(0))));
-  for (auto _ : state) SaveSummaryReport(dir.files(), kBonusAwarded);
+  for (auto _ : state) SaveSummaryReport(dir.files(), {kBonusAwarded});
 }
 BENCHMARK(SaveSummary)->Arg(43)->Arg(500)->ArgName("drivers")->Unit(benchmark::kMillisecond);
 
@@ -179,7 +179,7 @@ BENCHMARK(SaveSummary)->Arg(43)->Arg(500)->ArgName("drivers")->Unit(benchmark::k
 void ReportBytesFloor(benchmark::State& state) {
   const SeasonTable table = GeneratedSeason(static_cast<int>(state.range(0)));
   BenchDir dir(table);
-  SaveSummaryReport(dir.files(), kBonusAwarded);
+  SaveSummaryReport(dir.files(), {kBonusAwarded});
   std::vector<std::string> contents = {dir.files().ReadAll("SUMMARY.TXT")};
   const SeasonFigures figures{table.total_races, table.total_laps, kBonusAwarded};
   for (const ViewDefinition& definition : AllViews()) {

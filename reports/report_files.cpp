@@ -55,9 +55,9 @@ void SaveViewReport(const DataFiles& files, int view, std::span<const SeasonRow>
 }
 
 std::vector<std::string> SummarySectionLines(int view, const SeasonTable& table,
-                                             int16_t bonus_awarded) {
+                                             const SeasonScoring& scoring) {
   const ViewLayout& layout = LayoutOfView(view);
-  const SeasonFigures figures = FiguresOf(table, bonus_awarded);
+  const SeasonFigures figures = FiguresOf(table, scoring);
   std::vector<std::string> lines;
   // The standings open the file with the one "Total Races:" line; every
   // category section opens with two empty lines instead of its total.
@@ -68,17 +68,17 @@ std::vector<std::string> SummarySectionLines(int view, const SeasonTable& table,
   }
   lines.emplace_back(lines::kEmptyLine);
   AddHeadings(layout, lines);
-  AddRows(view, ViewRows(view, table), figures, lines);
+  AddRows(view, ViewRows(view, table, scoring.tie_break), figures, lines);
   return lines;
 }
 
-void SaveSummaryReport(const DataFiles& files, int16_t bonus_awarded) {
+void SaveSummaryReport(const DataFiles& files, const SeasonScoring& scoring) {
   std::vector<std::string> lines;
   for (const ViewDefinition& definition : AllViews()) {
     if (!definition.HasReport()) continue;
     // Each section starts from the table in file order, as SEASON.TXT holds it.
     const std::vector<std::string> section =
-        SummarySectionLines(definition.view, LoadSeason(files), bonus_awarded);
+        SummarySectionLines(definition.view, LoadSeason(files), scoring);
     lines.insert(lines.end(), section.begin(), section.end());
   }
   WriteReplacing(files, std::string(kSummaryFile), lines);

@@ -28,10 +28,10 @@ void SaveViewReport(const DataFiles& files, int view, std::span<const SeasonRow>
 // The lines of the section of a view with a report in SUMMARY.TXT, built
 // from the season table in file order.
 std::vector<std::string> SummarySectionLines(int view, const SeasonTable& table,
-                                             int16_t bonus_awarded);
+                                             const SeasonScoring& scoring);
 
 // Writes SUMMARY.TXT, every section from the season table freshly loaded from
 // SEASON.TXT. The category files are not touched.
-void SaveSummaryReport(const DataFiles& files, int16_t bonus_awarded);
+void SaveSummaryReport(const DataFiles& files, const SeasonScoring& scoring);
 
 }  // namespace qm

@@ -11,6 +11,11 @@ namespace {
 
 using Kind = ValueField::Kind;
 
+// Rules may allow no bonus at all, or leave the last race without any.
+float BonusShare(long bonus, long divisor) {
+  return divisor == 0 ? 0.0f : Percentage(bonus, divisor);
+}
+
 float ShareOf(const SeasonRow& row, const ValueField& field, const SeasonFigures& figures) {
   const long value = row.*field.stat;
   switch (field.divisor) {
@@ -18,10 +23,10 @@ float ShareOf(const SeasonRow& row, const ValueField& field, const SeasonFigures
       return Percentage(value, row.starts);
     case Divisor::kTotalRaces:
       return Percentage(value, figures.total_races);
-    case Divisor::kTenTimesRaces:
-      return Percentage(value, 10L * figures.total_races);
+    case Divisor::kBonusAllowed:
+      return BonusShare(value, figures.bonus_allowed.value_or(10L * figures.total_races));
     case Divisor::kAwardedTimesRaces:
-      return Percentage(value, static_cast<long>(figures.bonus_awarded) * figures.total_races);
+      return BonusShare(value, static_cast<long>(figures.bonus_awarded) * figures.total_races);
     case Divisor::kTotalLaps:
       return LapsShare(value, figures.total_laps);
   }
@@ -30,9 +35,10 @@ float ShareOf(const SeasonRow& row, const ValueField& field, const SeasonFigures
 
 }  // namespace
 
-void RankBySeasonTotal(std::vector<SeasonRow>& rows) {
-  std::stable_sort(rows.begin(), rows.end(), [](const SeasonRow& a, const SeasonRow& b) {
-    return a.SeasonTotal() > b.SeasonTotal();
+void RankBySeasonTotal(std::vector<SeasonRow>& rows, const TieBreakKeys& tie_break) {
+  std::stable_sort(rows.begin(), rows.end(), [&](const SeasonRow& a, const SeasonRow& b) {
+    if (a.SeasonTotal() != b.SeasonTotal()) return a.SeasonTotal() > b.SeasonTotal();
+    return tie_break.Before(a, b);
   });
 }
 

@@ -5,10 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "console/format.h"
+#include "season/league.h"
 #include "season/season.h"
 
 namespace qm {
@@ -18,23 +20,28 @@ struct SeasonFigures {
   int16_t total_races = 0;
   int16_t total_laps = 0;
   int16_t bonus_awarded = 0;  // bonus given in the last race scored
+  // The most bonus one driver could earn; unset: 10 per race.
+  std::optional<int32_t> bonus_allowed = std::nullopt;
 };
 
-// The figures of a season table, with the bonus given in the last race scored.
-inline SeasonFigures FiguresOf(const SeasonTable& table, int16_t bonus_awarded) {
-  return {table.total_races, table.total_laps, bonus_awarded};
+// The figures of a season table, with what its calculation found.
+inline SeasonFigures FiguresOf(const SeasonTable& table, const SeasonScoring& scoring) {
+  return {table.total_races, table.total_laps, scoring.bonus_awarded, scoring.bonus_allowed};
 }
 
-// Ranks the rows by SeasonTotal, highest first. Equal totals keep their
-// order, so tied drivers stay in order of first appearance in the season.
-void RankBySeasonTotal(std::vector<SeasonRow>& rows);
+// Ranks the rows by SeasonTotal, highest first. Equal totals are ordered by
+// the tie-break; drivers it cannot part keep their order, so for a table in
+// file order they stay in order of first appearance in the season.
+void RankBySeasonTotal(std::vector<SeasonRow>& rows, const TieBreakKeys& tie_break = {});
 
 // The values of standings row `index` (from 0) of ranked rows: Pos, name,
 // points, bonus, total, behind the leader, to the driver one place ahead.
 std::vector<FormatValue> StandingsRowValues(std::span<const SeasonRow> ranked, size_t index);
 
 // What a share is taken of.
-enum class Divisor { kStarts, kTotalRaces, kTenTimesRaces, kAwardedTimesRaces, kTotalLaps };
+// The bonus shares: of the most bonus allowed, and of the last race's
+// bonus awarded in every race; a share of 0 is 0.
+enum class Divisor { kStarts, kTotalRaces, kBonusAllowed, kAwardedTimesRaces, kTotalLaps };
 
 // One value of a category row.
 struct ValueField {

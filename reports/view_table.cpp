@@ -21,11 +21,11 @@ const CategoryMember& CategoryOfView(int view) {
   return definition.member;
 }
 
-std::vector<SeasonRow> ViewRows(int view, const SeasonTable& table) {
+std::vector<SeasonRow> ViewRows(int view, const SeasonTable& table, const TieBreakKeys& tie_break) {
   const ViewDefinition& definition = ViewOf(view);
   if (definition.kind == ViewKind::kCategory) return CategoryList(table.rows, definition.member);
   std::vector<SeasonRow> ranked = table.rows;
-  RankBySeasonTotal(ranked);
+  RankBySeasonTotal(ranked, tie_break);
   return ranked;
 }
 

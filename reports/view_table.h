@@ -141,7 +141,7 @@ inline constexpr std::array<ViewDefinition, kViewCount> kViews = {{
              {&R::bonus_points,
               false,
               {NameField(), StatField(&R::bonus_points),
-               ShareField(&R::bonus_points, Divisor::kTenTimesRaces),
+               ShareField(&R::bonus_points, Divisor::kBonusAllowed),
                ShareField(&R::bonus_points, Divisor::kAwardedTimesRaces)},
               4}),
     Category(kLapsRunView, "Laps Run", "LAPS_RUN.TXT",
@@ -218,7 +218,8 @@ const CategoryMember& CategoryOfView(int view);
 // standings and the driver page rank every driver by season total, a category
 // view lists its member's rows. The same rows whether they are drawn, saved
 // or exported.
-std::vector<SeasonRow> ViewRows(int view, const SeasonTable& table);
+std::vector<SeasonRow> ViewRows(int view, const SeasonTable& table,
+                                const TieBreakKeys& tie_break = {});
 
 // The values of row `index` (from 0) of a view's rows, in the order of its
 // row template (views with a report).

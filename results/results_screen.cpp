@@ -17,9 +17,9 @@ enum class Next { kShowResults, kRedrawView, kNewFiles, kExit };
 
 class ResultsScreen {
  public:
-  ResultsScreen(Console& console, const DataFiles& files, int16_t bonus_awarded)
+  ResultsScreen(Console& console, const DataFiles& files, const SeasonScoring& scoring)
       : console_(console), files_(files) {
-    state_.bonus_awarded = bonus_awarded;
+    state_.scoring = scoring;
   }
 
   ResultsExit Run() {
@@ -119,12 +119,13 @@ class ResultsScreen {
 
   // Writes the current view's whole list, in the order the screen shows it.
   Next SaveSelected(int /*unused*/) {
-    SaveViewReport(files_, state_.view, ViewRows(state_.view, state_.table),
-                   FiguresOf(state_.table, state_.bonus_awarded));
+    SaveViewReport(files_, state_.view,
+                   ViewRows(state_.view, state_.table, state_.scoring.tie_break),
+                   FiguresOf(state_.table, state_.scoring));
     return Next::kShowResults;
   }
   Next SaveAll(int /*unused*/) {
-    SaveSummaryReport(files_, state_.bonus_awarded);
+    SaveSummaryReport(files_, state_.scoring);
     return Next::kShowResults;
   }
   Next ShowView(int view) {
@@ -262,8 +263,9 @@ Next ResultsScreen::PollUntilAction() {
 
 }  // namespace
 
-ResultsExit RunResultsScreen(Console& console, const DataFiles& files, int16_t bonus_awarded) {
-  return ResultsScreen(console, files, bonus_awarded).Run();
+ResultsExit RunResultsScreen(Console& console, const DataFiles& files,
+                             const SeasonScoring& scoring) {
+  return ResultsScreen(console, files, scoring).Run();
 }
 
 }  // namespace qm

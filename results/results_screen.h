@@ -6,14 +6,17 @@
 
 #include "console/screen.h"
 #include "host/files.h"
+#include "season/league.h"
 
 namespace qm {
 
 enum class ResultsExit { kNewFiles, kExit };
 
 // Enters the results screen at ShowResults with the standings and runs its polling
-// loop until New Files or Exit. `bonus_awarded` is the bonus given in the last
-// race scored.
-ResultsExit RunResultsScreen(Console& console, const DataFiles& files, int16_t bonus_awarded);
+// loop until New Files or Exit. `scoring` holds the figures of the
+// calculation that SEASON.TXT does not: the bonus awarded in the last race
+// scored, the bonus allowed and the tie-break of the standings.
+ResultsExit RunResultsScreen(Console& console, const DataFiles& files,
+                             const SeasonScoring& scoring);
 
 }  // namespace qm

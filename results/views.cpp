@@ -20,9 +20,7 @@ std::string ArrowsAt(int x_px) {
          std::to_string(kArrowDownY) + images::ArrowDown;
 }
 
-SeasonFigures FiguresOf(const ResultsState& state) {
-  return FiguresOf(state.table, state.bonus_awarded);
-}
+SeasonFigures FiguresOf(const ResultsState& state) { return FiguresOf(state.table, state.scoring); }
 
 void WriteAt(Console& console, int row, int col, std::string_view text) {
   console.SetTextCursor(row, col);
@@ -57,7 +55,7 @@ void DrawPointsView(Console& console, ResultsState& state) {
   const SeasonFigures figures = FiguresOf(state);
   DrawHeadings(console, layout, figures);
   if (count > kWindowRows) console.DrawTurtle(ArrowsAt(kPointsArrowsX));
-  const std::vector<SeasonRow> rows = ViewRows(kPointsView, state.table);
+  const std::vector<SeasonRow> rows = ViewRows(kPointsView, state.table, state.scoring.tie_break);
   console.SetTextCursor(kFirstListRow, 1);
   const int last = count > kWindowRows ? state.first_visible_row + kWindowRows - 1 : count;
   for (int r = state.first_visible_row; r <= last; ++r) {
@@ -73,7 +71,7 @@ void DrawCategoryView(Console& console, ResultsState& state) {
   DrawHeadings(console, layout, figures);
   console.SetTextCursor(kFirstListRow, 1);
 
-  const std::vector<SeasonRow> rows = ViewRows(state.view, state.table);
+  const std::vector<SeasonRow> rows = ViewRows(state.view, state.table, state.scoring.tie_break);
   state.view_row_count = static_cast<int>(rows.size());
   const int count = state.view_row_count;
 
@@ -94,7 +92,7 @@ std::string Count(std::string_view label, int value, std::string_view tail) {
 }
 
 void DrawDriverView(Console& console, ResultsState& state) {
-  const std::vector<SeasonRow> rows = ViewRows(kDriverView, state.table);
+  const std::vector<SeasonRow> rows = ViewRows(kDriverView, state.table, state.scoring.tie_break);
   const int count = static_cast<int>(rows.size());
   if (state.driver_index < 1) state.driver_index = count;
   if (state.driver_index > count) state.driver_index = 1;

@@ -23,7 +23,7 @@ constexpr int kArrowDownY = 238;
 struct ResultsState {
   // The season table in file order; each view draws its ViewRows.
   SeasonTable table;
-  int16_t bonus_awarded = 0;
+  SeasonScoring scoring;  // the figures and tie-break of the calculation
   int view = kPointsView;
   int first_visible_row = 1;  // first row of the 12-row window, from 1
   int view_row_count = 0;     // rows of the category view last drawn

@@ -3,10 +3,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/screen.h"
 #include "host/files.h"
+#include "season/league.h"
+#include "season/rules.h"
 #include "season/season.h"
 
 namespace qm {
@@ -17,6 +20,14 @@ namespace qm {
 // proper format." with the bell and the 5-second pause before returning 0.
 int ValidateStandings(Console& console, const DataFiles& files,
                       const std::vector<std::string>& chosen_files);
+// The message of a settings file that cannot be used, shown as the message
+// of files in no proper format is: on a cleared screen with the bell, from
+// row 16 in colour 15, wrapped at 80 columns, for 5 seconds or until a key.
+void ShowBadRules(Console& console, std::string_view message);
+// Breaks text at blanks into lines of at most `width` characters; a word
+// wider than a line is cut.
+std::vector<std::string> WrapText(std::string_view text, size_t width);
+
 // The file work of the validation pass, without the screen: lists every
 // chosen file whose line 4 holds the heading in HISTORY.TXT, in order of
 // choice, and returns their number. A missing file: 53; one of fewer than
@@ -26,13 +37,26 @@ int WriteHistory(const DataFiles& files, const std::vector<std::string>& chosen_
 struct ScoredRaces {
   int16_t total_races = 0;
   int16_t bonus_awarded = 0;  // bonus given in the last race scored
+  // The most bonus one driver could earn: every race's led_a_lap,
+  // led_most_laps and pole, counted by its multiplier.
+  int32_t bonus_allowed = 0;
+  std::vector<std::string> warnings;  // races the rules name but the season lacks
 };
-// Scores the races listed in HISTORY.TXT into RACE1.TXT .. RACE<n>.TXT.
-ScoredRaces ScoreRaces(const DataFiles& files, int valid_races);
+// Scores the races listed in HISTORY.TXT into RACE1.TXT .. RACE<n>.TXT under
+// the rules: drivers renamed by same_as as each race is read, points and
+// bonus by the points rules, counted by the race's multiplier.
+ScoredRaces ScoreRaces(const DataFiles& files, int valid_races, const Rules& rules = {});
 
-// Merges RACE1.TXT .. RACE<total_races>.TXT into the season table and writes
-// SEASON.TXT. Throws error 6 at the points limit.
+// Merges RACE1.TXT .. RACE<total_races>.TXT into the season table, applies
+// the season rules (dropped results, adjustments) and writes SEASON.TXT.
+// Throws error 6 at the points limit.
+LeagueSeason AccumulateLeagueSeason(const DataFiles& files, int16_t total_races,
+                                    const Rules& rules);
+// The same under the fixed rules, which leave the table as merged.
 SeasonTable AccumulateSeason(const DataFiles& files, int16_t total_races);
+
+// What the results and reports take from a calculation besides SEASON.TXT.
+SeasonScoring ScoringOf(const ScoredRaces& scored, const LeagueSeason& season);
 
 // Rebuilds the season table from SEASON.TXT, in file order.
 SeasonTable LoadSeason(const DataFiles& files);

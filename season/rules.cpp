@@ -50,12 +50,16 @@ std::string Quoted(std::string_view text) {
   return out + "\"";
 }
 
-std::string KeyText(std::string_view key) {
+}  // namespace
+
+std::string SettingKeyText(std::string_view key) {
   return IsBareKey(key) ? std::string(key) : Quoted(key);
 }
 
+namespace {
+
 std::string Joined(const std::string& path, const toml::key& key) {
-  return path + "." + KeyText(key.str());
+  return path + "." + SettingKeyText(key.str());
 }
 
 [[noreturn]] void UnknownKey(const toml::key& key, const std::string& name) {
@@ -125,8 +129,9 @@ void ReadPoints(const toml::table& table, PointsRules& points) {
       }
       continue;
     }
+    const std::string_view setting = key.str();
     const auto* found = std::find_if(std::begin(kPointsKeys), std::end(kPointsKeys),
-                                     [&](const PointsKey& k) { return k.key == key.str(); });
+                                     [&](const PointsKey& k) { return k.key == setting; });
     if (found == std::end(kPointsKeys)) UnknownKey(key, name);
     points.*found->member = Points(node, name);
   }
@@ -156,11 +161,12 @@ void ReadRaces(const toml::table& table, Rules& rules) {
   for (auto&& [key, node] : table) {
     const std::string name = Joined("races", key);
     const toml::table& race = TableOf(node, name, "{ multiplier = 2 }");
+    const std::string race_key = RaceFileKey(key.str());
     const auto same = std::find_if(rules.races.begin(), rules.races.end(), [&](const RaceRule& r) {
-      return RaceFileKey(r.race_file) == RaceFileKey(key.str());
+      return RaceFileKey(r.race_file) == race_key;
     });
     if (same != rules.races.end()) {
-      Fail(key.source(), name + " names the same race as races." + KeyText(same->race_file));
+      Fail(key.source(), name + " names the same race as races." + SettingKeyText(same->race_file));
     }
     RaceRule rule;
     rule.race_file = key.str();
@@ -193,7 +199,7 @@ void ReadDriver(const toml::table& table, const std::string& name, DriverRule& r
 // An alias renames a name to a driver that keeps its own name; the labels and
 // the adjustment belong to that driver.
 void CheckAlias(const toml::table& drivers_table, const Rules& rules, const DriverRule& rule) {
-  const std::string name = "drivers." + KeyText(rule.driver_name);
+  const std::string name = "drivers." + SettingKeyText(rule.driver_name);
   const toml::table& table = *drivers_table.get(rule.driver_name)->as_table();
   const toml::source_region& where = table.get("same_as")->source();
   const std::string& target = *rule.same_as;
@@ -285,7 +291,7 @@ Rules ParseRules(std::string_view text) {
   }
   Rules rules;
   for (auto&& [key, node] : root) {
-    const std::string name = KeyText(key.str());
+    const std::string name = SettingKeyText(key.str());
     using Reader = void (*)(const toml::table&, Rules&);
     Reader reader = nullptr;
     if (key.str() == "points") {
@@ -335,7 +341,7 @@ std::string DriverText(const DriverRule& rule) {
   if (rule.adjustment != 0) parts.push_back("adjustment = " + std::to_string(rule.adjustment));
   if (rule.team) parts.push_back("team = " + Quoted(*rule.team));
   if (rule.class_name) parts.push_back("class = " + Quoted(*rule.class_name));
-  std::string out = KeyText(rule.driver_name) + " = {";
+  std::string out = SettingKeyText(rule.driver_name) + " = {";
   for (size_t i = 0; i < parts.size(); ++i) out += (i == 0 ? " " : ", ") + parts[i];
   return out + (parts.empty() ? "}" : " }");
 }
@@ -390,8 +396,8 @@ std::string RulesText(const Rules& rules) {
       "# A race's points and bonus count N times (0: the race counts for nothing)\n";
   if (rules.races.empty()) out += "# \"WEEK12.STN\" = { multiplier = 2 }\n";
   for (const RaceRule& race : rules.races) {
-    out +=
-        KeyText(race.race_file) + " = { multiplier = " + std::to_string(race.multiplier) + " }\n";
+    out += SettingKeyText(race.race_file) + " = { multiplier = " + std::to_string(race.multiplier) +
+           " }\n";
   }
   out +=
       "\n"

@@ -99,6 +99,9 @@ Rules LoadRules(const DataFiles& files);
 // the fixed rules print as a file to start from.
 std::string RulesText(const Rules& rules);
 
+// A key as the settings file writes it: bare when it can be, else quoted.
+std::string SettingKeyText(std::string_view key);
+
 // The race file a setting names, as the file layer shows it: upper case, with
 // ".STN" added when the name has no extension.
 std::string RaceFileKey(std::string_view race_file);

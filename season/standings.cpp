@@ -30,11 +30,11 @@ int RadixDigit(char c, int base) {
   return value < base ? value : -1;
 }
 
-constexpr std::array<int16_t, 40> kPointsTable = {
-    175, 170, 165, 160, 155, 150, 146, 142, 138, 134,  // 1-10
-    130, 127, 124, 121, 118, 115, 112, 109, 106, 103,  // 11-20
-    100, 97,  94,  91,  88,  85,  82,  79,  76,  73,   // 21-30
-    70,  67,  64,  61,  58,  55,  52,  49,  46,  43};  // 31-40
+// A figure of a race row; beyond 16 bits is error 6.
+int16_t Fit16(int value, const char* what) {
+  if (value < INT16_MIN || value > INT16_MAX) throw RunError(kOverflow, what);
+  return static_cast<int16_t>(value);
+}
 
 }  // namespace
 
@@ -176,9 +176,16 @@ bool IsDriverLine(std::string_view line) {
   return FieldNumber::Read(FinishField(line)).Positive() && !NameField(line).empty();
 }
 
-int16_t RacePointsFor(int finish_pos) {
-  if (finish_pos < 1 || finish_pos > static_cast<int>(kPointsTable.size())) return 0;
-  return kPointsTable[finish_pos - 1];
+const PointsRules& FixedPointsRules() {
+  static const PointsRules kFixed;
+  return kFixed;
+}
+
+int16_t RacePointsFor(int finish_pos, const PointsRules& points) {
+  if (finish_pos < 1 || finish_pos > static_cast<int>(points.positions.size())) {
+    return points.other_positions;
+  }
+  return points.positions[finish_pos - 1];
 }
 
 RaceRow ReadDriverLine(std::string_view line) {
@@ -205,22 +212,40 @@ std::vector<RaceRow> ReadRaceRows(std::string bytes) {
   return rows;
 }
 
-int16_t ApplyBonus(std::vector<RaceRow>& rows) {
-  int16_t awarded = 0;
+int16_t ApplyBonus(std::vector<RaceRow>& rows, const PointsRules& points) {
+  int awarded = 0;
+  const auto give = [&](RaceRow& row, int bonus) {
+    row.race_bonus = Fit16(row.race_bonus + bonus, "race bonus");
+    awarded += bonus;
+  };
   for (RaceRow& row : rows) {
-    if (row.laps_led > 0) {
-      row.race_bonus = 5;
-      awarded += 5;
-    }
+    if (row.laps_led > 0) give(row, points.led_a_lap);
   }
   // The first of the rows with the most laps led; row 1 when nobody led.
   size_t best = 0;
   for (size_t i = 1; i < rows.size(); ++i) {
     if (rows[i].laps_led > rows[best].laps_led) best = i;
   }
-  if (!rows.empty()) rows[best].race_bonus += 5;
-  awarded += 5;  // also for a race without rows, whose row 1 is empty
-  return awarded;
+  if (rows.empty()) {
+    awarded += points.led_most_laps;  // also for a race without rows, whose row 1 is empty
+  } else {
+    give(rows[best], points.led_most_laps);
+  }
+  for (RaceRow& row : rows) {
+    if (row.start_pos == 1) give(row, points.pole);
+  }
+  return Fit16(awarded, "bonus awarded");
+}
+
+int16_t ScoreRace(std::vector<RaceRow>& rows, const PointsRules& points, int multiplier) {
+  for (RaceRow& row : rows) {
+    row.race_points = Fit16((RacePointsFor(row.finish_pos, points) + points.per_start) * multiplier,
+                            "race points");
+    row.race_bonus = 0;
+  }
+  const int awarded = ApplyBonus(rows, points) * multiplier;
+  for (RaceRow& row : rows) row.race_bonus = Fit16(row.race_bonus * multiplier, "race bonus");
+  return Fit16(awarded, "bonus awarded");
 }
 
 }  // namespace qm

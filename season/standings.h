@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "season/rules.h"
 #include "season/season.h"
 
 namespace qm {
@@ -65,8 +66,12 @@ bool HasStandingsHeading(std::string bytes);
 // 14-37 hold something besides trailing blanks.
 bool IsDriverLine(std::string_view line);
 
-// Race points for a finishing position; 0 outside 1..40.
-int16_t RacePointsFor(int finish_pos);
+// The points rules of the fixed table and the fixed lap-leading bonus.
+const PointsRules& FixedPointsRules();
+
+// Race points for a finishing position, before per_start: its place in the
+// list, else other_positions (for the fixed rules: 0 outside 1..40).
+int16_t RacePointsFor(int finish_pos, const PointsRules& points = FixedPointsRules());
 
 // The row of one driver line, without bonus. Its fields are read in the order
 // FinishPos, StartPos, LapsRun, LapsLed; a field out of range is error 6.
@@ -76,9 +81,15 @@ RaceRow ReadDriverLine(std::string_view line);
 // bonus. More than kMaxRows driver lines: error 6.
 std::vector<RaceRow> ReadRaceRows(std::string bytes);
 
-// Gives the lap-leading bonus: 5 to every row that led a lap, 5 more to the
-// first row with the most laps led (row 1 when nobody led). Returns the sum
-// given, which counts the second 5 even for a race without rows.
-int16_t ApplyBonus(std::vector<RaceRow>& rows);
+// Gives the bonus: led_a_lap to every row that led a lap, led_most_laps to
+// the first row with the most laps led (row 1 when nobody led), pole to every
+// row that started first. Returns the sum given, which counts led_most_laps
+// even for a race without rows. A bonus beyond 16 bits: error 6.
+int16_t ApplyBonus(std::vector<RaceRow>& rows, const PointsRules& points = FixedPointsRules());
+
+// Scores the rows of a race: race points by position plus per_start, and the
+// bonus, both counted `multiplier` times. Returns the bonus given, counted
+// the same. A value beyond 16 bits: error 6.
+int16_t ScoreRace(std::vector<RaceRow>& rows, const PointsRules& points, int multiplier);
 
 }  // namespace qm

@@ -5,17 +5,59 @@
 namespace qm {
 namespace {
 
-void ShowNotProperFormat(Console& console) {
+constexpr int kMessageRow = 16;
+constexpr size_t kScreenCols = 80;
+
+// A message on a cleared screen with the bell, in bright white from row 16,
+// held for 5 seconds or until a key.
+void ShowFormatMessage(Console& console, const std::vector<std::string>& lines, int col) {
   console.ClearScreen();
   console.SoundBell();
-  console.SetTextCursor(16, 15);
   console.SetTextColor(15);
-  console.WriteText("The STN file(s) are not in the proper format.", true);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    console.SetTextCursor(kMessageRow + static_cast<int>(i), col);
+    console.WriteText(lines[i], true);
+  }
   console.SetTextColor(7);
   console.PauseSeconds(5);
 }
 
+void ShowNotProperFormat(Console& console) {
+  ShowFormatMessage(console, {"The STN file(s) are not in the proper format."}, 15);
+}
+
 }  // namespace
+
+std::vector<std::string> WrapText(std::string_view text, size_t width) {
+  std::vector<std::string> lines;
+  std::string line;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t blank = text.find(' ', pos);
+    std::string_view word =
+        text.substr(pos, blank == std::string_view::npos ? text.npos : blank - pos);
+    pos = blank == std::string_view::npos ? text.size() : blank + 1;
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(std::move(line));
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    // A word wider than a line is cut at the line's end.
+    while (line.size() + word.size() > width) {
+      const size_t room = width - line.size();
+      lines.push_back(line + std::string(word.substr(0, room)));
+      line.clear();
+      word.remove_prefix(room);
+    }
+    line += word;
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+void ShowBadRules(Console& console, std::string_view message) {
+  ShowFormatMessage(console, WrapText(message, kScreenCols), 1);
+}
 
 int ValidateStandings(Console& console, const DataFiles& files,
                       const std::vector<std::string>& chosen_files) {

@@ -199,7 +199,7 @@ TEST(ViewReportTest, FailedSaveKeepsTheOldReportAndLeavesNoPartialFile) {
   {
     FileSizeLimit limit(1000);
     EXPECT_THROW(SaveViewReport(files, 1, table.rows, {1, 0, 5}), RunError);
-    EXPECT_THROW(SaveSummaryReport(files, 5), RunError);
+    EXPECT_THROW(SaveSummaryReport(files, {5}), RunError);
   }
   EXPECT_EQ(dir.Read("POINTS.TXT"), "old report\r\n");
   EXPECT_EQ(dir.Read("SUMMARY.TXT"), "old summary\r\n");
@@ -277,7 +277,7 @@ TEST(SummaryReportTest, SectionsAreTheCategoryReportsUnderTwoEmptyLines) {
   dir.WriteSeason(table);
   dir.Write("POINTS.TXT", "untouched\r\n");
   const DataFiles files(dir.path());
-  SaveSummaryReport(files, 15);
+  SaveSummaryReport(files, {15});
   const std::vector<std::string> summary = SplitLines(dir.Read("SUMMARY.TXT"));
   EXPECT_EQ(dir.Read("POINTS.TXT"), "untouched\r\n");
 
@@ -320,7 +320,7 @@ TEST(SummaryReportTest, EmptySeasonWritesEveryHeading) {
   SeasonTable table;
   table.total_races = 1;
   dir.WriteSeason(table);
-  SaveSummaryReport(DataFiles(dir.path()), 5);
+  SaveSummaryReport(DataFiles(dir.path()), {5});
   const std::vector<std::string> summary = SplitLines(dir.Read("SUMMARY.TXT"));
   // 5 lines of standings headings, then per section two empty lines and 2
   // or 3 heading lines.

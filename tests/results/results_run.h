@@ -63,7 +63,7 @@ class ResultsRun {
     console_ = std::make_unique<Console>(*host_);
     console_->SetGraphicsMode();
     try {
-      return RunResultsScreen(*console_, files_, bonus_awarded_);
+      return RunResultsScreen(*console_, files_, SeasonScoring{bonus_awarded_});
     } catch (const ScriptExhausted&) {
       return std::nullopt;
     }

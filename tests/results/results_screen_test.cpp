@@ -247,7 +247,7 @@ TEST(ResultsScreen, SaveAllWritesTheSameSummaryFromAnyView) {
   });
   DataDir expected;
   expected.WriteSeason(table);
-  SaveSummaryReport(DataFiles(expected.path()), 15);
+  SaveSummaryReport(DataFiles(expected.path()), {15});
   struct Case {
     std::string script;
     int name_col;      // of the list rows
