@@ -185,5 +185,51 @@ TEST(ProgramFlow, ErrorTrapScreens) {
   }
 }
 
+// A settings file that cannot be used: its message in place of the one for
+// files in no proper format, then a fresh selection; nothing is calculated.
+TEST(ProgramFlow, BadRulesShowTheirMessageThenAFreshSelection) {
+  const struct {
+    const char* rules;
+    std::vector<std::string> message;  // the rows from 16 on
+  } cases[] = {
+      {"[points]\npositions = [10, 8, 6, -1]\n",
+       {"quillmark.toml line 2: points.positions[3] must be a whole number from 0 to", "32767"}},
+      {"[points]\nled_a_lapp = 5\n",
+       {"quillmark.toml line 2: points.led_a_lapp is not a known setting"}},
+      {"[season]\ntie_break = \"coin\"\n",
+       {"quillmark.toml line 2: season.tie_break must be \"first-appearance\" or",
+        "\"countback\""}},
+      {"[drivers]\n\"Avery Ashgrove\" = { same_as = \"Avery Ashgrove\" }\n",
+       {"quillmark.toml line 2: drivers.\"Avery Ashgrove\".same_as renames the driver to",
+        "itself"}},
+      // Messages longer than a row break at the last blank that fits.
+      {"\n[drivers]\n\"Avery Ashgrove\" = { same_as = \"A. Ashgrove\" }\n"
+       "\"A. Ashgrove\" = { same_as = \"Avery\" }\n",
+       {"quillmark.toml line 3: drivers.\"Avery Ashgrove\".same_as names \"A. Ashgrove\",",
+        "which is itself renamed; name the driver it becomes"}},
+  };
+  for (const auto& c : cases) {
+    SeasonDir dir;
+    dir.Write("R01.STN", StandingsFile({{1, 1, "Avery Ashgrove", 10, 10}}));
+    dir.Write("quillmark.toml", c.rules);
+    FlowRun run(std::string(kSelectAll) + kCalculate + "grid fresh.grid\n" + kSelectionExit);
+    ASSERT_EQ(run.In(dir), kExitCleanedUp) << c.rules;
+    auto pause = std::find_if(run.host.shown.begin(), run.host.shown.end(),
+                              [](const RecordingHost::Shown& shown) { return shown.seconds == 5; });
+    ASSERT_NE(pause, run.host.shown.end()) << c.rules;
+    for (int row = 1; row <= kTextRows; ++row) {
+      const size_t line = static_cast<size_t>(row - 16);
+      std::string expected = line < c.message.size() ? c.message[line] : "";
+      expected.resize(80, ' ');
+      EXPECT_EQ(GridRow(pause->display, row), expected) << c.rules << " row " << row;
+    }
+    EXPECT_EQ(CellColors(pause->display, 16, 1), (std::set<int>{0, 15}));
+    EXPECT_EQ(run.host.bell_count(), 1) << c.rules;
+    EXPECT_FALSE(dir.Exists("HISTORY.TXT")) << c.rules;
+    // The fresh selection offers the race again, chosen by nobody.
+    EXPECT_EQ(dir.GridLines("fresh.grid")[3].substr(1, 3), "R01");
+  }
+}
+
 }  // namespace
 }  // namespace qm::testing
