@@ -1,0 +1,166 @@
+// Whole runs of the program in a season folder with a settings file: the
+// fixed rules written out change no byte, a league's rules reach the race
+// files and the reports, and a bad file is refused before anything is
+// written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "season/rules.h"
+#include "tests/app/season_dir.h"
+
+namespace qm::testing {
+namespace {
+
+// Every file of a folder by name, but the script run's own.
+std::map<std::string, std::string> FolderFiles(const SeasonDir& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name == "steps.script" || name == "stdout.txt" || name == "quillmark.toml") continue;
+    files[name] = dir.Read(name);
+  }
+  return files;
+}
+
+void CopySampleSeason(const SeasonDir& dir) {
+  for (const char* name : {"WEEK01.STN", "WEEK02.STN", "WEEK03.STN"}) {
+    std::ifstream in(std::string(QM_TEST_DATA) + "/season/" + name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    dir.Write(name, bytes.str());
+  }
+}
+
+// Chooses every race and calculates; then a grid of every view and of two
+// driver pages, Save Selected on every list and Save All. The script runs out
+// before the clean-up, so the working files stay for comparison.
+std::string EveryViewScript() {
+  std::string script = "click 537 272\nclick 100 314\n";
+  const char* tabs[] = {"79 301",  "199 301", "319 301", "439 301", "559 301", "79 315",
+                        "199 315", "319 315", "439 315", "559 315", "79 329",  "199 329"};
+  int view = 1;
+  for (const char* tab : tabs) {
+    if (view > 1) script += std::string("click ") + tab + "\n";
+    script += "grid view" + std::to_string(view++) + ".grid\nclick 250 272\n";
+  }
+  script += "click 375 272\n";                     // Save All
+  script += "click 319 329\ngrid driver1.grid\n";  // the driver page
+  script += "click 360 270\ngrid driver2.grid\n";  // Next
+  return script;
+}
+
+TEST(LeagueRun, TheFixedRulesWrittenOutChangeNoFile) {
+  SeasonDir plain, stated;
+  CopySampleSeason(plain);
+  CopySampleSeason(stated);
+  stated.Write("quillmark.toml", RulesText(Rules{}));
+  ASSERT_EQ(plain.RunScript(EveryViewScript()), 3);
+  std::string errors;
+  ASSERT_EQ(stated.RunScript(EveryViewScript(), &errors), 3);
+  EXPECT_EQ(errors, "");
+  const std::map<std::string, std::string> files = FolderFiles(plain);
+  for (const char* expected :
+       {"RACE2.TXT", "SEASON.TXT", "SUMMARY.TXT", "BPOINTS.TXT", "view12.grid", "driver2.grid"}) {
+    EXPECT_EQ(files.count(expected), 1u) << expected;
+  }
+  EXPECT_EQ(FolderFiles(stated), files);
+}
+
+// Two races under a league's rules. R02 counts double.
+//   R01: A 1st from 2nd, led most: 10 + 1 + 2; B 2nd from the pole: 6 + 1;
+//        C 3rd: 3.
+//   R02: B 1st from the pole, led most: (10 + 1 + 2 + 1) x 2; C 2nd, led:
+//        (6 + 1) x 2; A 3rd: 3 x 2.
+// A 16 + 3 = 19; B 26 + 9 - 16 = 19; C 15 + 2 = 17. A and B each won once,
+// B has the second place: B stands first by count-back.
+const char kLeagueRules[] =
+    "[points]\n"
+    "positions = [10, 6, 3]\n"
+    "led_a_lap = 1\n"
+    "led_most_laps = 2\n"
+    "pole = 1\n"
+    "[season]\n"
+    "tie_break = \"countback\"\n"
+    "[races]\n"
+    "R02 = { multiplier = 2 }\n"
+    "[drivers]\n"
+    "B = { adjustment = -16 }\n";
+
+void WriteLeagueSeason(const SeasonDir& dir) {
+  dir.Write("R01.STN",
+            StandingsFile({{1, 2, "A", 200, 10}, {2, 1, "B", 200, 0}, {3, 3, "C", 200, 0}}));
+  dir.Write("R02.STN",
+            StandingsFile({{1, 1, "B", 200, 10}, {2, 2, "C", 200, 5}, {3, 3, "A", 200, 0}}));
+  dir.Write("quillmark.toml", kLeagueRules);
+}
+
+std::vector<std::string> CrLfLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    lines.push_back(bytes.substr(at, end - at));
+  }
+  return lines;
+}
+
+TEST(LeagueRun, TheRulesReachTheRaceFilesAndTheReports) {
+  SeasonDir dir;
+  WriteLeagueSeason(dir);
+  ASSERT_EQ(dir.RunScript(EveryViewScript()), 3);
+
+  // The race file holds each row's figures counted double.
+  const std::vector<std::string> race2 = CrLfLines(dir.Read("RACE2.TXT"));
+  ASSERT_EQ(race2.size(), 24u);
+  EXPECT_EQ(std::vector<std::string>(race2.begin(), race2.begin() + 5),
+            (std::vector<std::string>{"B", " 1 ", " 1 ", " 20 ", " 8 "}));
+  EXPECT_EQ(std::vector<std::string>(race2.begin() + 8, race2.begin() + 13),
+            (std::vector<std::string>{"C", " 2 ", " 2 ", " 12 ", " 2 "}));
+
+  const std::vector<std::string> standings = {
+      "     1. B                           10       9      19       0      0",
+      "     2. A                           16       3      19       0      0",
+      "     3. C                           15       2      17       2      2"};
+  const std::vector<std::string> points = CrLfLines(dir.Read("POINTS.TXT"));
+  EXPECT_EQ(std::vector<std::string>(points.begin() + 3, points.end()), standings);
+  // The standings open SUMMARY.TXT in the same order.
+  const std::vector<std::string> summary = CrLfLines(dir.Read("SUMMARY.TXT"));
+  ASSERT_GE(summary.size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(summary.begin() + 5, summary.begin() + 8), standings);
+  // The screen too, two columns to the right.
+  const std::vector<std::string> grid = dir.GridLines("view1.grid");
+  for (size_t i = 0; i < standings.size(); ++i) {
+    EXPECT_EQ(grid[6 + i].substr(2, standings[i].size()), standings[i]);
+  }
+
+  // Allowed: at most 4 bonus in R01 and 8 in R02. Awarded: R02 gave 10,
+  // taken for each of the 2 races.
+  const std::vector<std::string> bonus = CrLfLines(dir.Read("BPOINTS.TXT"));
+  EXPECT_EQ(std::vector<std::string>(bonus.begin() + 5, bonus.end()),
+            (std::vector<std::string>{
+                "             B                            9        75.00   45.00",
+                "             A                            3        25.00   15.00",
+                "             C                            2        16.67   10.00"}));
+}
+
+// A bad settings file in the automation mode: its message also on stderr,
+// and no working file written.
+TEST(LeagueRun, ABadFileIsNamedOnStderrInTheAutomationMode) {
+  SeasonDir dir;
+  WriteLeagueSeason(dir);
+  dir.Write("Quillmark.TOML", "[season]\ndrop_worst = 500\n");
+  std::filesystem::remove(dir.File("quillmark.toml"));
+  std::string errors;
+  ASSERT_EQ(dir.RunScript("click 537 272\nclick 100 314\n", &errors), 3);
+  EXPECT_EQ(errors,
+            "quillmark: quillmark.toml line 2: season.drop_worst must be a whole number from 0 "
+            "to 499\n");
+  EXPECT_FALSE(dir.Exists("HISTORY.TXT"));
+  EXPECT_FALSE(dir.Exists("SEASON.TXT"));
+}
+
+}  // namespace
+}  // namespace qm::testing
