@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <numeric>
 
-#include "host/run_error.h"
+#include "season/standings.h"
 
 namespace qm {
 
 namespace {
-
-int16_t Fit16(int value, const char* what) {
-  if (value < INT16_MIN || value > INT16_MAX) throw RunError(kOverflow, what);
-  return static_cast<int16_t>(value);
-}
 
 // The races a driver's lowest `count` scores were made in: lowest first, and
 // of equal scores the earliest race.

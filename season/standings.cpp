@@ -30,13 +30,12 @@ int RadixDigit(char c, int base) {
   return value < base ? value : -1;
 }
 
-// A figure of a race row; beyond 16 bits is error 6.
+}  // namespace
+
 int16_t Fit16(int value, const char* what) {
   if (value < INT16_MIN || value > INT16_MAX) throw RunError(kOverflow, what);
   return static_cast<int16_t>(value);
 }
-
-}  // namespace
 
 FieldNumber FieldNumber::Read(std::string_view field) {
   FieldNumber number;

@@ -66,6 +66,9 @@ bool HasStandingsHeading(std::string bytes);
 // 14-37 hold something besides trailing blanks.
 bool IsDriverLine(std::string_view line);
 
+// A figure that must fit 16 bits; beyond them: error 6 naming `what`.
+int16_t Fit16(int value, const char* what);
+
 // The points rules of the fixed table and the fixed lap-leading bonus.
 const PointsRules& FixedPointsRules();
 
