@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
+#include "console/code_page.h"
 #include "console/textfile.h"
 #include "host/run_error.h"
 
@@ -203,7 +205,10 @@ std::vector<RaceRow> ReadRaceRows(std::string bytes) {
   std::vector<RaceRow> rows;
   TextReader reader(std::move(bytes));
   while (!reader.AtEnd()) {
-    const std::string line = reader.ReadLine();
+    const std::string read = reader.ReadLine();
+    // A line saved in UTF-8 has its columns counted in characters.
+    const std::optional<std::string> converted = Utf8ToCodePage437(read);
+    const std::string_view line = converted ? *converted : read;
     if (!IsDriverLine(line)) continue;
     if (rows.size() == kMaxRows) throw RunError(kOverflow, "more driver lines than rows");
     rows.push_back(ReadDriverLine(line));

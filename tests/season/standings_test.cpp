@@ -254,6 +254,22 @@ TEST(ReadRaceRowsTest, AtMost500DriverLines) {
   EXPECT_EQ(ErrorCodeOf([&] { ReadRaceRows(bytes); }), kOverflow);
 }
 
+TEST(ReadRaceRowsTest, ALineSavedInUtf8IsReadByCharacters) {
+  // The same driver line, lined up by characters, in both encodings.
+  const std::string cp437 =
+      " 1   1 #7    Jos\x82 P\x82rez                  200   10   $1000       Running";
+  const std::string utf8 =
+      " 1   1 #7    Jos\xc3\xa9 P\xc3\xa9rez                  200   10   $1000       Running";
+  for (const std::string& line : {cp437, utf8}) {
+    const std::vector<RaceRow> rows = ReadRaceRows(line + "\r\n");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].driver_name, "Jos\x82 P\x82rez");
+    EXPECT_EQ(rows[0].laps_run, 200);
+    EXPECT_EQ(rows[0].laps_led, 10);
+    EXPECT_EQ(rows[0].status, "Running");
+  }
+}
+
 TEST(ReadRaceRowsTest, EmptyInputHasNoRows) { EXPECT_TRUE(ReadRaceRows("").empty()); }
 
 TEST(BonusTest, LeadersGetFiveAndTheFirstMostLapsLedTenMore) {

@@ -1,0 +1,89 @@
+#include "console/code_page.h"
+
+#include <algorithm>
+#include <array>
+
+namespace qm {
+
+namespace {
+
+// Bytes 128..255 of code page 437.
+constexpr std::array<char16_t, 128> kUpperHalf = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 80
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,  //
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 90
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,  //
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,  // A0
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,  //
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,  // B0
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,  //
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,  // C0
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,  //
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,  // D0
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,  //
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,  // E0
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,  //
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // F0
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  //
+};
+
+char CodePage437Byte(char32_t character) {
+  if (character < 0x80) return static_cast<char>(character);
+  const auto* found = std::find(kUpperHalf.begin(), kUpperHalf.end(), character);
+  return found == kUpperHalf.end() ? '?' : static_cast<char>(0x80 + (found - kUpperHalf.begin()));
+}
+
+// Decodes the character that starts at `pos` and moves past it; nothing when
+// the bytes there are not UTF-8 (a stray continuation byte, a cut or overlong
+// sequence, a surrogate, beyond U+10FFFF).
+std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& pos) {
+  const auto lead = static_cast<unsigned char>(text[pos]);
+  int length = 0;
+  char32_t character = 0;
+  if (lead < 0x80) {
+    ++pos;
+    return lead;
+  } else if (lead >= 0xC2 && lead < 0xE0) {
+    length = 2;
+    character = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead < 0xF0) {
+    length = 3;
+    character = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead < 0xF5) {
+    length = 4;
+    character = lead & 0x07;
+  } else {
+    return std::nullopt;
+  }
+  if (text.size() - pos < static_cast<size_t>(length)) return std::nullopt;
+  for (int i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[pos + i]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    character = (character << 6) | (next & 0x3F);
+  }
+  constexpr char32_t kLeastOf[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (character < kLeastOf[length] || character > 0x10FFFF ||
+      (character >= 0xD800 && character < 0xE000)) {
+    return std::nullopt;
+  }
+  pos += length;
+  return character;
+}
+
+}  // namespace
+
+std::optional<std::string> Utf8ToCodePage437(std::string_view line) {
+  if (std::all_of(line.begin(), line.end(), [](char c) { return (c & 0x80) == 0; })) {
+    return std::nullopt;
+  }
+  std::string converted;
+  converted.reserve(line.size());
+  for (size_t pos = 0; pos < line.size();) {
+    const std::optional<char32_t> character = DecodeUtf8(line, pos);
+    if (!character) return std::nullopt;
+    converted += CodePage437Byte(*character);
+  }
+  return converted;
+}
+
+}  // namespace qm

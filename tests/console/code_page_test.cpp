@@ -1,0 +1,46 @@
+// Lines saved in UTF-8, read as code page 437.
+#include "console/code_page.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <optional>
+#include <string>
+
+namespace qm {
+namespace {
+
+TEST(Utf8ToCodePage437, ConvertsOnlyValidUtf8WithMultiByteCharacters) {
+  const std::pair<std::string, std::optional<std::string>> cases[] = {
+      {"Jos\xc3\xa9 P\xc3\xa9rez", "Jos\x82 P\x82rez"},
+      {"\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97 \xc2\xb0", "\xc9\xcd\xbb \xf8"},  // box corners, degree
+      {"\xe2\x82\xac 5 \xf0\x9f\x8f\x81", "? 5 ?"},  // the euro and a flag are not in the page
+      {"plain ASCII", std::nullopt},
+      {"", std::nullopt},
+      {"Jos\x82", std::nullopt},              // code page 437 already
+      {"\xc3\xa9 and \x82", std::nullopt},    // mixed: not UTF-8
+      {"\xc0\xaf", std::nullopt},             // overlong
+      {"\xed\xa0\x80", std::nullopt},         // a surrogate
+      {"\xe2\x95", std::nullopt},             // cut short
+      {"\xf4\x90\x80\x80", std::nullopt},     // beyond U+10FFFF
+  };
+  for (const auto& [line, converted] : cases) EXPECT_EQ(Utf8ToCodePage437(line), converted) << line;
+}
+
+TEST(Utf8ToCodePage437, AgreesWithTheSystemsConverterOnEveryUpperByte) {
+  iconv_t to_utf8 = iconv_open("UTF-8", "IBM437");
+  if (to_utf8 == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "no IBM437 converter";
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    char in = static_cast<char>(byte);
+    char out[8] = {};
+    char* in_ptr = &in;
+    char* out_ptr = out;
+    size_t in_left = 1, out_left = sizeof out;
+    ASSERT_NE(iconv(to_utf8, &in_ptr, &in_left, &out_ptr, &out_left), static_cast<size_t>(-1));
+    EXPECT_EQ(Utf8ToCodePage437(std::string(out, out_ptr)), std::string(1, in)) << byte;
+  }
+  iconv_close(to_utf8);
+}
+
+}  // namespace
+}  // namespace qm
