@@ -20,6 +20,7 @@
 
 #include "console/screen.h"
 #include "host/files.h"
+#include "host/gcc12_restrict.h"
 #include "host/host.h"
 #include "season/calculation.h"
 
@@ -72,6 +73,7 @@ std::string StandingsFile(int race, int pool, int laps) {
 // folder beside them for the copies of the floor.
 class GeneratedSeason {
  public:
+  QM_FALSE_RESTRICT_BEGIN  // "literal" + std::string at -O3
   GeneratedSeason(int races, int pool) {
     std::string pattern = (std::filesystem::temp_directory_path() / "qm-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
@@ -89,6 +91,7 @@ class GeneratedSeason {
       input_bytes_ += bytes.size();
     }
   }
+  QM_FALSE_RESTRICT_END
   ~GeneratedSeason() { std::filesystem::remove_all(dir_); }
 
   const DataFiles& files() const { return *files_; }
@@ -112,7 +115,7 @@ const GeneratedSeason& SeasonFor(const benchmark::State& state) {
   return *season;
 }
 
-void BM_WholeCalculation(benchmark::State& state) {
+void WholeCalculation(benchmark::State& state) {
   const GeneratedSeason& season = SeasonFor(state);
   SilentHost host;
   Console console(host);
@@ -128,7 +131,7 @@ void BM_WholeCalculation(benchmark::State& state) {
 }
 
 // Reads every standings file and writes its bytes to a copy, with stdio.
-void BM_CopyFloor(benchmark::State& state) {
+void CopyFloor(benchmark::State& state) {
   const GeneratedSeason& season = SeasonFor(state);
   std::vector<char> buffer(size_t{1} << 16);
   for (auto _ : state) {
@@ -150,8 +153,8 @@ void BM_CopyFloor(benchmark::State& state) {
 }
 
 // {races, distinct drivers}
-BENCHMARK(BM_WholeCalculation)->Args({36, 60})->Args({500, 500})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CopyFloor)->Args({36, 60})->Args({500, 500})->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeCalculation)->Args({36, 60})->Args({500, 500})->Unit(benchmark::kMillisecond);
+BENCHMARK(CopyFloor)->Args({36, 60})->Args({500, 500})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qm

@@ -4,14 +4,18 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "host/gcc12_restrict.h"
 #include "host/run_error.h"
 
 namespace qm {
 
+// "-" + std::to_string(...) trips the false -Wrestrict of GCC 12.
+QM_FALSE_RESTRICT_BEGIN
 std::string NumberText(int n) {
   const long magnitude = std::labs(static_cast<long>(n));
   return (n < 0 ? "-" : " ") + std::to_string(magnitude) + " ";
 }
+QM_FALSE_RESTRICT_END
 
 std::string DigitsText(int n) { return std::to_string(std::labs(static_cast<long>(n))); }
 

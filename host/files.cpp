@@ -15,6 +15,7 @@
 #include <tuple>
 #include <unordered_set>
 
+#include "host/gcc12_restrict.h"
 #include "host/run_error.h"
 
 namespace qm {
@@ -230,6 +231,7 @@ std::string AliasStem(const std::string& upper_base) {
 }
 
 // "stem ~ number", the stem shortened so the alias stays 8 long.
+QM_FALSE_RESTRICT_BEGIN  // "~" + std::to_string(...) at -O3
 std::string AliasFor(const std::string& stem, int number) {
   std::string suffix = std::to_string(number);
   suffix.insert(suffix.begin(), '~');
@@ -237,6 +239,7 @@ std::string AliasFor(const std::string& stem, int number) {
       std::min(stem.size(), suffix.size() < kMaxShownChars ? kMaxShownChars - suffix.size() : 1);
   return stem.substr(0, stem_chars) + suffix;
 }
+QM_FALSE_RESTRICT_END
 
 // Gives every entry a unique shown name: names that fit keep themselves
 // (the one already in upper case first), then the rest get aliases that

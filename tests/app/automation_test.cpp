@@ -13,6 +13,7 @@
 #include <future>
 #include <thread>
 
+#include "host/gcc12_restrict.h"
 #include "tests/app/season_dir.h"
 #include "tests/discovery/selection_clicks.h"
 
@@ -247,6 +248,7 @@ TEST(Automation, AStopSignalEndsTheErrorScreenAsAKeyWould) {
   EXPECT_EQ(dir.GridLines("error.grid").at(1).substr(0, 12), "Error# = 62 ");
 }
 
+QM_FALSE_RESTRICT_BEGIN  // "literal" + std::string at -O3, in both tests
 TEST(Automation, ExitStatusesOfUsageAndScripts) {
   SeasonDir dir;
   std::string errors;
@@ -278,6 +280,7 @@ TEST(Automation, HelpAndVersionOnAFullStandardOutputFail) {
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << option;
   }
 }
+QM_FALSE_RESTRICT_END
 
 }  // namespace
 }  // namespace qm::testing

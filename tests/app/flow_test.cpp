@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/gcc12_restrict.h"
 #include "host/headless/scripted_host.h"
 #include "tests/app/season_dir.h"
 #include "tests/discovery/selection_clicks.h"
@@ -123,6 +124,7 @@ TEST(ProgramFlow, OnlyAScanThatFindsNothingRingsTheBell) {
 }
 
 // The two screens of the error trap, as they stand while they wait for a key.
+QM_FALSE_RESTRICT_BEGIN  // "literal" + std::string at -O3
 TEST(ProgramFlow, ErrorTrapScreens) {
   struct Cell {
     int row, col;
@@ -184,6 +186,7 @@ TEST(ProgramFlow, ErrorTrapScreens) {
     EXPECT_EQ(run.host.bell_count(), 1) << c.what;
   }
 }
+QM_FALSE_RESTRICT_END
 
 // A settings file that cannot be used: its message in place of the one for
 // files in no proper format, then a fresh selection; nothing is calculated.

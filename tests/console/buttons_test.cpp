@@ -48,7 +48,7 @@ TEST(BevelBox, ReproducesTheImageCatalogue) {
 }
 
 TEST_F(ButtonsTest, EachEdgeAndItsCornerHaveTheirColour) {
-  constexpr int x = 100, y = 50, w = 30, h = 12;
+  const int x = 100, y = 50, w = 30, h = 12;
   const struct {
     bool raised;
     int top, right, bottom, left;

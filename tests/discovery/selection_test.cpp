@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/screen.h"
+#include "host/gcc12_restrict.h"
 #include "host/headless/scripted_host.h"
 #include "tests/discovery/selection_clicks.h"
 
@@ -18,11 +19,13 @@ namespace {
 
 using namespace qm::testing;  // the click steps
 
+QM_FALSE_RESTRICT_BEGIN  // "literal" + std::string at -O3
 std::vector<std::string> Names(int count) {
   std::vector<std::string> names;
   for (int i = 1; i <= count; ++i) names.push_back("F" + std::to_string(100 + i));
   return names;
 }
+QM_FALSE_RESTRICT_END
 
 // Keeps what the screen showed at each timed pause.
 class PauseRecordingHost : public ScriptedHost {

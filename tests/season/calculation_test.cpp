@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/screen.h"
+#include "host/gcc12_restrict.h"
 #include "season/season_file.h"
 #include "season/standings.h"
 #include "season_fixture.h"
@@ -399,6 +400,7 @@ TEST_F(SeasonTest, CountersStayWithin16Bits) {
   EXPECT_EQ(ErrorCodeOf([&] { AccumulateSeason(files(), 2); }), kOverflow);
 }
 
+QM_FALSE_RESTRICT_BEGIN  // "literal" + std::string at -O3
 TEST_F(SeasonTest, AtMost500Drivers) {
   std::string race;
   for (int i = 0; i < kMaxRows; ++i)
@@ -416,6 +418,7 @@ TEST_F(SeasonTest, AtMost500Drivers) {
   WriteFile("SEASON.TXT", SeasonFileText(too_many));
   EXPECT_EQ(ErrorCodeOf([&] { LoadSeason(files()); }), kOverflow);
 }
+QM_FALSE_RESTRICT_END
 
 TEST_F(SeasonTest, TruncatedOrMissingFilesAreErrors) {
   WriteFile("RACE1.TXT", kRace1.substr(0, kRace1.size() - 8));  // ends inside a row

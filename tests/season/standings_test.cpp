@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/gcc12_restrict.h"
 #include "season/season_file.h"
 #include "season_fixture.h"
 
@@ -117,6 +118,7 @@ TEST(FieldValueTest, ReadsFieldsByTheRules) {
   }
 }
 
+QM_FALSE_RESTRICT_BEGIN  // "literal" + std::string at -O3
 TEST(FieldValueTest, LongDigitRunsAndHugeExponentsStayExact) {
   EXPECT_EQ(StoredValue("1" + std::string(100000, '0')), kOverflowed);
   EXPECT_EQ(StoredValue(std::string(100000, '0') + "12"), 12);
@@ -128,6 +130,7 @@ TEST(FieldValueTest, LongDigitRunsAndHugeExponentsStayExact) {
   EXPECT_EQ(StoredValue("1E-" + std::string(100000, '9')), 0);
   EXPECT_EQ(StoredValue(std::string(100000, ' ') + "5"), 5);
 }
+QM_FALSE_RESTRICT_END
 
 TEST(FieldValueTest, SignTestSeesTheUnroundedValue) {
   const struct {
