@@ -167,8 +167,7 @@ class LineParser {
     std::string_view rest = text_;
     while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
     rest.remove_prefix(verb.size());
-    if (!rest.empty() && !IsBlank(rest.front()))
-      Fail("unknown step \"" + Quoted(text_) + "\"");
+    if (!rest.empty() && !IsBlank(rest.front())) Fail("unknown step \"" + Quoted(text_) + "\"");
     const bool had_blanks = rest.size() > 1;
     if (!rest.empty()) rest.remove_prefix(1);
     if (!is_key) rest = TrimBlanks(rest);

@@ -13,16 +13,17 @@ namespace {
 TEST(Utf8ToCodePage437, ConvertsOnlyValidUtf8WithMultiByteCharacters) {
   const std::pair<std::string, std::optional<std::string>> cases[] = {
       {"Jos\xc3\xa9 P\xc3\xa9rez", "Jos\x82 P\x82rez"},
-      {"\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97 \xc2\xb0", "\xc9\xcd\xbb \xf8"},  // box corners, degree
+      {"\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97 \xc2\xb0",
+       "\xc9\xcd\xbb \xf8"},                         // box corners, degree
       {"\xe2\x82\xac 5 \xf0\x9f\x8f\x81", "? 5 ?"},  // the euro and a flag are not in the page
       {"plain ASCII", std::nullopt},
       {"", std::nullopt},
-      {"Jos\x82", std::nullopt},              // code page 437 already
-      {"\xc3\xa9 and \x82", std::nullopt},    // mixed: not UTF-8
-      {"\xc0\xaf", std::nullopt},             // overlong
-      {"\xed\xa0\x80", std::nullopt},         // a surrogate
-      {"\xe2\x95", std::nullopt},             // cut short
-      {"\xf4\x90\x80\x80", std::nullopt},     // beyond U+10FFFF
+      {"Jos\x82", std::nullopt},            // code page 437 already
+      {"\xc3\xa9 and \x82", std::nullopt},  // mixed: not UTF-8
+      {"\xc0\xaf", std::nullopt},           // overlong
+      {"\xed\xa0\x80", std::nullopt},       // a surrogate
+      {"\xe2\x95", std::nullopt},           // cut short
+      {"\xf4\x90\x80\x80", std::nullopt},   // beyond U+10FFFF
   };
   for (const auto& [line, converted] : cases) EXPECT_EQ(Utf8ToCodePage437(line), converted) << line;
 }

@@ -102,7 +102,7 @@ std::string MessageOf(const std::string& script) {
 TEST(ParseScript, QuotesAMalformedLineClippedWithItsControlBytesEscaped) {
   const std::pair<std::string, std::string> cases[] = {
       {std::string("ju\0mp\x1b[2J", 9), "unknown step \"ju\\x00mp\\x1B[2J\""},
-      {"move 1 \x7f\xc2\x9b" "2", "Y is not a number 0..349: \\x7F\\xC2\\x9B2"},
+      {std::string("move 1 \x7f\xc2\x9b") + "2", "Y is not a number 0..349: \\x7F\\xC2\\x9B2"},
       {"click 1 Jos\xc3\xa9", "Y is not a number 0..349: Jos\xc3\xa9"},  // UTF-8 stays
       {std::string(1'000'000, 'x'), "unknown step \"" + std::string(60, 'x') + "...\""},
   };
