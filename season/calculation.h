@@ -58,6 +58,33 @@ SeasonTable AccumulateSeason(const DataFiles& files, int16_t total_races);
 // What the results and reports take from a calculation besides SEASON.TXT.
 SeasonScoring ScoringOf(const ScoredRaces& scored, const LeagueSeason& season);
 
+// One standings file as scored: its rows as its race file holds them
+// (renamed by the rules, points and bonus given) and what it adds to the
+// season's figures.
+struct ScoredRace {
+  std::string file;  // the standings file's name, "WEEK01.STN"
+  std::vector<RaceRow> rows;
+  int multiplier = 1;
+  int16_t bonus_awarded = 0;
+  int laps = 0;  // what the race adds to TotalLaps
+};
+
+// A whole season computed in memory by the steps of the calculation stage,
+// without any working file.
+struct ComputedSeason {
+  std::vector<std::string> left_out;  // chosen files without the heading
+  std::vector<ScoredRace> races;      // the valid races, in order of choice
+  ScoredRaces scored;
+  LeagueSeason league;    // its table as the results screen loads it
+  SeasonScoring scoring;  // as the results and reports take it
+};
+// Validates, scores and accumulates the chosen files (base names, in order of
+// choice) under the rules exactly as ValidateStandings, ScoreRaces and
+// AccumulateLeagueSeason do, writing nothing. Errors name the file and, where
+// there is one, the line, the driver and the value in their detail.
+ComputedSeason ComputeSeason(const DataFiles& files, const std::vector<std::string>& chosen_files,
+                             const Rules& rules);
+
 // Rebuilds the season table from SEASON.TXT, in file order.
 SeasonTable LoadSeason(const DataFiles& files);
 

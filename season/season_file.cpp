@@ -16,10 +16,29 @@ void AppendLine(std::string& out, std::string_view text) {
 }
 void AppendNumberLine(std::string& out, int n) { AppendLine(out, NumberText(n)); }
 
+// Where a limit was passed, for the detail of its error: the driver (empty
+// for a season total) and the standings file being merged. Without a file
+// (the window's calculation) the detail is the short one the error line has
+// always shown.
+struct MergePlace {
+  std::string_view driver;
+  std::string_view race_file;
+
+  [[noreturn]] void Fail(const char* short_detail, std::string_view what) const {
+    if (race_file.empty()) throw RunError(kOverflow, short_detail);
+    std::string detail(driver);
+    if (!detail.empty()) detail += ": ";
+    detail += std::string(what) + " in " + std::string(race_file);
+    throw RunError(kOverflow, detail);
+  }
+};
+
 // a + b as a 16-bit statistic; a result that does not fit is error 6.
-int16_t Sum16(int16_t a, int b) {
+int16_t Sum16(int16_t a, int b, const MergePlace& place, std::string_view statistic) {
   const int sum = a + b;
-  if (sum < INT16_MIN || sum > INT16_MAX) throw RunError(kOverflow, "statistic out of range");
+  if (sum < INT16_MIN || sum > INT16_MAX) {
+    place.Fail("statistic out of range", std::string(statistic) + " passes -32768..32767");
+  }
   return static_cast<int16_t>(sum);
 }
 
@@ -78,43 +97,54 @@ SeasonRow NewSeasonRow(const std::string& name) {
 
 // Adds one race row to a driver's statistics. `test_points_limit` is false
 // for a row that this race row creates.
-void Merge(SeasonRow& row, const RaceRow& race, bool test_points_limit) {
+void Merge(SeasonRow& row, const RaceRow& race, bool test_points_limit,
+           std::string_view race_file) {
+  const MergePlace place{row.driver_name, race_file};
+  const auto add = [&](int16_t& statistic, int amount, std::string_view name) {
+    statistic = Sum16(statistic, amount, place, name);
+  };
   const int16_t start = race.start_pos;
   const int16_t finish = race.finish_pos;
-  row.starts = Sum16(row.starts, 1);
-  row.start_sum = Sum16(row.start_sum, start);
-  row.poles = Sum16(row.poles, start == 1);
-  row.wins = Sum16(row.wins, finish == 1);
-  row.top5s = Sum16(row.top5s, finish <= 5);
-  row.top10s = Sum16(row.top10s, finish <= 10);
+  add(row.starts, 1, "starts");
+  add(row.start_sum, start, "sum of starting positions");
+  add(row.poles, start == 1, "poles");
+  add(row.wins, finish == 1, "wins");
+  add(row.top5s, finish <= 5, "top 5's");
+  add(row.top10s, finish <= 10, "top 10's");
   row.best_start = std::min(row.best_start, start);
   row.worst_start = std::max(row.worst_start, start);
-  row.finish_sum = Sum16(row.finish_sum, finish);
+  add(row.finish_sum, finish, "sum of finishing positions");
   row.best_finish = std::min(row.best_finish, finish);
   row.worst_finish = std::max(row.worst_finish, finish);
-  row.dnfs = Sum16(row.dnfs, race.status != "Running");
-  row.points = Sum16(row.points, race.race_points);
-  row.bonus_points = Sum16(row.bonus_points, race.race_bonus);
+  add(row.dnfs, race.status != "Running", "DNFs");
+  add(row.points, race.race_points, "points");
+  add(row.bonus_points, race.race_bonus, "bonus points");
   if (test_points_limit && row.SeasonTotal() > kPointsLimit) {
-    throw RunError(kOverflow, "points limit");
+    place.Fail("points limit", "points and bonus pass " + std::to_string(kPointsLimit));
   }
-  row.laps_run = Sum16(row.laps_run, race.laps_run);
-  row.laps_led = Sum16(row.laps_led, race.laps_led);
+  add(row.laps_run, race.laps_run, "laps run");
+  add(row.laps_led, race.laps_led, "laps led");
 }
 
 }  // namespace
 
-void SeasonAccumulator::Add(const RaceRow& race) {
+void SeasonAccumulator::Add(const RaceRow& race, std::string_view race_file) {
   auto found = index_.find(race.driver_name);
   if (found == index_.end()) {
-    if (table_.rows.size() == kMaxRows) throw RunError(kOverflow, "more drivers than rows");
+    if (table_.rows.size() == kMaxRows) {
+      MergePlace{{}, race_file}.Fail("more drivers than rows",
+                                     "the season passes " + std::to_string(kMaxRows) +
+                                         " drivers with " + race.driver_name);
+    }
     index_.emplace(race.driver_name, table_.rows.size());
     table_.rows.push_back(NewSeasonRow(race.driver_name));
-    Merge(table_.rows.back(), race, false);
+    Merge(table_.rows.back(), race, false, race_file);
   } else {
-    Merge(table_.rows[found->second], race, true);
+    Merge(table_.rows[found->second], race, true, race_file);
   }
-  if (race.finish_pos == 1) table_.total_laps = Sum16(table_.total_laps, race.laps_run);
+  if (race.finish_pos == 1) {
+    table_.total_laps = Sum16(table_.total_laps, race.laps_run, {{}, race_file}, "total laps");
+  }
 }
 
 std::string SeasonFileText(const SeasonTable& table) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -39,8 +40,9 @@ class SeasonAccumulator {
   // blanks count) is added at the end, an existing one updated. Throws error
   // 6 when a statistic or TotalLaps would leave the 16-bit range, when an
   // updated driver's Points + BonusPoints pass 32766, or for a driver beyond
-  // kMaxRows.
-  void Add(const RaceRow& row);
+  // kMaxRows. The error's detail names the driver, the figure and
+  // `race_file` when given.
+  void Add(const RaceRow& row, std::string_view race_file = {});
   void SetTotalRaces(int16_t total_races) { table_.total_races = total_races; }
   const SeasonTable& table() const { return table_; }
 

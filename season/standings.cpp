@@ -111,9 +111,27 @@ FieldNumber FieldNumber::Read(std::string_view field) {
 
 bool FieldNumber::Positive() const { return !negative_ && !digits_.empty(); }
 
-int16_t FieldNumber::Rounded() const {
-  if (digits_.empty() || exponent_ < 0) return 0;  // below 0.1 in magnitude
-  if (exponent_ > 5) throw RunError(kOverflow);    // 100000 or more
+namespace {
+
+// "laps run 40000 is outside -32768..32767", from the field as it stands.
+[[noreturn]] void ThrowOutOfRange(std::string_view what, std::string_view field) {
+  std::string detail;
+  if (!what.empty()) {
+    const size_t first = field.find_first_not_of(" \t\r\n");
+    const size_t last = field.find_last_not_of(" \t\r\n");
+    detail = std::string(what) + " " +
+             std::string(first == std::string_view::npos ? std::string_view{}
+                                                         : field.substr(first, last - first + 1)) +
+             " is outside -32768..32767";
+  }
+  throw RunError(kOverflow, detail);
+}
+
+}  // namespace
+
+int16_t FieldNumber::Rounded(std::string_view what, std::string_view field) const {
+  if (digits_.empty() || exponent_ < 0) return 0;   // below 0.1 in magnitude
+  if (exponent_ > 5) ThrowOutOfRange(what, field);  // 100000 or more
   const auto digit_at = [&](size_t i) { return i < digits_.size() ? digits_[i] - '0' : 0; };
   const size_t int_digits = static_cast<size_t>(exponent_);
   int32_t magnitude = 0;
@@ -127,11 +145,26 @@ int16_t FieldNumber::Rounded() const {
     ++magnitude;
   }
   const int32_t value = negative_ ? -magnitude : magnitude;
-  if (value < INT16_MIN || value > INT16_MAX) throw RunError(kOverflow);
+  if (value < INT16_MIN || value > INT16_MAX) ThrowOutOfRange(what, field);
   return static_cast<int16_t>(value);
 }
 
 int16_t FieldValue(std::string_view field) { return FieldNumber::Read(field).Rounded(); }
+
+namespace {
+// The value of a named field; with a place, its name and place are in the
+// detail of an error.
+int16_t NamedFieldValue(std::string_view field, std::string_view where, std::string_view name) {
+  if (where.empty()) return FieldNumber::Read(field).Rounded();
+  return FieldNumber::Read(field).Rounded(std::string(where) + ": " + std::string(name), field);
+}
+
+// "WEEK03.STN line 17", or nothing when the file is not named.
+std::string LinePlace(std::string_view source, int line_number) {
+  if (source.empty()) return {};
+  return std::string(source) + " line " + std::to_string(line_number);
+}
+}  // namespace
 
 std::string_view Columns(std::string_view line, size_t first, size_t last) {
   if (line.size() < first) return {};
@@ -166,10 +199,16 @@ std::string_view StatusField(std::string_view line) {
 }
 }  // namespace
 
-bool HasStandingsHeading(std::string bytes) {
+bool HasStandingsHeading(std::string bytes, std::string_view source) {
   TextReader reader(std::move(bytes));
   std::string line;
-  for (int i = 0; i < 4; ++i) line = reader.ReadLine();
+  for (int i = 1; i <= 4; ++i) {
+    if (reader.AtEnd() && !source.empty()) {
+      throw RunError(kInputPastEnd, std::string(source) + " line " + std::to_string(i) +
+                                        ": the file ends before the standings heading");
+    }
+    line = reader.ReadLine();
+  }
   return line.find(kStandingsHeading) != std::string::npos;
 }
 
@@ -189,29 +228,33 @@ int16_t RacePointsFor(int finish_pos, const PointsRules& points) {
   return points.positions[finish_pos - 1];
 }
 
-RaceRow ReadDriverLine(std::string_view line) {
+RaceRow ReadDriverLine(std::string_view line, std::string_view where) {
   RaceRow row;
-  row.finish_pos = FieldValue(FinishField(line));
+  row.finish_pos = NamedFieldValue(FinishField(line), where, "finishing position");
   row.race_points = RacePointsFor(row.finish_pos);
-  row.start_pos = FieldValue(StartField(line));
+  row.start_pos = NamedFieldValue(StartField(line), where, "starting position");
   row.driver_name = NameField(line);
-  row.laps_run = FieldValue(LapsRunField(line));
-  row.laps_led = FieldValue(LapsLedField(line));
+  row.laps_run = NamedFieldValue(LapsRunField(line), where, "laps run");
+  row.laps_led = NamedFieldValue(LapsLedField(line), where, "laps led");
   row.status = StatusField(line);
   return row;
 }
 
-std::vector<RaceRow> ReadRaceRows(std::string bytes) {
+std::vector<RaceRow> ReadRaceRows(std::string bytes, std::string_view source) {
   std::vector<RaceRow> rows;
   TextReader reader(std::move(bytes));
-  while (!reader.AtEnd()) {
+  for (int line_number = 1; !reader.AtEnd(); ++line_number) {
     const std::string read = reader.ReadLine();
     // A line saved in UTF-8 has its columns counted in characters.
     const std::optional<std::string> converted = Utf8ToCodePage437(read);
     const std::string_view line = converted ? *converted : read;
     if (!IsDriverLine(line)) continue;
-    if (rows.size() == kMaxRows) throw RunError(kOverflow, "more driver lines than rows");
-    rows.push_back(ReadDriverLine(line));
+    if (rows.size() == kMaxRows) {
+      throw RunError(kOverflow, source.empty() ? "more driver lines than rows"
+                                               : LinePlace(source, line_number) + ": more than " +
+                                                     std::to_string(kMaxRows) + " driver lines");
+    }
+    rows.push_back(ReadDriverLine(line, LinePlace(source, line_number)));
   }
   return rows;
 }

@@ -30,8 +30,8 @@ class FieldNumber {
   // True when the unrounded value is greater than 0.
   bool Positive() const;
   // The value rounded to the nearest integer, halves to the even one. Outside
-  // -32768..32767: error 6.
-  int16_t Rounded() const;
+  // -32768..32767: error 6, with `what` and the field in its detail.
+  int16_t Rounded(std::string_view what = {}, std::string_view field = {}) const;
 
  private:
   // How many leading significant digits are kept: enough for every value
@@ -59,8 +59,8 @@ std::string_view TrimTrailingBlanks(std::string_view text);
 std::string_view TrimLeadingBlanks(std::string_view text);
 
 // True when line 4 of a standings file holds the heading. Fewer than four
-// lines: error 62.
-bool HasStandingsHeading(std::string bytes);
+// lines: error 62. `source` names the file in the error's detail.
+bool HasStandingsHeading(std::string bytes, std::string_view source = {});
 
 // A driver line: columns 1-2 read greater than 0 before rounding, and columns
 // 14-37 hold something besides trailing blanks.
@@ -77,12 +77,14 @@ const PointsRules& FixedPointsRules();
 int16_t RacePointsFor(int finish_pos, const PointsRules& points = FixedPointsRules());
 
 // The row of one driver line, without bonus. Its fields are read in the order
-// FinishPos, StartPos, LapsRun, LapsLed; a field out of range is error 6.
-RaceRow ReadDriverLine(std::string_view line);
+// FinishPos, StartPos, LapsRun, LapsLed; a field out of range is error 6,
+// whose detail starts with `where` ("WEEK03.STN line 17").
+RaceRow ReadDriverLine(std::string_view line, std::string_view where = {});
 
 // Every driver line of a standings file, in file order, as race rows without
-// bonus. More than kMaxRows driver lines: error 6.
-std::vector<RaceRow> ReadRaceRows(std::string bytes);
+// bonus. More than kMaxRows driver lines: error 6. `source` names the file in
+// the error's detail.
+std::vector<RaceRow> ReadRaceRows(std::string bytes, std::string_view source = {});
 
 // Gives the bonus: led_a_lap to every row that led a lap, led_most_laps to
 // the first row with the most laps led (row 1 when nobody led), pole to every
