@@ -1,28 +1,167 @@
 #include "app/options.h"
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
+
+#include "publish/exports.h"
+
 namespace qm {
+
+namespace {
+
+constexpr char kReportDescription[] =
+    "Computes the season of a folder's standings files exactly as Calculate Points\n"
+    "does in the window and writes it in the chosen formats, touching no working\n"
+    "file. Exit status: 0 everything written, 1 the season could not be computed\n"
+    "or an output could not be written, 2 bad usage.";
+
+constexpr char kOutputHelp[] =
+    "where the outputs go (default: the season folder;\n"
+    "created when missing)";
+constexpr char kFormatsHelp[] =
+    "comma-separated list of txt, csv, json, html,\n"
+    "xlsx (default: txt; -f may be repeated)";
+
+constexpr char kRacesHelp[] =
+    "the races in the order they are scored, each a\n"
+    "standings file of the season folder (any case;\n"
+    ".STN may be left out); default: every standings\n"
+    "file as the file selection screen lists them\n"
+    "(the first 500)";
+
+struct Parser {
+  CLI::App app{"Racing season standings and statistics", "quillmark"};
+  CLI::App* report = nullptr;
+  int help = 0;
+  int version = 0;
+  std::vector<std::string> script;
+  ReportOptions report_options;
+
+  Parser() {
+    // The program's own --help text; -h is no option.
+    app.set_help_flag();
+    app.allow_extras();
+    app.add_flag("--help", help);
+    app.add_flag("--version", version);
+    app.add_option("--script", script)->expected(1);
+
+    report = app.add_subcommand("report", "Write the season's standings and statistics");
+    report->description("");
+    report->footer(kReportDescription);
+    report->allow_extras(false);
+    report->set_help_flag("-h,--help", "show this text");
+    report->get_formatter()->column_width(14);
+    report->add_option("-C", report_options.season_dir, "the season folder (default: .)")
+        ->option_text("DIR");
+    report->add_option("-o", report_options.output_dir, kOutputHelp)->option_text("DIR");
+    report->add_option("-f", report_options.formats, kFormatsHelp)
+        ->option_text("FORMATS")
+        ->delimiter(',')
+        ->check(CLI::IsMember(ReportFormats()));
+    report->add_flag("-v", report_options.verbose, "one line per file written");
+    report->add_option("RACE", report_options.races, kRacesHelp)->option_text(" ");
+  }
+};
+
+// CLI11 names a subcommand alone in its usage line.
+std::string ReportHelp(const Parser& parser) {
+  std::string help = parser.report->help();
+  const std::string usage = "Usage: report";
+  const size_t at = help.find(usage);
+  if (at != std::string::npos) help.replace(at, usage.size(), "Usage: quillmark report");
+  return help;
+}
+
+Options UsageError(std::string error, std::string help = UsageText()) {
+  Options options;
+  options.mode = Options::Mode::kUsageError;
+  options.error = std::move(error);
+  options.help = std::move(help);
+  return options;
+}
+
+// Each format once, in the order first given; txt without -f.
+std::vector<std::string> ChosenFormats(const std::vector<std::string>& given) {
+  if (given.empty()) return {"txt"};
+  std::vector<std::string> formats;
+  for (const std::string& format : given) {
+    if (std::find(formats.begin(), formats.end(), format) == formats.end()) {
+      formats.push_back(format);
+    }
+  }
+  return formats;
+}
+
+Options ReportUsage(const Parser& parser) {
+  for (const std::string& race : parser.report_options.races) {
+    if (race.find('/') != std::string::npos) {
+      return UsageError(
+          "report: race '" + race + "' is a path; give the folder with -C and the race by its name",
+          ReportHelp(parser));
+    }
+  }
+  Options options;
+  options.mode = Options::Mode::kReport;
+  options.report = parser.report_options;
+  options.report.formats = ChosenFormats(parser.report_options.formats);
+  return options;
+}
+
+}  // namespace
+
+const std::vector<std::string>& ReportFormats() {
+  static const std::vector<std::string> formats = [] {
+    std::vector<std::string> names;
+    for (const ExportFormat& format : ExportFormats()) names.emplace_back(format.name);
+    return names;
+  }();
+  return formats;
+}
 
 Options ParseOptions(const std::vector<std::string>& args) {
   Options options;
   if (args.empty()) return options;
-  const std::string& first = args[0];
-  if (args.size() == 1 && first == "--help") {
+  Parser parser;
+  // CLI11 takes the arguments last to first.
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    parser.app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    options.mode = Options::Mode::kReportHelp;
+    options.help = ReportHelp(parser);
+    return options;
+  } catch (const CLI::ParseError& error) {
+    if (parser.report->parsed())
+      return UsageError("report: " + std::string(error.what()), ReportHelp(parser));
+    if (std::find(args.begin(), args.end(), "--script") != args.end()) {
+      return UsageError("--script needs exactly one FILE");
+    }
+    return UsageError(error.what());
+  }
+
+  const std::vector<std::string> extras = parser.app.remaining();
+  const int modes = parser.help + parser.version + static_cast<int>(parser.script.size()) +
+                    (parser.report->parsed() ? 1 : 0);
+  if (!parser.script.empty() && (!extras.empty() || modes > 1)) {
+    return UsageError("--script needs exactly one FILE");
+  }
+  if (!extras.empty()) return UsageError("unknown argument '" + extras.front() + "'");
+  if (modes > 1) return UsageError("unknown argument '" + args.front() + "'");
+  if (parser.report->parsed()) return ReportUsage(parser);
+  if (parser.help == 1) {
     options.mode = Options::Mode::kHelp;
-  } else if (args.size() == 1 && first == "--version") {
+  } else if (parser.version == 1) {
     options.mode = Options::Mode::kVersion;
-  } else if (args.size() == 2 && first == "--script") {
-    options.mode = Options::Mode::kScript;
-    options.script_path = args[1];
   } else {
-    options.mode = Options::Mode::kUsageError;
-    options.error = first == "--script" ? "--script needs exactly one FILE"
-                                        : "unknown argument '" + first + "'";
+    options.mode = Options::Mode::kScript;
+    options.script_path = parser.script.front();
   }
   return options;
 }
 
 std::string UsageText() {
   return "Usage: quillmark [--script FILE | --help | --version]\n"
+         "       quillmark report [-C DIR] [-o DIR] [-f FORMATS] [-v] [RACE ...]\n"
          "\n"
          "Quillmark reads the race result files (*.STN) of the directory it is\n"
          "started in, lets you choose the races of a season, scores them and shows\n"
@@ -35,10 +174,14 @@ std::string UsageText() {
          "                   idle N | key K | sleep MS | shot FILE.png | grid FILE\n"
          "  --help         show this text\n"
          "  --version      show the version\n"
+         "  report         compute the season without a window and write it as\n"
+         "                 text reports, CSV, JSON, an HTML page or a spreadsheet;\n"
+         "                 'quillmark report --help' explains its options\n"
          "\n"
          "Exit status: 0 ended through the clean-up, 1 ended through the error\n"
          "screen, 2 bad usage or bad script line (or no display), 3 the script ran\n"
-         "out.\n";
+         "out. The report command: 0 written, 1 not computed or not written, 2 bad\n"
+         "usage.\n";
 }
 
 }  // namespace qm

@@ -1,5 +1,5 @@
-// The command line: no arguments for the interactive program, or one of the
-// automation, help and version options.
+// The command line: no arguments for the interactive program, one of the
+// automation, help and version options, or the report command.
 #pragma once
 
 #include <string>
@@ -7,11 +7,23 @@
 
 namespace qm {
 
+// `quillmark report`: a season computed from a folder's standings files and
+// written in the chosen formats.
+struct ReportOptions {
+  std::string season_dir;            // -C; empty: the working directory
+  std::string output_dir;            // -o; empty: the season folder
+  std::vector<std::string> formats;  // -f, in the order given, each once
+  bool verbose = false;              // -v
+  std::vector<std::string> races;    // in the order they are scored
+};
+
 struct Options {
-  enum class Mode { kInteractive, kScript, kHelp, kVersion, kUsageError };
+  enum class Mode { kInteractive, kScript, kHelp, kVersion, kReport, kReportHelp, kUsageError };
   Mode mode = Mode::kInteractive;
   std::string script_path;  // kScript
+  ReportOptions report;     // kReport
   std::string error;        // kUsageError
+  std::string help;         // kReportHelp; with kUsageError, the help to show after it
 };
 
 Options ParseOptions(const std::vector<std::string>& args);
@@ -19,6 +31,9 @@ Options ParseOptions(const std::vector<std::string>& args);
 // Exit statuses beyond those of a run.
 constexpr int kExitUsage = 2;       // bad usage, bad script line, no display
 constexpr int kExitScriptDone = 3;  // the script ran out
+
+// The formats of the report command, in the order they are written.
+const std::vector<std::string>& ReportFormats();
 
 std::string UsageText();
 

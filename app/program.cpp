@@ -6,6 +6,7 @@
 
 #include "app/flow.h"
 #include "app/options.h"
+#include "app/report_command.h"
 #include "host/headless/scripted_host.h"
 #include "host/sdl/sdl_host.h"
 #include "host/stop_signals.h"
@@ -79,9 +80,13 @@ int RunProgram(const std::vector<std::string>& args) {
       return PrintOut(UsageText());
     case Options::Mode::kVersion:
       return PrintOut(std::string("quillmark ") + QM_VERSION + "\n");
+    case Options::Mode::kReportHelp:
+      return PrintOut(options.help);
     case Options::Mode::kUsageError:
-      std::fprintf(stderr, "quillmark: %s\n%s", options.error.c_str(), UsageText().c_str());
+      std::fprintf(stderr, "quillmark: %s\n%s", options.error.c_str(), options.help.c_str());
       return kExitUsage;
+    case Options::Mode::kReport:
+      return RunReport(options.report);
     case Options::Mode::kScript:
       return RunScript(options.script_path);
     case Options::Mode::kInteractive:

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,7 +36,7 @@ constexpr std::string_view kTempPrefix = "~QM";
 constexpr std::string_view kTempSuffix = ".TMP";
 
 [[noreturn]] void ThrowErrno(int err, const std::string& what) {
-  throw RunError(ErrorCodeFromErrno(err), what);
+  throw RunError(ErrorCodeFromErrno(err), what, std::strerror(err));
 }
 
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -293,6 +294,38 @@ pid_t TemporaryFileOwner(std::string_view name) {
 
 bool ProcessIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
+// Reads a whole regular file from an open descriptor, which it closes;
+// `where` names it in errors.
+std::string ReadWhole(int fd, const std::string& where) {
+  FdGuard guard(fd);
+  if (fd < 0) ThrowErrno(errno, "reading " + where);
+  struct stat st;
+  if (::fstat(fd, &st) != 0) ThrowErrno(errno, "reading " + where);
+  if (!S_ISREG(st.st_mode)) throw RunError(kPathFileAccessError, "reading " + where);
+  if (static_cast<uint64_t>(st.st_size) > kMaxReadBytes) {
+    throw RunError(kOutOfMemory, "reading " + where);
+  }
+
+  // One byte of room beyond the known size, so that the read that finds the
+  // end needs no second buffer; a file that grows meanwhile is read on.
+  std::string bytes(static_cast<size_t>(st.st_size) + 1, '\0');
+  size_t size = 0;
+  for (;;) {
+    if (size == bytes.size()) bytes.resize(std::min(bytes.size() * 2, kMaxReadBytes + 1));
+    const ssize_t n = ::read(fd, bytes.data() + size, bytes.size() - size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno, "reading " + where);
+    }
+    if (n == 0) break;
+    size += static_cast<size_t>(n);
+    if (size > kMaxReadBytes) throw RunError(kOutOfMemory, "reading " + where);
+  }
+  bytes.resize(size);
+  return bytes;
+}
+
+
 }  // namespace
 
 DataFiles::DataFiles(std::string data_dir) : data_dir_(std::move(data_dir)) {
@@ -311,6 +344,29 @@ std::string DataFiles::CurrentDirectory() {
   std::string path(cwd);
   std::free(cwd);
   return path;
+}
+
+void DataFiles::CreateFolders(const std::string& path) {
+  // Every folder from the top down; one that is there already is passed over.
+  for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+    const std::string folder = path.substr(0, end);
+    if (!folder.empty() && ::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+      ThrowErrno(errno, "creating the folder " + folder);
+    }
+    if (end == std::string::npos) break;
+  }
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) ThrowErrno(errno, "creating the folder " + path);
+  if (!S_ISDIR(st.st_mode)) ThrowErrno(ENOTDIR, "creating the folder " + path);
+}
+
+std::string DataFiles::BytesWrittenBy(const std::function<void(const std::string& path)>& write) {
+  FdGuard memory(::memfd_create("quillmark-output", MFD_CLOEXEC));
+  if (memory.get() < 0) ThrowErrno(errno, "making a file in memory");
+  write("/proc/self/fd/" + std::to_string(memory.get()));
+  // A second descriptor of the same open file, still at its start: the
+  // library wrote through a file of its own.
+  return ReadWhole(::dup(memory.get()), "a file made in memory");
 }
 
 bool DataFiles::LockFolder() {
@@ -357,6 +413,26 @@ std::vector<std::string> DataFiles::IndexStandingsFiles() const {
   return shown;
 }
 
+std::string DataFiles::ShownStandingsName(const std::string& name) const {
+  const std::string file_name =
+      HasStandingsExtension(name) ? name : name + std::string(kStandingsExtension);
+  if (!listed_) IndexStandingsFiles();
+  const auto shown_of = [](const std::string& key) {
+    return key.substr(0, key.size() - kStandingsExtension.size());
+  };
+  if (standings_.contains(AsciiUpper(file_name))) return shown_of(AsciiUpper(file_name));
+  // A name on disk: the exact one, else the first in any case byte by byte.
+  std::string match_key, match_disk;
+  for (const auto& [key, disk_name] : standings_) {
+    if (disk_name == file_name) return shown_of(key);
+    if (EqualsNoCase(disk_name, file_name) && (match_disk.empty() || disk_name < match_disk)) {
+      match_key = key;
+      match_disk = disk_name;
+    }
+  }
+  return match_key.empty() ? std::string() : shown_of(match_key);
+}
+
 // Every standings file has its shown name in the index, so a name in any case
 // finds its file there. Another name is looked for as it stands, then in any
 // case (the first of several byte by byte, whatever the folder's order).
@@ -399,33 +475,7 @@ std::string DataFiles::ReadAll(const std::string& name) const {
 }
 
 std::string DataFiles::ReadOpened(int fd, const std::string& name) const {
-  const std::string where = name + " in " + data_dir_;
-  FdGuard guard(fd);
-  if (fd < 0) ThrowErrno(errno, "reading " + where);
-  struct stat st;
-  if (::fstat(fd, &st) != 0) ThrowErrno(errno, "reading " + where);
-  if (!S_ISREG(st.st_mode)) throw RunError(kPathFileAccessError, "reading " + where);
-  if (static_cast<uint64_t>(st.st_size) > kMaxReadBytes) {
-    throw RunError(kOutOfMemory, "reading " + where);
-  }
-
-  // One byte of room beyond the known size, so that the read that finds the
-  // end needs no second buffer; a file that grows meanwhile is read on.
-  std::string bytes(static_cast<size_t>(st.st_size) + 1, '\0');
-  size_t size = 0;
-  for (;;) {
-    if (size == bytes.size()) bytes.resize(std::min(bytes.size() * 2, kMaxReadBytes + 1));
-    const ssize_t n = ::read(fd, bytes.data() + size, bytes.size() - size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowErrno(errno, "reading " + where);
-    }
-    if (n == 0) break;
-    size += static_cast<size_t>(n);
-    if (size > kMaxReadBytes) throw RunError(kOutOfMemory, "reading " + where);
-  }
-  bytes.resize(size);
-  return bytes;
+  return ReadWhole(fd, name + " in " + data_dir_);
 }
 
 std::unique_ptr<OutputFile> DataFiles::CreateTemporary(const std::string& name,

@@ -11,6 +11,7 @@
 // as a RunError with its error code.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,15 @@ class DataFiles {
   // The absolute path of the working directory, as the program was started in.
   static std::string CurrentDirectory();
 
+  // Creates the directory `path` and every missing folder above it; an
+  // existing directory is left as it is.
+  static void CreateFolders(const std::string& path);
+
+  // The bytes of a file that a library writes itself by name: `write` makes
+  // the file at the path it is given, a file that lives in memory only and is
+  // gone when this returns.
+  static std::string BytesWrittenBy(const std::function<void(const std::string& path)>& write);
+
   const std::string& DataDir() const { return data_dir_; }
 
   // Takes an exclusive lock on the folder, held while this object lives; it
@@ -54,6 +64,10 @@ class DataFiles {
   // unique alias (first six characters, "~", a number); reading alias + ".STN"
   // reads that file. Refreshes the index of standings files.
   std::vector<std::string> ListStandingsFiles(size_t max_count);
+  // The shown name of the standings file that a user's `name` stands for:
+  // a shown name or a name on disk, in any case, ".STN" given or not. Empty
+  // when the last listing has no such file.
+  std::string ShownStandingsName(const std::string& name) const;
   // How many standings files the last listing found, `max_count` or not.
   size_t StandingsFileCount() const { return standings_.size(); }
 

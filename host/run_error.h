@@ -37,18 +37,24 @@ enum ErrorCode : int16_t {
 // caught only by the error trap.
 class RunError : public std::runtime_error {
  public:
-  explicit RunError(int16_t code, const std::string& detail = {})
+  explicit RunError(int16_t code, const std::string& detail = {},
+                    const std::string& system_reason = {})
       : std::runtime_error("Error# = " + std::to_string(code) +
                            (detail.empty() ? "" : " (" + detail + ")")),
         code_(code),
-        detail_(detail) {}
+        detail_(detail),
+        system_reason_(system_reason) {}
   int16_t code() const { return code_; }
   // What failed, e.g. "writing HISTORY.TXT in /home/ann/season"; may be empty.
   const std::string& detail() const { return detail_; }
+  // The system's own words for a failed file operation ("Is a directory");
+  // empty for other errors.
+  const std::string& system_reason() const { return system_reason_; }
 
  private:
   int16_t code_;
   std::string detail_;
+  std::string system_reason_;
 };
 
 // What an error code means, in a few lower-case words ("disk full").

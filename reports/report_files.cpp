@@ -1,15 +1,12 @@
 #include "reports/report_files.h"
 
 #include "console/format.h"
-#include "console/textfile.h"
 #include "reports/view_table.h"
 #include "season/calculation.h"
 
 namespace qm {
 
 namespace {
-
-constexpr std::string_view kSummaryFile = "SUMMARY.TXT";
 
 void AddHeadings(const ViewLayout& layout, std::vector<std::string>& lines) {
   for (int i = 0; i < layout.heading_count; ++i) lines.emplace_back(layout.headings[i].text);
@@ -23,11 +20,15 @@ void AddRows(int view, std::span<const SeasonRow> rows, const SeasonFigures& fig
   }
 }
 
-void WriteReplacing(const DataFiles& files, const std::string& name,
-                    const std::vector<std::string>& lines) {
-  std::unique_ptr<OutputFile> file = files.CreateReplacing(name);
-  TextWriter writer(*file);
-  for (const std::string& line : lines) writer.WriteLine(line);
+std::string TextOfLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+void WriteReplacing(const DataFiles& files, std::string_view name, const std::string& text) {
+  std::unique_ptr<OutputFile> file = files.CreateReplacing(std::string(name));
+  file->Write(text);
   file->Close();
 }
 
@@ -47,11 +48,15 @@ std::vector<std::string> ViewReportLines(int view, std::span<const SeasonRow> ro
   return lines;
 }
 
+std::string ViewReportText(int view, std::span<const SeasonRow> rows,
+                           const SeasonFigures& figures) {
+  return TextOfLines(ViewReportLines(view, rows, figures));
+}
+
 void SaveViewReport(const DataFiles& files, int view, std::span<const SeasonRow> rows,
                     const SeasonFigures& figures) {
   // ViewReportLines refuses a view without a report.
-  WriteReplacing(files, std::string(ViewOf(view).report_file),
-                 ViewReportLines(view, rows, figures));
+  WriteReplacing(files, ViewOf(view).report_file, ViewReportText(view, rows, figures));
 }
 
 std::vector<std::string> SummarySectionLines(int view, const SeasonTable& table,
@@ -72,16 +77,20 @@ std::vector<std::string> SummarySectionLines(int view, const SeasonTable& table,
   return lines;
 }
 
-void SaveSummaryReport(const DataFiles& files, const SeasonScoring& scoring) {
+std::string SummaryReportText(const SeasonTable& table, const SeasonScoring& scoring) {
   std::vector<std::string> lines;
   for (const ViewDefinition& definition : AllViews()) {
     if (!definition.HasReport()) continue;
-    // Each section starts from the table in file order, as SEASON.TXT holds it.
     const std::vector<std::string> section =
-        SummarySectionLines(definition.view, LoadSeason(files), scoring);
+        SummarySectionLines(definition.view, table, scoring);
     lines.insert(lines.end(), section.begin(), section.end());
   }
-  WriteReplacing(files, std::string(kSummaryFile), lines);
+  return TextOfLines(lines);
+}
+
+void SaveSummaryReport(const DataFiles& files, const SeasonScoring& scoring) {
+  // Every section starts from the table in file order, as SEASON.TXT holds it.
+  WriteReplacing(files, kSummaryReportFile, SummaryReportText(LoadSeason(files), scoring));
 }
 
 }  // namespace qm

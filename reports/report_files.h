@@ -7,6 +7,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/files.h"
@@ -21,6 +22,10 @@ namespace qm {
 std::vector<std::string> ViewReportLines(int view, std::span<const SeasonRow> rows,
                                          const SeasonFigures& figures);
 
+// The report of a view as its file holds it: every line ended by CR LF.
+std::string ViewReportText(int view, std::span<const SeasonRow> rows,
+                           const SeasonFigures& figures);
+
 // Writes the report of a view under its file name (POINTS.TXT ...).
 void SaveViewReport(const DataFiles& files, int view, std::span<const SeasonRow> rows,
                     const SeasonFigures& figures);
@@ -29,6 +34,12 @@ void SaveViewReport(const DataFiles& files, int view, std::span<const SeasonRow>
 // from the season table in file order.
 std::vector<std::string> SummarySectionLines(int view, const SeasonTable& table,
                                              const SeasonScoring& scoring);
+
+// The file of Save All, with the standings and every category list.
+constexpr std::string_view kSummaryReportFile = "SUMMARY.TXT";
+
+// SUMMARY.TXT as its file holds it, every section from `table` in file order.
+std::string SummaryReportText(const SeasonTable& table, const SeasonScoring& scoring);
 
 // Writes SUMMARY.TXT, every section from the season table freshly loaded from
 // SEASON.TXT. The category files are not touched.

@@ -47,6 +47,10 @@ struct ViewDefinition {
   std::string_view report_file;  // empty: the view has no report
   ViewLayout layout;             // every view with a report
   CategoryMember member;         // kCategory only
+  // kCategory: the view's name in the exports ("average_start") and those of
+  // the member's values after the driver's name, in the same order.
+  std::string_view key;
+  std::array<std::string_view, 3> value_keys;
 
   bool HasReport() const { return !report_file.empty(); }
 };
@@ -58,8 +62,9 @@ using namespace templates;
 using R = SeasonRow;
 
 constexpr ViewDefinition Category(int view, std::string_view caption, std::string_view report_file,
-                                  ViewLayout layout, CategoryMember member) {
-  return {view, caption, ViewKind::kCategory, report_file, layout, member};
+                                  ViewLayout layout, CategoryMember member, std::string_view key,
+                                  std::array<std::string_view, 3> value_keys) {
+  return {view, caption, ViewKind::kCategory, report_file, layout, member, key, value_keys};
 }
 
 // A count view: the statistic and its share of the season's races.
@@ -106,30 +111,35 @@ inline constexpr std::array<ViewDefinition, kViewCount> kViews = {{
       kPointsRow,
       kPointsScreenRow,
       2},
+     {},
+     {},
      {}},
     Category(kStartPositionView, "Start  Pos", "AVSTART.TXT", PositionLayout(kStartPositionTitle),
-             Positions(&R::start_sum, &R::best_start, &R::worst_start)),
+             Positions(&R::start_sum, &R::best_start, &R::worst_start), "average_start",
+             {"best", "average", "worst"}),
     Category(kFinishPositionView, "Finish Pos", "AVFINISH.TXT",
              PositionLayout(kFinishPositionTitle),
-             Positions(&R::finish_sum, &R::best_finish, &R::worst_finish)),
+             Positions(&R::finish_sum, &R::best_finish, &R::worst_finish), "average_finish",
+             {"best", "average", "worst"}),
     Category(
         kStartsView, "Starts", "STARTS.TXT",
         TwoHeadings(kTotalRacesLine, TotalKind::kRaces, kStartsHeading, kCategoryRule, kStartsRow),
-        CountOfRaces(&R::starts)),
+        CountOfRaces(&R::starts), "starts", {"starts", "percent"}),
     Category(
         kPolesView, "Poles", "POLES.TXT",
         TwoHeadings(kTotalRacesLine, TotalKind::kRaces, kPolesHeading, kCategoryRule, kStartsRow),
-        CountOfRaces(&R::poles)),
+        CountOfRaces(&R::poles), "poles", {"poles", "percent"}),
     Category(kWinsView, "Wins", "WINS.TXT",
              TwoHeadings(kTotalRacesLine, TotalKind::kRaces, kWinsHeading, kCategoryRule, kWinsRow),
-             CountOfRaces(&R::wins)),
+             CountOfRaces(&R::wins), "wins", {"wins", "percent"}),
     Category(kDnfsView, "DNFs", "DNFS.TXT",
              TwoHeadings(kTotalRacesLine, TotalKind::kRaces, kDnfsHeading, kCategoryRule, kDnfsRow),
              {&R::dnfs,
               false,
               {NameField(), StatField(&R::starts), StatField(&R::dnfs),
                ShareField(&R::dnfs, Divisor::kStarts)},
-              4}),
+              4},
+             "dnfs", {"starts", "dnfs", "percent"}),
     Category(kBonusPointsView, "Bonus Points", "BPOINTS.TXT",
              {kBonusTotalRacesLine,
               TotalKind::kRaces,
@@ -143,11 +153,12 @@ inline constexpr std::array<ViewDefinition, kViewCount> kViews = {{
               {NameField(), StatField(&R::bonus_points),
                ShareField(&R::bonus_points, Divisor::kBonusAllowed),
                ShareField(&R::bonus_points, Divisor::kAwardedTimesRaces)},
-              4}),
+              4},
+             "bonus_points", {"bonus_points", "percent_allowed", "percent_awarded"}),
     Category(kLapsRunView, "Laps Run", "LAPS_RUN.TXT",
              TwoHeadings(kLapsRunTotalLine, TotalKind::kLaps, kLapsRunHeading, kCategoryRule,
                          kLapsRunRow),
-             CountOfLaps(&R::laps_run)),
+             CountOfLaps(&R::laps_run), "laps_run", {"laps_run", "percent"}),
     // The screen writes the Laps Led headings 1 column left of the report.
     Category(kLapsLedView, "Laps Led", "LAPS_LED.TXT",
              {kLapsLedTotalLine,
@@ -157,16 +168,16 @@ inline constexpr std::array<ViewDefinition, kViewCount> kViews = {{
               kLapsLedRow,
               kLapsLedScreenRow,
               -1},
-             CountOfLaps(&R::laps_led)),
+             CountOfLaps(&R::laps_led), "laps_led", {"laps_led", "percent"}),
     Category(kTop5sView, "Top  5's", "TOP5S.TXT",
              TwoHeadings(kTotalRacesLine, TotalKind::kRaces, kTop5sHeading, kCategoryRule,
                          kTopFinishesRow),
-             CountOfRaces(&R::top5s)),
+             CountOfRaces(&R::top5s), "top5s", {"top5s", "percent"}),
     Category(kTop10sView, "Top 10's", "TOP10S.TXT",
              TwoHeadings(kTotalRacesLine, TotalKind::kRaces, kTop10sHeading, kCategoryRule,
                          kTopFinishesRow),
-             CountOfRaces(&R::top10s)),
-    {kDriverView, "Driver", ViewKind::kDriverPage, {}, {}, {}},
+             CountOfRaces(&R::top10s), "top10s", {"top10s", "percent"}),
+    {kDriverView, "Driver", ViewKind::kDriverPage, {}, {}, {}, {}, {}},
 }};
 
 // Every row stands at its id, has a caption, and holds what its kind needs.
@@ -176,12 +187,21 @@ constexpr bool WellFormed(const ViewDefinition& v, size_t index) {
                            !v.layout.report_template.empty() && !v.layout.screen_template.empty();
   const bool member_fits = v.member.key != nullptr && v.member.value_count > 0 &&
                            v.member.value_count <= static_cast<int>(v.member.values.size());
+  // A key for every value after the name, and none beyond them.
+  const auto keys_fit = [&] {
+    for (size_t i = 0; i < v.value_keys.size(); ++i) {
+      if (v.value_keys[i].empty() != (static_cast<int>(i) + 1 >= v.member.value_count)) {
+        return false;
+      }
+    }
+    return !v.key.empty();
+  };
   if (v.view != static_cast<int>(index) + 1 || v.caption.empty()) return false;
   switch (v.kind) {
     case ViewKind::kStandings:
       return has_report && layout_fits;
     case ViewKind::kCategory:
-      return has_report && layout_fits && member_fits;
+      return has_report && layout_fits && member_fits && keys_fit();
     case ViewKind::kDriverPage:
       return !has_report;
   }

@@ -1,0 +1,145 @@
+#include "app/report_command.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+
+#include "host/files.h"
+#include "host/run_error.h"
+#include "publish/exports.h"
+#include "season/calculation.h"
+#include "season/rules.h"
+
+namespace qm {
+
+namespace {
+
+constexpr size_t kRaceFileCount = 500;  // as many as the selection screen offers
+
+std::string AbsolutePath(const std::string& dir) {
+  std::string path = dir.empty() || dir.front() != '/'
+                         ? DataFiles::CurrentDirectory() + (dir.empty() ? "" : "/" + dir)
+                         : dir;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::string FolderName(const std::string& path) {
+  const std::string name = path.substr(path.rfind('/') + 1);
+  return name.empty() ? path : name;
+}
+
+void PrintError(const std::string& message) {
+  std::fprintf(stderr, "quillmark: %s\n", message.c_str());
+}
+
+// The races as the selection screen would hold them, by their shown names;
+// none and a message on stderr for a race that the screen could not choose.
+std::optional<std::vector<std::string>> ChosenRaces(const DataFiles& season_files,
+                                                    const std::vector<std::string>& races,
+                                                    const std::vector<std::string>& listed) {
+  if (races.empty()) return listed;
+  std::vector<std::string> chosen;
+  for (const std::string& race : races) {
+    const std::string shown = season_files.ShownStandingsName(race);
+    if (shown.empty() || std::find(listed.begin(), listed.end(), shown) == listed.end()) {
+      PrintError("report: '" + race + "' is not a standings file of " + season_files.DataDir() +
+                 (shown.empty() ? "" : " among the first " + std::to_string(kRaceFileCount)));
+      return std::nullopt;
+    }
+    if (std::find(chosen.begin(), chosen.end(), shown) != chosen.end()) {
+      PrintError("report: race '" + race + "' is given twice");
+      return std::nullopt;
+    }
+    chosen.push_back(shown);
+  }
+  return chosen;
+}
+
+// "reading WEEK03.STN in /league: Permission denied", the figure and place of
+// a limit passed, or the error code and its meaning.
+std::string MessageOf(const RunError& error) {
+  if (error.detail().empty()) {
+    return "Error# " + std::to_string(error.code()) + " (" + ErrorMeaning(error.code()) + ")";
+  }
+  if (error.system_reason().empty()) return error.detail();
+  return error.detail() + ": " + error.system_reason();
+}
+
+// Every file of every format, in memory.
+std::vector<ExportFile> RenderAll(const SeasonModel& model,
+                                  const std::vector<std::string>& formats) {
+  std::vector<ExportFile> files;
+  for (const std::string& format : formats) {
+    std::vector<ExportFile> rendered = ExportFormatNamed(format).render(model);
+    std::move(rendered.begin(), rendered.end(), std::back_inserter(files));
+  }
+  return files;
+}
+
+void WriteAll(const DataFiles& output, const std::vector<ExportFile>& files, bool verbose) {
+  for (const ExportFile& file : files) {
+    std::unique_ptr<OutputFile> out = output.CreateReplacing(file.name);
+    out->Write(file.bytes);
+    out->Close();
+    if (verbose) std::cout << output.DataDir() << "/" << file.name << "\n";
+  }
+}
+
+std::string NoSeasonMessage(size_t chosen, const std::string& season_dir) {
+  if (chosen == 0) return "no standings file in " + season_dir;
+  return "no standings file among the " + std::to_string(chosen) +
+         (chosen == 1 ? " race given" : " races given");
+}
+
+int Report(const ReportOptions& options) {
+  const std::string season_dir = AbsolutePath(options.season_dir);
+  DataFiles season_files(season_dir);
+  const std::vector<std::string> listed = season_files.ListStandingsFiles(kRaceFileCount);
+  const std::optional<std::vector<std::string>> chosen =
+      ChosenRaces(season_files, options.races, listed);
+  if (!chosen) return kExitUsage;
+
+  ComputedSeason season = ComputeSeason(season_files, *chosen, LoadRules(season_files));
+  for (const std::string& file : season.left_out) {
+    PrintError("warning: " + file + " has no standings heading on line 4; left out");
+  }
+  for (const auto* warnings : {&season.scored.warnings, &season.league.warnings}) {
+    for (const std::string& warning : *warnings) PrintError("warning: " + warning);
+  }
+  if (season.races.empty()) {
+    PrintError(NoSeasonMessage(chosen->size(), season_dir));
+    return kExitReportFailed;
+  }
+  SeasonModel model;
+  BuildSeasonModel(model, std::move(season), FolderName(season_dir));
+  const std::vector<ExportFile> files = RenderAll(model, options.formats);
+
+  if (options.output_dir.empty()) {
+    WriteAll(season_files, files, options.verbose);
+  } else {
+    const std::string output_dir = AbsolutePath(options.output_dir);
+    DataFiles::CreateFolders(output_dir);
+    WriteAll(DataFiles(output_dir), files, options.verbose);
+  }
+  return kExitReportWritten;
+}
+
+}  // namespace
+
+int RunReport(const ReportOptions& options) {
+  // The command's one error trap: every failure of a file or a figure ends
+  // the run with its message.
+  try {
+    return Report(options);
+  } catch (const RunError& error) {
+    PrintError(MessageOf(error));
+    return kExitReportFailed;
+  } catch (const RulesError& error) {
+    PrintError(error.what());
+    return kExitReportFailed;
+  }
+}
+
+}  // namespace qm

@@ -1,0 +1,60 @@
+// standings.csv and results.csv, as RFC 4180 asks: CR LF line ends, a field
+// quoted only when it must be.
+#include "publish/exports.h"
+#include "publish/table_columns.h"
+#include "publish/text_encoding.h"
+
+namespace qm {
+
+namespace {
+
+std::string CsvField(const std::string& text) {
+  const bool quoted = text.find_first_of(",\"\r\n") != std::string::npos ||
+                      (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+  if (!quoted) return text;
+  std::string field = "\"";
+  for (char c : text) {
+    if (c == '"') field += '"';
+    field += c;
+  }
+  return field + "\"";
+}
+
+void AppendRecord(std::string& out, const std::vector<Cell>& cells) {
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (i != 0) out += ',';
+    const Cell& cell = cells[i];
+    switch (cell.kind) {
+      case Cell::Kind::kText:
+        out += CsvField(Utf8FromStandings(cell.text));
+        break;
+      case Cell::Kind::kInteger:
+        out += std::to_string(cell.number);
+        break;
+      case Cell::Kind::kDecimal:
+        out += cell.text;
+        break;
+      case Cell::Kind::kEmpty:
+        break;
+    }
+  }
+  out += "\r\n";
+}
+
+std::string CsvText(const CellTable& table) {
+  std::string out;
+  std::vector<Cell> header;
+  for (const std::string& name : table.header) header.push_back(Cell::Text(name));
+  AppendRecord(out, header);
+  for (const std::vector<Cell>& row : table.rows) AppendRecord(out, row);
+  return out;
+}
+
+}  // namespace
+
+std::vector<ExportFile> RenderCsv(const SeasonModel& model) {
+  return {{"standings.csv", CsvText(StandingsTable(model))},
+          {"results.csv", CsvText(ResultsTable(model))}};
+}
+
+}  // namespace qm

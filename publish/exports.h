@@ -1,0 +1,37 @@
+// The export formats of a season: each renders the one season model into
+// files, in memory, so that nothing is written before every file is ready.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "publish/season_model.h"
+
+namespace qm {
+
+// One file of an export, complete in memory.
+struct ExportFile {
+  std::string name;
+  std::string bytes;
+};
+
+// The renderers, one per format.
+std::vector<ExportFile> RenderTextReports(const SeasonModel& model);
+std::vector<ExportFile> RenderCsv(const SeasonModel& model);
+std::vector<ExportFile> RenderJson(const SeasonModel& model);
+std::vector<ExportFile> RenderHtml(const SeasonModel& model);
+std::vector<ExportFile> RenderXlsx(const SeasonModel& model);
+
+struct ExportFormat {
+  std::string_view name;  // as the command line names it
+  std::vector<ExportFile> (*render)(const SeasonModel& model);
+};
+
+// Every format, in the order its files are written.
+std::span<const ExportFormat> ExportFormats();
+// The format named `name`; none: error 5.
+const ExportFormat& ExportFormatNamed(std::string_view name);
+
+}  // namespace qm

@@ -1,0 +1,264 @@
+// season.html: one page for a league website that needs nothing beyond
+// itself. The skeleton and its style sheet are the data file
+// season_page.html; the tables and the chart are filled in here.
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
+#include "publish/exports.h"
+#include "publish/text_encoding.h"
+
+namespace qm {
+
+extern const std::string_view kSeasonPageTemplate;
+
+namespace {
+
+constexpr size_t kChartedDrivers = 10;
+
+std::string Escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+// Text of a standings file, as page text.
+std::string Shown(const std::string& bytes) { return Escaped(Utf8FromStandings(bytes)); }
+
+std::string Cell(std::string_view tag, std::string_view html, bool name = false) {
+  return "<" + std::string(tag) + (name ? " class=\"name\">" : ">") + std::string(html) + "</" +
+         std::string(tag) + ">";
+}
+
+std::string HeaderRow(const std::vector<std::string>& captions) {
+  std::string row = "<thead><tr>";
+  for (size_t i = 0; i < captions.size(); ++i) row += Cell("th", captions[i], i == 1);
+  return row + "</tr></thead>\n";
+}
+
+std::string Numbers(std::initializer_list<long> numbers) {
+  std::string cells;
+  for (long n : numbers) cells += Cell("td", std::to_string(n));
+  return cells;
+}
+
+std::string StandingsTable(const SeasonModel& model) {
+  std::string html = "<table id=\"standings\">\n" +
+                     HeaderRow({"Pos", "Driver", "Points", "Bonus", "Total", "Behind leader",
+                                "To next", "Wins", "Top 5s", "Poles", "Laps led"}) +
+                     "<tbody>\n";
+  for (const StandingsPlace& place : model.standings) {
+    const SeasonRow& d = *place.row;
+    html += "<tr>" + Numbers({place.position}) + Cell("td", Shown(d.driver_name), true) +
+            Numbers({d.points, d.bonus_points, d.SeasonTotal(), place.behind_leader, place.to_next,
+                     d.wins, d.top5s, d.poles, d.laps_led}) +
+            "</tr>\n";
+  }
+  return html + "</tbody>\n</table>";
+}
+
+// Each driver's race points plus bonus in every race, with the finishing
+// position in brackets; two rows of one race show both positions.
+std::string ByRaceTable(const SeasonModel& model) {
+  std::vector<std::string> captions = {"Pos", "Driver"};
+  for (const ScoredRace& race : model.season.races) captions.push_back(Escaped(RaceName(race)));
+  std::string html = "<table id=\"by-race\">\n" + HeaderRow(captions) + "<tbody>\n";
+  for (const StandingsPlace& place : model.standings) {
+    const size_t driver = model.DriverIndex(place.row->driver_name);
+    html += "<tr>" + Numbers({place.position}) + Cell("td", Shown(place.row->driver_name), true);
+    const std::vector<DriverResult>& results = model.results[driver];
+    auto next = results.begin();
+    for (int race = 1; race <= static_cast<int>(model.season.races.size()); ++race) {
+      std::string positions;
+      for (; next != results.end() && next->race == race; ++next) {
+        positions += (positions.empty() ? "" : ", ") + std::to_string(next->row->finish_pos);
+      }
+      const std::optional<int> score = model.RaceScore(driver, race);
+      html +=
+          Cell("td", score ? std::to_string(*score) + " <small>(" + positions + ")</small>" : "");
+    }
+    html += "</tr>\n";
+  }
+  return html + "</tbody>\n</table>";
+}
+
+// A chart coordinate with one decimal, the same on every machine.
+std::string Coordinate(double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1).ptr;
+  return std::string(text, end);
+}
+
+// The line chart: the season total after each race for the top ten.
+std::string ProgressionChart(const SeasonModel& model) {
+  constexpr int kWidth = 800, kHeight = 420, kLeft = 64, kRight = 16, kTop = 16, kBottom = 56;
+  const int races = static_cast<int>(model.season.races.size());
+  const size_t charted = std::min(kChartedDrivers, model.standings.size());
+
+  std::vector<std::vector<long>> totals(charted);
+  long highest = 1, lowest = 0;
+  for (size_t i = 0; i < charted; ++i) {
+    const size_t driver = model.DriverIndex(model.standings[i].row->driver_name);
+    long total = 0;
+    for (int race = 1; race <= races; ++race) {
+      total += model.RaceScore(driver, race).value_or(0);
+      totals[i].push_back(total);
+      highest = std::max(highest, total);
+      lowest = std::min(lowest, total);
+    }
+  }
+  const double plot_w = kWidth - kLeft - kRight, plot_h = kHeight - kTop - kBottom;
+  const auto x_of = [&](int race) {
+    return kLeft + (races <= 1 ? plot_w / 2 : plot_w * (race - 1) / (races - 1));
+  };
+  const auto y_of = [&](long total) {
+    return kTop +
+           plot_h * static_cast<double>(highest - total) / static_cast<double>(highest - lowest);
+  };
+  const auto point = [&](double x, double y) { return Coordinate(x) + "," + Coordinate(y); };
+
+  std::string svg = "<svg id=\"progression\" viewBox=\"0 0 " + std::to_string(kWidth) + " " +
+                    std::to_string(kHeight) +
+                    "\" role=\"img\" aria-labelledby=\"progression-title\">\n"
+                    "<title id=\"progression-title\">Season total after each race, top " +
+                    std::to_string(charted) + "</title>\n";
+  // The value axis: five steps from the lowest total to the highest.
+  for (int step = 0; step <= 4; ++step) {
+    const long value = lowest + (highest - lowest) * step / 4;
+    const std::string y = Coordinate(y_of(value));
+    svg += "<line class=\"grid\" x1=\"" + std::to_string(kLeft) + "\" y1=\"" + y + "\" x2=\"" +
+           std::to_string(kWidth - kRight) + "\" y2=\"" + y + "\"/>";
+    svg += "<text x=\"" + std::to_string(kLeft - 6) + "\" y=\"" + y +
+           "\" text-anchor=\"end\" dominant-baseline=\"middle\">" + std::to_string(value) +
+           "</text>\n";
+  }
+  // The race axis, labelled at most about twenty times.
+  const int label_every = std::max(1, (races + 19) / 20);
+  for (int race = 1; race <= races; race += label_every) {
+    svg += "<text x=\"" + Coordinate(x_of(race)) + "\" y=\"" +
+           std::to_string(kHeight - kBottom + 18) + "\" text-anchor=\"middle\">" +
+           std::to_string(race) + "</text>";
+  }
+  svg += "\n<line class=\"axis\" x1=\"" + std::to_string(kLeft) + "\" y1=\"" +
+         std::to_string(kHeight - kBottom) + "\" x2=\"" + std::to_string(kWidth - kRight) +
+         "\" y2=\"" + std::to_string(kHeight - kBottom) + "\"/>";
+  svg += "<line class=\"axis\" x1=\"" + std::to_string(kLeft) + "\" y1=\"" + std::to_string(kTop) +
+         "\" x2=\"" + std::to_string(kLeft) + "\" y2=\"" + std::to_string(kHeight - kBottom) +
+         "\"/>\n";
+  svg += "<text x=\"" + std::to_string(kLeft + static_cast<int>(plot_w) / 2) + "\" y=\"" +
+         std::to_string(kHeight - 12) + "\" text-anchor=\"middle\">Race</text>";
+  svg += "<text transform=\"rotate(-90)\" x=\"" +
+         std::to_string(-(kTop + static_cast<int>(plot_h) / 2)) +
+         "\" y=\"16\" text-anchor=\"middle\">Season total</text>\n";
+
+  for (size_t i = 0; i < charted; ++i) {
+    std::string points;
+    for (int race = 1; race <= races; ++race) {
+      points += (race == 1 ? "" : " ") + point(x_of(race), y_of(totals[i][race - 1]));
+    }
+    svg += "<polyline class=\"line-" + std::to_string(i + 1) + "\" points=\"" + points +
+           "\"><title>" + Shown(model.standings[i].row->driver_name) + "</title></polyline>\n";
+  }
+  svg += "</svg>\n<ul class=\"key\">";
+  for (size_t i = 0; i < charted; ++i) {
+    svg += "<li class=\"line-" + std::to_string(i + 1) + "\">" +
+           Shown(model.standings[i].row->driver_name) + "</li>";
+  }
+  return svg + "</ul>";
+}
+
+// A value key as a column caption: "percent_allowed" -> "Percent allowed".
+std::string CaptionOf(std::string_view key) {
+  std::string caption(key);
+  std::replace(caption.begin(), caption.end(), '_', ' ');
+  if (!caption.empty() && caption[0] >= 'a' && caption[0] <= 'z') caption[0] -= 'a' - 'A';
+  return caption;
+}
+
+// A tab caption as a title: its blanks run together ("Top  5's" -> "Top 5's").
+std::string TitleOf(std::string_view caption) {
+  std::string title;
+  for (char c : caption) {
+    if (c != ' ' || (!title.empty() && title.back() != ' ')) title += c;
+  }
+  return title;
+}
+
+std::string RankingTables(const SeasonModel& model) {
+  std::string html;
+  for (const Ranking& ranking : model.rankings) {
+    const ViewDefinition& view = *ranking.view;
+    std::vector<std::string> captions = {"Pos", "Driver"};
+    for (std::string_view key : view.value_keys) {
+      if (!key.empty()) captions.push_back(Escaped(CaptionOf(key)));
+    }
+    html += "<section>\n<h3>" + Escaped(TitleOf(view.caption)) + "</h3>\n<div class=\"scroll\">\n" +
+            "<table id=\"ranking-" + std::string(view.key) + "\">\n" + HeaderRow(captions) +
+            "<tbody>\n";
+    int position = 0;
+    for (const RankingRow& row : ranking.rows) {
+      html += "<tr>" + Numbers({++position}) + Cell("td", Shown(row.row->driver_name), true);
+      for (const RankingValue& value : row.values) html += Cell("td", value.text);
+      html += "</tr>\n";
+    }
+    html += "</tbody>\n</table>\n</div>\n</section>\n";
+  }
+  return html;
+}
+
+// The template with every "{{key}}" replaced by its text.
+std::string FilledIn(std::string_view page,
+                     const std::vector<std::pair<std::string_view, std::string>>& parts) {
+  std::string out;
+  size_t pos = 0;
+  for (size_t open; (open = page.find("{{", pos)) != std::string_view::npos;) {
+    const size_t close = page.find("}}", open);
+    const std::string_view key = page.substr(open + 2, close - open - 2);
+    out += page.substr(pos, open - pos);
+    for (const auto& [name, text] : parts) {
+      if (name == key) out += text;
+    }
+    pos = close + 2;
+  }
+  return out + std::string(page.substr(pos));
+}
+
+}  // namespace
+
+std::vector<ExportFile> RenderHtml(const SeasonModel& model) {
+  const SeasonTable& table = model.Table();
+  const std::string summary = std::to_string(table.total_races) +
+                              (table.total_races == 1 ? " race, " : " races, ") +
+                              std::to_string(table.total_laps) + " laps in total";
+  const std::string page =
+      FilledIn(kSeasonPageTemplate, {{"title", Escaped(Utf8FromName(model.title))},
+                                     {"summary", summary},
+                                     {"standings", StandingsTable(model)},
+                                     {"by_race", ByRaceTable(model)},
+                                     {"progression", ProgressionChart(model)},
+                                     {"rankings", RankingTables(model)}});
+  return {{"season.html", page}};
+}
+
+}  // namespace qm

@@ -1,0 +1,93 @@
+#include "publish/season_model.h"
+
+#include "console/format.h"
+#include "host/run_error.h"
+
+namespace qm {
+
+namespace {
+
+// A real value of a report, as the report rounds it: "12.50".
+std::string TwoDecimals(float value) {
+  // The reports' rounding, in a field wide enough that no "%" is needed.
+  const std::string text = FormatTemplate("##########.##", {value});
+  return text.substr(text.find_first_not_of(' '));
+}
+
+// A template value as its report writes it, without the blanks around it.
+RankingValue ValueOf(const FormatValue& value) {
+  if (const long* n = std::get_if<long>(&value)) return {std::to_string(*n), false};
+  if (const float* real = std::get_if<float>(&value)) return {TwoDecimals(*real), true};
+  return {std::get<std::string>(value), false};
+}
+
+Ranking RankingOf(const ViewDefinition& view, const SeasonModel& model) {
+  Ranking ranking{&view, {}};
+  const SeasonTable& table = model.Table();
+  for (const SeasonRow& listed : model.ViewRowsOf(view.view)) {
+    RankingRow row{&table.rows[model.DriverIndex(listed.driver_name)], {}};
+    const std::vector<FormatValue> values = CategoryRowValues(view.member, listed, model.figures);
+    for (size_t i = 1; i < values.size(); ++i) row.values.push_back(ValueOf(values[i]));
+    ranking.rows.push_back(std::move(row));
+  }
+  return ranking;
+}
+
+}  // namespace
+
+std::string AverageText(long sum, long starts) { return TwoDecimals(Average(sum, starts)); }
+
+std::string RaceName(const ScoredRace& race) { return race.file.substr(0, race.file.rfind('.')); }
+
+size_t SeasonModel::DriverIndex(const std::string& driver_name) const {
+  const auto found = driver_index.find(driver_name);
+  if (found == driver_index.end()) throw RunError(kIllegalFunctionCall, "no driver " + driver_name);
+  return found->second;
+}
+
+std::optional<int> SeasonModel::RaceScore(size_t driver, int race) const {
+  std::optional<int> score;
+  for (const DriverResult& result : results[driver]) {
+    if (result.race == race) {
+      score = score.value_or(0) + result.row->race_points + result.row->race_bonus;
+    }
+  }
+  return score;
+}
+
+void BuildSeasonModel(SeasonModel& model, ComputedSeason season, std::string title) {
+  model.title = std::move(title);
+  model.season = std::move(season);
+  const SeasonTable& table = model.Table();
+  model.figures = FiguresOf(table, model.season.scoring);
+
+  model.driver_index.clear();
+  for (size_t i = 0; i < table.rows.size(); ++i) {
+    model.driver_index.emplace(table.rows[i].driver_name, i);
+  }
+
+  const std::vector<SeasonRow> ranked = model.ViewRowsOf(kPointsView);
+  model.standings.clear();
+  for (size_t i = 0; i < ranked.size(); ++i) {
+    // Behind the leader and to the next place, as the Points view computes them.
+    const std::vector<FormatValue> values = ViewRowValues(kPointsView, ranked, i, model.figures);
+    model.standings.push_back({static_cast<int>(i + 1),
+                               &table.rows[model.DriverIndex(ranked[i].driver_name)],
+                               static_cast<int>(std::get<long>(values[5])),
+                               static_cast<int>(std::get<long>(values[6]))});
+  }
+
+  model.results.assign(table.rows.size(), {});
+  for (size_t r = 0; r < model.season.races.size(); ++r) {
+    for (const RaceRow& row : model.season.races[r].rows) {
+      model.results[model.DriverIndex(row.driver_name)].push_back({static_cast<int>(r + 1), &row});
+    }
+  }
+
+  model.rankings.clear();
+  for (const ViewDefinition& view : AllViews()) {
+    if (view.kind == ViewKind::kCategory) model.rankings.push_back(RankingOf(view, model));
+  }
+}
+
+}  // namespace qm

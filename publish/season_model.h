@@ -1,0 +1,87 @@
+// The season as every export sees it: the computed season, the standings in
+// the order of the Points view, each driver's race rows and the rows of every
+// category view. Each output format is a small renderer of this one model;
+// the views, their order and their values come from the view table.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "reports/view_table.h"
+#include "season/calculation.h"
+
+namespace qm {
+
+// One place of the standings, with the figures the Points view shows.
+struct StandingsPlace {
+  int position = 0;
+  const SeasonRow* row = nullptr;
+  int behind_leader = 0;
+  int to_next = 0;
+};
+
+// One race row of a driver: the race (from 1) and the row as scored.
+struct DriverResult {
+  int race = 0;
+  const RaceRow* row = nullptr;
+};
+
+// A value of a category row as its report shows it: a count, or a decimal
+// with the report's two decimals and rounding ("12.50").
+struct RankingValue {
+  std::string text;
+  bool decimal = false;
+};
+
+// One row of a category view: the driver and the values after the name.
+struct RankingRow {
+  const SeasonRow* row = nullptr;
+  std::vector<RankingValue> values;
+};
+
+// The rows of one category view, in the view's order.
+struct Ranking {
+  const ViewDefinition* view = nullptr;
+  std::vector<RankingRow> rows;
+};
+
+struct SeasonModel {
+  std::string title;  // the season folder's name
+  ComputedSeason season;
+  SeasonFigures figures;
+  std::vector<StandingsPlace> standings;  // the Points view's order
+  // Per row of Table() (order of first appearance), its race rows in
+  // race order and then in file order.
+  std::vector<std::vector<DriverResult>> results;
+  std::vector<Ranking> rankings;  // the category views in view order
+  std::unordered_map<std::string, size_t> driver_index;  // name -> row of Table()
+
+  SeasonModel() = default;
+  SeasonModel(const SeasonModel&) = delete;  // the places point into it
+  SeasonModel& operator=(const SeasonModel&) = delete;
+
+  // The season table in order of first appearance.
+  const SeasonTable& Table() const { return season.league.table; }
+  // The rows of a view, ranked as the window ranks them.
+  std::vector<SeasonRow> ViewRowsOf(int view) const {
+    return ViewRows(view, Table(), season.scoring.tie_break);
+  }
+  // The row of Table() for a driver name.
+  size_t DriverIndex(const std::string& driver_name) const;
+  // The driver's race points plus bonus in race `race` (from 1), every row of
+  // the race added; none when the driver has no row in it.
+  std::optional<int> RaceScore(size_t driver_index, int race) const;
+};
+
+// Builds the model of a computed season; `title` names it.
+void BuildSeasonModel(SeasonModel& model, ComputedSeason season, std::string title);
+
+// sum / starts as the reports show an average: two decimals, "12.50".
+std::string AverageText(long sum, long starts);
+
+// A race's name in the exports: its file's base name ("WEEK01").
+std::string RaceName(const ScoredRace& race);
+
+}  // namespace qm

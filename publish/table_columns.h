@@ -1,0 +1,34 @@
+// The two tables that standings.csv and results.csv hold and the spreadsheet
+// repeats: their header and their cells, one definition for both formats.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "publish/season_model.h"
+
+namespace qm {
+
+struct Cell {
+  enum class Kind { kEmpty, kText, kInteger, kDecimal };
+  Kind kind = Kind::kEmpty;
+  std::string text;  // kText: bytes of a standings file; kDecimal: "12.50"
+  long number = 0;   // kInteger
+
+  static Cell Text(std::string text) { return {Kind::kText, std::move(text), 0}; }
+  static Cell Integer(long number) { return {Kind::kInteger, {}, number}; }
+  static Cell Decimal(std::string text) { return {Kind::kDecimal, std::move(text), 0}; }
+};
+
+struct CellTable {
+  std::vector<std::string> header;
+  std::vector<std::vector<Cell>> rows;
+};
+
+// One row per driver in the order of the Points view, then one column per
+// race with the driver's race points plus bonus (empty without a row in it).
+CellTable StandingsTable(const SeasonModel& model);
+// One row per race row, in race order and then in file order.
+CellTable ResultsTable(const SeasonModel& model);
+
+}  // namespace qm

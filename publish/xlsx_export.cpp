@@ -1,0 +1,118 @@
+// season.xlsx: the tables of standings.csv and results.csv as two sheets,
+// numbers as numbers, a bold frozen header row with filters, widths that fit.
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "host/files.h"
+#include "host/run_error.h"
+#include "publish/exports.h"
+#include "publish/table_columns.h"
+#include "publish/text_encoding.h"
+
+namespace qm {
+
+namespace {
+
+// A fixed creation date keeps the file the same from run to run.
+constexpr time_t kFixedCreationTime = 946684800;  // 2000-01-01
+
+[[noreturn]] void Fail(lxw_error error, const std::string& path) {
+  throw RunError(kDeviceIoError, "cannot write " + path + ": " + lxw_strerror(error));
+}
+
+void Check(lxw_error error, const std::string& path) {
+  if (error != LXW_NO_ERROR) Fail(error, path);
+}
+
+// Display width of a UTF-8 text, in characters.
+size_t Width(const std::string& utf8) {
+  return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+void WriteSheet(lxw_workbook* workbook, const char* name, const CellTable& table,
+                const std::string& path) {
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, name);
+  lxw_format* bold = workbook_add_format(workbook);
+  format_set_bold(bold);
+  lxw_format* decimal = workbook_add_format(workbook);
+  format_set_num_format(decimal, "0.00");
+
+  std::vector<size_t> widths(table.header.size(), 0);
+  for (size_t col = 0; col < table.header.size(); ++col) {
+    Check(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(col), table.header[col].c_str(),
+                                 bold),
+          path);
+    widths[col] = table.header[col].size();
+  }
+  for (size_t r = 0; r < table.rows.size(); ++r) {
+    const auto row = static_cast<lxw_row_t>(r + 1);
+    for (size_t col = 0; col < table.rows[r].size(); ++col) {
+      const Cell& cell = table.rows[r][col];
+      const auto c = static_cast<lxw_col_t>(col);
+      switch (cell.kind) {
+        case Cell::Kind::kText: {
+          const std::string text = Utf8FromStandings(cell.text);
+          Check(worksheet_write_string(sheet, row, c, text.c_str(), nullptr), path);
+          widths[col] = std::max(widths[col], Width(text));
+          break;
+        }
+        case Cell::Kind::kInteger:
+          Check(worksheet_write_number(sheet, row, c, static_cast<double>(cell.number), nullptr),
+                path);
+          widths[col] = std::max(widths[col], std::to_string(cell.number).size());
+          break;
+        case Cell::Kind::kDecimal:
+          Check(worksheet_write_number(sheet, row, c, std::strtod(cell.text.c_str(), nullptr),
+                                       decimal),
+                path);
+          widths[col] = std::max(widths[col], cell.text.size());
+          break;
+        case Cell::Kind::kEmpty:
+          break;
+      }
+    }
+  }
+  for (size_t col = 0; col < widths.size(); ++col) {
+    // Room for the filter button beside the caption.
+    const double width = static_cast<double>(widths[col]) + 3;
+    Check(worksheet_set_column(sheet, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col),
+                               width, nullptr),
+          path);
+  }
+  worksheet_freeze_panes(sheet, 1, 0);
+  if (!table.header.empty()) {
+    Check(worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(table.rows.size()),
+                               static_cast<lxw_col_t>(table.header.size() - 1)),
+          path);
+  }
+}
+
+void WriteWorkbook(const CellTable& standings, const CellTable& results, const std::string& path) {
+  // Freed on the way out of a failed sheet; closing frees it otherwise.
+  std::unique_ptr<lxw_workbook, void (*)(lxw_workbook*)> workbook(workbook_new(path.c_str()),
+                                                                  lxw_workbook_free);
+  if (!workbook) Fail(LXW_ERROR_CREATING_XLSX_FILE, path);
+  lxw_doc_properties properties = {};
+  properties.created = kFixedCreationTime;
+  Check(workbook_set_properties(workbook.get(), &properties), path);
+  WriteSheet(workbook.get(), "Standings", standings, path);
+  WriteSheet(workbook.get(), "Results", results, path);
+  Check(workbook_close(workbook.release()), path);
+}
+
+}  // namespace
+
+std::vector<ExportFile> RenderXlsx(const SeasonModel& model) {
+  const CellTable standings = StandingsTable(model);
+  const CellTable results = ResultsTable(model);
+  return {{"season.xlsx", DataFiles::BytesWrittenBy([&](const std::string& path) {
+             WriteWorkbook(standings, results, path);
+           })}};
+}
+
+}  // namespace qm
