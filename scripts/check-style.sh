@@ -12,7 +12,7 @@ build=$(realpath -m "${1:-$root/build-test}")
 jobs=${QM_STYLE_JOBS:-4}
 
 echo "== The core never includes SDL"
-if grep -rnE '#include *[<"]SDL' "$root"/{app,console,discovery,season,results,reports} \
+if grep -rnE '#include *[<"]SDL' "$root"/{app,console,discovery,season,results,reports,publish} \
      "$root"/host/*.h "$root"/host/*.cpp "$root"/host/headless 2>/dev/null; then
   echo "SDL included outside host/sdl" >&2
   exit 1

@@ -231,15 +231,18 @@ TEST_F(ReportFormats, JsonAgreesWithTheTextReports) {
   EXPECT_TRUE(found);
 
   // Each ranking holds its report's rows, with the report's values.
-  const std::vector<std::pair<std::string, std::string>> reports = {
-      {"average_start", "AVSTART.TXT"},
-      {"dnfs", "DNFS.TXT"},
-      {"bonus_points", "BPOINTS.TXT"},
-      {"laps_led", "LAPS_LED.TXT"},
-      {"top10s", "TOP10S.TXT"}};
-  for (const auto& [key, file] : reports) {
+  struct Listed {
+    std::string key, file;
+    size_t heading_lines;
+  };
+  const std::vector<Listed> reports = {{"average_start", "AVSTART.TXT", 5},
+                                       {"dnfs", "DNFS.TXT", 4},
+                                       {"bonus_points", "BPOINTS.TXT", 5},
+                                       {"laps_led", "LAPS_LED.TXT", 4},
+                                       {"top10s", "TOP10S.TXT", 4}};
+  for (const auto& [key, file, heading_lines] : reports) {
     const auto& ranking = season_["rankings"][key];
-    const std::vector<std::string> rows = ReportRows(Out(file), 5);
+    const std::vector<std::string> rows = ReportRows(Out(file), heading_lines);
     ASSERT_EQ(rows.size(), ranking.size()) << key;
     for (size_t i = 0; i < rows.size(); ++i) {
       const auto& entry = ranking[i];
@@ -426,12 +429,12 @@ TEST(Report, BadInputIsRefusedAndNothingIsWritten) {
        },
        "report", 1, "the season passes 500 drivers with D501 in W002.STN"},
       {"fewer than four lines", [](const SeasonDir& dir) { dir.Write("SHORT.STN", "a\r\nb\r\n"); },
-       "report", 1, "SHORT.STN line 3: the file ends before the heading"},
-      {"no standings files at all", [](const SeasonDir&) {}, "report", 1, "no standings files in"},
+       "report", 1, "SHORT.STN line 3: the file ends before the standings heading"},
+      {"no standings files at all", [](const SeasonDir&) {}, "report", 1, "no standings file in"},
       {"season folder missing", one, "report -C no-such-folder", 1, "no-such-folder"},
       {"unknown format", one, "report -f txt,pdf", 2, "pdf"},
       {"unknown option", one, "report -x", 2, "-x"},
-      {"race not in the folder", one, "report WEEK02", 2, "no standings file 'WEEK02'"},
+      {"race not in the folder", one, "report WEEK02", 2, "'WEEK02' is not a standings file"},
       {"race given twice", one, "report week01 WEEK01.STN", 2, "'WEEK01.STN' is given twice"},
       {"race as a path", one, "report ./WEEK01.STN", 2, "give the folder with -C"},
       {"output folder cannot be created",
