@@ -110,12 +110,12 @@ Options ReportUsage(const Parser& parser) {
 }  // namespace
 
 const std::vector<std::string>& ReportFormats() {
-  static const std::vector<std::string> formats = [] {
+  static const std::vector<std::string> kFormats = [] {
     std::vector<std::string> names;
     for (const ExportFormat& format : ExportFormats()) names.emplace_back(format.name);
     return names;
   }();
-  return formats;
+  return kFormats;
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {

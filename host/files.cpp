@@ -325,7 +325,6 @@ std::string ReadWhole(int fd, const std::string& where) {
   return bytes;
 }
 
-
 }  // namespace
 
 DataFiles::DataFiles(std::string data_dir) : data_dir_(std::move(data_dir)) {

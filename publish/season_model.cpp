@@ -71,10 +71,9 @@ void BuildSeasonModel(SeasonModel& model, ComputedSeason season, std::string tit
   for (size_t i = 0; i < ranked.size(); ++i) {
     // Behind the leader and to the next place, as the Points view computes them.
     const std::vector<FormatValue> values = ViewRowValues(kPointsView, ranked, i, model.figures);
-    model.standings.push_back({static_cast<int>(i + 1),
-                               &table.rows[model.DriverIndex(ranked[i].driver_name)],
-                               static_cast<int>(std::get<long>(values[5])),
-                               static_cast<int>(std::get<long>(values[6]))});
+    model.standings.push_back(
+        {static_cast<int>(i + 1), &table.rows[model.DriverIndex(ranked[i].driver_name)],
+         static_cast<int>(std::get<long>(values[5])), static_cast<int>(std::get<long>(values[6]))});
   }
 
   model.results.assign(table.rows.size(), {});

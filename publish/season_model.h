@@ -55,7 +55,7 @@ struct SeasonModel {
   // Per row of Table() (order of first appearance), its race rows in
   // race order and then in file order.
   std::vector<std::vector<DriverResult>> results;
-  std::vector<Ranking> rankings;  // the category views in view order
+  std::vector<Ranking> rankings;                         // the category views in view order
   std::unordered_map<std::string, size_t> driver_index;  // name -> row of Table()
 
   SeasonModel() = default;

@@ -81,8 +81,7 @@ std::string SummaryReportText(const SeasonTable& table, const SeasonScoring& sco
   std::vector<std::string> lines;
   for (const ViewDefinition& definition : AllViews()) {
     if (!definition.HasReport()) continue;
-    const std::vector<std::string> section =
-        SummarySectionLines(definition.view, table, scoring);
+    const std::vector<std::string> section = SummarySectionLines(definition.view, table, scoring);
     lines.insert(lines.end(), section.begin(), section.end());
   }
   return TextOfLines(lines);

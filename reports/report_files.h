@@ -23,8 +23,7 @@ std::vector<std::string> ViewReportLines(int view, std::span<const SeasonRow> ro
                                          const SeasonFigures& figures);
 
 // The report of a view as its file holds it: every line ended by CR LF.
-std::string ViewReportText(int view, std::span<const SeasonRow> rows,
-                           const SeasonFigures& figures);
+std::string ViewReportText(int view, std::span<const SeasonRow> rows, const SeasonFigures& figures);
 
 // Writes the report of a view under its file name (POINTS.TXT ...).
 void SaveViewReport(const DataFiles& files, int view, std::span<const SeasonRow> rows,

@@ -132,9 +132,9 @@ void SeasonAccumulator::Add(const RaceRow& race, std::string_view race_file) {
   auto found = index_.find(race.driver_name);
   if (found == index_.end()) {
     if (table_.rows.size() == kMaxRows) {
-      MergePlace{{}, race_file}.Fail("more drivers than rows",
-                                     "the season passes " + std::to_string(kMaxRows) +
-                                         " drivers with " + race.driver_name);
+      MergePlace{{}, race_file}.Fail(
+          "more drivers than rows",
+          "the season passes " + std::to_string(kMaxRows) + " drivers with " + race.driver_name);
     }
     index_.emplace(race.driver_name, table_.rows.size());
     table_.rows.push_back(NewSeasonRow(race.driver_name));
