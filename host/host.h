@@ -50,9 +50,13 @@ Rgb PaletteValueRgb(uint8_t value);
 struct PointerPoll {
   int16_t x_px = 0;
   int16_t y_px = 0;
-  int16_t buttons = 0;       // bit 0 left, bit 1 right, bit 2 middle
-  int16_t left_presses = 0;  // presses since the previous poll
-  std::string key;           // one key, upper-cased; empty when none
+  int16_t buttons = 0;        // bit 0 left, bit 1 right, bit 2 middle
+  int16_t left_presses = 0;   // presses since the previous poll
+  std::string key;            // one key's text, upper-cased; empty when none
+  std::string key_name = {};  // the same key's name (see host/keys.h); empty when none
+  // One notch of the mouse wheel: +1 towards the user (down), -1 away from
+  // the user (up), 0 none. Further notches wait for the following polls.
+  int16_t wheel = 0;
 };
 
 // Thrown by a host when the user closes the window or the process is asked to
@@ -71,11 +75,16 @@ class Host {
   // and returns the pointer's state and at most one key. Throws QuitRequest.
   virtual PointerPoll Poll(const Display& display, bool pointer_visible) = 0;
   // Presents `display` and waits `seconds`, or less when a key is pressed.
+  // The key that ends the wait is used up, as are keys and wheel notches
+  // that came while the program was busy before it.
   virtual void PauseSeconds(const Display& display, int seconds) = 0;
-  // Presents `display` and waits for one key press.
+  // Presents `display` and waits for one key press, which is used up.
   virtual void WaitForKey(const Display& display) = 0;
   // Names the program's window (UTF-8); a host without one ignores it.
   virtual void SetTitle(const std::string& title) { (void)title; }
+  // Puts `text` (UTF-8, LF line ends) on the desktop's clipboard; a host
+  // without a desktop may keep it for itself.
+  virtual void SetClipboardText(const std::string& text) { (void)text; }
   // Sounds the console bell once.
   virtual void SoundBell() = 0;
   // Puts the pointer at its reset position with no press counted.

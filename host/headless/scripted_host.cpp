@@ -7,10 +7,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <vector>
 
+#include "host/keys.h"
 #include "host/stop_signals.h"
 
 namespace qm {
@@ -51,7 +53,7 @@ struct VerbRule {
   std::string_view verb;
   ScriptStep::Kind kind;
   // The numbers after the verb, in order: x, y, b (button state),
-  // p (left presses) or n (polls, milliseconds).
+  // p (left presses), n (polls, milliseconds) or w (wheel notches, signed).
   std::string_view numbers;
   bool takes_text;  // the rest of the line is the step's text
 };
@@ -63,9 +65,11 @@ constexpr VerbRule kVerbs[] = {
     {"hold", ScriptStep::Kind::kHold, "xybn", false},
     {"idle", ScriptStep::Kind::kIdle, "n", false},
     {"key", ScriptStep::Kind::kKey, "", true},
+    {"wheel", ScriptStep::Kind::kWheel, "xyw", false},
     {"sleep", ScriptStep::Kind::kSleep, "n", false},
     {"shot", ScriptStep::Kind::kShot, "", true},
     {"grid", ScriptStep::Kind::kGrid, "", true},
+    {"clipboard", ScriptStep::Kind::kClipboard, "", true},
 };
 
 void AppendEscaped(std::string& text, unsigned char byte) {
@@ -134,6 +138,9 @@ class LineParser {
         case 'p':
           step.count = Number(word, kMaxPresses, "press count");
           break;
+        case 'w':
+          step.count = SignedNumber(word, kMaxPresses, "notch count");
+          break;
         default:
           step.count = Number(word, INT_MAX, "count");
           break;
@@ -159,6 +166,13 @@ class LineParser {
       Fail(std::string(what) + " out of range 0.." + std::to_string(max) + ": " + Quoted(word));
     }
     return static_cast<int>(value);
+  }
+
+  int SignedNumber(std::string_view word, int max, const char* what) const {
+    const bool negative = !word.empty() && word.front() == '-';
+    if (!word.empty() && (word.front() == '-' || word.front() == '+')) word.remove_prefix(1);
+    const int magnitude = Number(word, max, what);
+    return negative ? -magnitude : magnitude;
   }
 
   // The text after the verb and its separator. Trailing blanks are dropped,
@@ -278,6 +292,26 @@ ScriptedHost::ScriptedHost(std::vector<ScriptStep> steps) : steps_(std::move(ste
   ResetPointer();
 }
 
+namespace {
+
+// Writes `text` to the file of an output step. Throws ScriptError naming
+// the step's line.
+void WriteTextFile(const ScriptStep& step, const std::string& text) {
+  std::ofstream out(step.text, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) throw ScriptError{step.line, "cannot write " + Quoted(step.text)};
+}
+
+// The name of the key a key step presses. A single character is typed text,
+// as it always was, which no control answers ("Digit2" presses the key 2).
+std::string KeyNameOfStep(const std::string& text) {
+  if (text.size() <= 1) return {};
+  return ParseKeyName(text).value_or(std::string());
+}
+
+}  // namespace
+
 void ScriptedHost::RunOutputSteps(const Display& display) {
   while (next_ < steps_.size()) {
     const ScriptStep& step = steps_[next_];
@@ -287,13 +321,12 @@ void ScriptedHost::RunOutputSteps(const Display& display) {
           throw ScriptError{step.line, "cannot write " + Quoted(step.text)};
         }
         break;
-      case ScriptStep::Kind::kGrid: {
-        std::ofstream out(step.text, std::ios::binary | std::ios::trunc);
-        out << GridText(display);
-        out.close();
-        if (!out) throw ScriptError{step.line, "cannot write " + Quoted(step.text)};
+      case ScriptStep::Kind::kGrid:
+        WriteTextFile(step, GridText(display));
         break;
-      }
+      case ScriptStep::Kind::kClipboard:
+        WriteTextFile(step, clipboard_);
+        break;
       case ScriptStep::Kind::kSleep:
         SleepUnlessStopped(step.count);
         break;
@@ -317,6 +350,11 @@ PointerPoll ScriptedHost::Poll(const Display& display, bool /*pointer_visible*/)
         pending_key_ = step.text;
         break;
       }
+      if (step.kind == ScriptStep::Kind::kWheel) {
+        repeat_left_ = std::abs(step.count);
+        if (repeat_left_ > 0) break;
+        continue;
+      }
       if (step.kind == ScriptStep::Kind::kClick || step.kind == ScriptStep::Kind::kMove) {
         x_px_ = static_cast<int16_t>(step.x_px);
         y_px_ = static_cast<int16_t>(step.y_px);
@@ -333,14 +371,16 @@ PointerPoll ScriptedHost::Poll(const Display& display, bool /*pointer_visible*/)
   if (repeat_left_ > 0) {
     --repeat_left_;
     const ScriptStep& step = steps_[next_ - 1];
-    if (step.kind == ScriptStep::Kind::kHold) {
+    if (step.kind == ScriptStep::Kind::kHold || step.kind == ScriptStep::Kind::kWheel) {
       x_px_ = static_cast<int16_t>(step.x_px);
       y_px_ = static_cast<int16_t>(step.y_px);
-      poll.buttons = static_cast<int16_t>(step.buttons);
     }
+    if (step.kind == ScriptStep::Kind::kHold) poll.buttons = static_cast<int16_t>(step.buttons);
+    if (step.kind == ScriptStep::Kind::kWheel) poll.wheel = step.count > 0 ? 1 : -1;
   }
   poll.x_px = x_px_;
   poll.y_px = y_px_;
+  poll.key_name = KeyNameOfStep(pending_key_);
   poll.key = AsciiUpper(std::move(pending_key_));
   pending_key_.clear();
   ++poll_count_;

@@ -7,10 +7,12 @@
 #include <clocale>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/keys.h"
 #include "host/sdl/screen_fit.h"
 #include "host/stop_signals.h"
 
@@ -29,6 +31,10 @@ constexpr Uint64 kRightHeldPollMs = 40;
 // Timed pauses and waits for a key look at the quit flag this often.
 constexpr Uint32 kWaitSliceMs = 50;
 constexpr size_t kKeyBufferKeys = 15;  // what a PC keyboard buffer holds
+constexpr int kWheelBufferNotches = 15;
+// A screen that has not polled for this long was busy: keys and wheel
+// notches that came meanwhile are dropped rather than acted on late.
+constexpr Uint64 kBusyMs = 100;
 
 constexpr int16_t kResetX = kScreenWidthPx / 2;
 constexpr int16_t kResetY = kScreenHeightPx / 2;
@@ -78,6 +84,11 @@ bool IsModifierKey(SDL_Keycode key) {
   }
 }
 
+// A key that types a character of its own (a letter, a digit, a sign).
+bool IsPrintableKey(SDL_Keycode key) {
+  return (key & SDLK_SCANCODE_MASK) == 0 && key >= 32 && key < 127;
+}
+
 // The text a key without a text-input event leaves in the keyboard buffer:
 // the control character for the classic keys, the key's name for the others
 // (arrows, function keys). Empty for printable keys, whose text comes from
@@ -96,8 +107,19 @@ std::string NonTextKey(const SDL_Keysym& keysym) {
     default:
       break;
   }
-  if ((keysym.sym & SDLK_SCANCODE_MASK) == 0 && keysym.sym >= 32 && keysym.sym < 127) return {};
+  if (IsPrintableKey(keysym.sym)) return {};
   return SDL_GetKeyName(keysym.sym);
+}
+
+// The name of a key that types no text, or is pressed with Ctrl or Alt.
+// SDL names keys as the program does, but for Return and the keypad's Enter.
+std::string NamedKey(const SDL_Keysym& keysym) {
+  const std::string_view sdl_name =
+      keysym.sym == SDLK_KP_ENTER ? "Enter" : SDL_GetKeyName(keysym.sym);
+  const std::string base = ParseKeyName(sdl_name).value_or(std::string(sdl_name));
+  const KeyModifiers modifiers{(keysym.mod & KMOD_CTRL) != 0, (keysym.mod & KMOD_ALT) != 0,
+                               (keysym.mod & KMOD_SHIFT) != 0};
+  return KeyName(modifiers, base);
 }
 
 // SDL falls back to video drivers that show nothing when no window system
@@ -162,9 +184,10 @@ class SdlHost final : public Host {
   ~SdlHost() override { ReleaseSdl(); }
 
   PointerPoll Poll(const Display& display, bool pointer_visible) override {
+    if (SDL_GetTicks64() - last_poll_ms_ >= kBusyMs) DropInputWhileBusy();
     Present(display);
     ShowCursor(pointer_visible);
-    WaitForEvents(kIdleWaitMs);
+    WaitForEvents(keys_.empty() && wheel_notches_ == 0 ? kIdleWaitMs : 0);
     PaceRightButton(display);
     if (QuitPending()) throw QuitRequest{};
     return TakePoll();
@@ -185,6 +208,9 @@ class SdlHost final : public Host {
     SDL_SetWindowTitle(window_, title.c_str());
     std::setlocale(LC_CTYPE, locale.c_str());
   }
+
+  // The window serves the clipboard while it runs, as the desktop asks.
+  void SetClipboardText(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
 
   void SoundBell() override {
     if (!OpenAudio()) return;
@@ -301,8 +327,13 @@ class SdlHost final : public Host {
     poll.left_presses = left_presses_;
     left_presses_ = 0;
     if (!keys_.empty()) {
-      poll.key = AsciiUpper(std::move(keys_.front()));
+      poll.key = AsciiUpper(std::move(keys_.front().text));
+      poll.key_name = std::move(keys_.front().name);
       keys_.pop_front();
+    }
+    if (wheel_notches_ != 0) {
+      poll.wheel = wheel_notches_ > 0 ? 1 : -1;
+      wheel_notches_ -= poll.wheel;
     }
     last_poll_ms_ = SDL_GetTicks64();
     return poll;
@@ -312,8 +343,7 @@ class SdlHost final : public Host {
   // a quit. The key that ends the wait, and keys typed before it, are used up.
   void WaitForKeyPress(const Display& display, Uint64 deadline_ms) {
     Present(display);
-    DrainEvents();
-    keys_.clear();
+    DropInputWhileBusy();
     const unsigned presses_before = key_presses_;
     while (key_presses_ == presses_before && !QuitPending()) {
       const Uint64 now = SDL_GetTicks64();
@@ -321,8 +351,15 @@ class SdlHost final : public Host {
       WaitForEvents(static_cast<Uint32>(std::min<Uint64>(deadline_ms - now, kWaitSliceMs)));
       if (window_dirty_) Present(display);
     }
-    DrainEvents();  // the text of the key that ended the wait
+    DropInputWhileBusy();  // the key that ended the wait, and its text
+  }
+
+  // Handles the waiting events, dropping the keys and wheel notches among
+  // them and those still buffered: they came while the program was busy.
+  void DropInputWhileBusy() {
+    DrainEvents();
     keys_.clear();
+    wheel_notches_ = 0;
   }
 
   // Handles every waiting event; true when there was one.
@@ -370,11 +407,14 @@ class SdlHost final : public Host {
         }
         break;
       }
+      case SDL_MOUSEWHEEL:
+        TurnWheel(event.wheel);
+        break;
       case SDL_KEYDOWN:
         HandleKeyDown(event.key);
         break;
       case SDL_TEXTINPUT:
-        QueueKey(event.text.text);
+        HandleText(event.text.text);
         break;
       default:
         break;
@@ -405,8 +445,32 @@ class SdlHost final : public Host {
     }
     if (IsModifierKey(keysym.sym)) return;
     ++key_presses_;
-    const std::string text = NonTextKey(keysym);
-    if (!text.empty()) QueueKey(text);
+    // A key that types a character is named by that character, which the
+    // text event brings (it depends on the keyboard layout). With Ctrl or
+    // Alt held the key is a command: named by the key, whatever it types.
+    const bool command = (keysym.mod & (KMOD_CTRL | KMOD_ALT)) != 0;
+    text_is_command_ = command;
+    if (!command && (IsPrintableKey(keysym.sym) || keysym.sym == SDLK_SPACE)) return;
+    std::string text = NonTextKey(keysym);
+    std::string name = NamedKey(keysym);
+    if (text.empty()) text = name;
+    QueueKey({std::move(text), std::move(name)});
+  }
+
+  // The text a key typed; the text of a command key is not a key of its own.
+  void HandleText(const char* text) {
+    if (text_is_command_) return;
+    const std::string_view typed = text;
+    const std::optional<std::string> name = ParseKeyName(typed.size() == 1 ? typed : "");
+    QueueKey({std::string(typed), name.value_or(std::string(typed))});
+  }
+
+  // SDL counts notches away from the user as positive; the program the
+  // other way round, as the rows of a list run.
+  void TurnWheel(const SDL_MouseWheelEvent& wheel) {
+    const int notches = -wheel.y;
+    wheel_notches_ =
+        std::clamp(wheel_notches_ + notches, -kWheelBufferNotches, kWheelBufferNotches);
   }
 
   void ToggleFullScreen() {
@@ -415,8 +479,11 @@ class SdlHost final : public Host {
     window_dirty_ = true;
   }
 
-  void QueueKey(std::string text) {
-    if (keys_.size() < kKeyBufferKeys) keys_.push_back(std::move(text));
+  struct Key {
+    std::string text, name;
+  };
+  void QueueKey(Key key) {
+    if (keys_.size() < kKeyBufferKeys) keys_.push_back(std::move(key));
   }
 
   // Where the screen lies in the window's drawing area.
@@ -525,8 +592,10 @@ class SdlHost final : public Host {
 
   int16_t x_px_ = kResetX, y_px_ = kResetY;
   int16_t buttons_ = 0, left_presses_ = 0;
-  std::deque<std::string> keys_;
+  std::deque<Key> keys_;
   unsigned key_presses_ = 0;
+  bool text_is_command_ = false;  // the last key down was pressed with Ctrl or Alt
+  int wheel_notches_ = 0;         // waiting notches, positive towards the user
   bool quit_ = false;
   Uint64 last_poll_ms_ = 0;
   int ratio_h_ = 8, ratio_v_ = 16;

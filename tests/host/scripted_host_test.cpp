@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <tuple>
 #include <vector>
 
 #include "tests/host/file_size_limit.h"
@@ -330,6 +331,69 @@ TEST(Palette, ShowsTheStandardColoursAndTheBackgroundValue) {
       {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
   };
   for (uint8_t i = 0; i < 16; ++i) EXPECT_EQ(ShownColor(display, i), standard[i]) << +i;
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// A key step presses the key it names, with its modifiers in their fixed
+// order; a single character and text that names no key are typed text only,
+// as they always were.
+TEST(ScriptedHost, KeyStepsNameTheirKeys) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"key Tab", "Tab"},
+      {"key ctrl+s", "Ctrl+S"},
+      {"key Shift+Ctrl+s", "Ctrl+Shift+S"},
+      {"key PAGEDOWN", "PageDown"},
+      {"key Esc", "Escape"},
+      {"key Return", "Enter"},
+      {"key Alt+F4", "Alt+F4"},
+      {"key Ctrl++", "Ctrl++"},
+      {"key Digit0", "0"},
+      {"key Space", "Space"},
+      {"key 2", ""},
+      {"key a", ""},
+      {"key  ", ""},
+      {"key Tabb", ""},
+      {"key Hyper+A", ""},
+      {"key a b", ""},
+  };
+  for (const auto& [line, name] : cases) {
+    ScriptedHost host = HostFor(line);
+    Display display;
+    const PointerPoll poll = host.Poll(display, true);
+    EXPECT_EQ(poll.key_name, name) << line;
+  }
+  Display display;
+  EXPECT_EQ(HostFor("key ctrl+s\n").Poll(display, true).key, "CTRL+S");  // the text as it was
+}
+
+TEST(ScriptedHost, AWheelStepTakesOnePollANotch) {
+  ScriptedHost host = HostFor("wheel 10 20 2\nwheel 1 2 0\nwheel 30 40 -1\nidle 1\n");
+  Display display;
+  const std::tuple<int, int, int> polls[] = {{10, 20, 1}, {10, 20, 1}, {30, 40, -1}, {30, 40, 0}};
+  for (const auto& [x, y, wheel] : polls) {
+    const PointerPoll poll = host.Poll(display, true);
+    EXPECT_EQ(std::tuple(poll.x_px, poll.y_px, poll.wheel), std::tuple(x, y, wheel));
+  }
+  for (const char* bad : {"wheel 1 2", "wheel 1 2 x", "wheel 1 2 --1", "wheel 1 2 40000"}) {
+    EXPECT_THROW(ParseScript(bad), ScriptError) << bad;
+  }
+}
+
+TEST(ScriptedHost, AClipboardStepWritesWhatTheProgramLastCopied) {
+  TempDir dir;
+  ScriptedHost host = HostFor("clipboard " + (dir / "empty") + "\nidle 1\nclipboard " +
+                              (dir / "copied") + "\nidle 1\n");
+  Display display;
+  host.Poll(display, true);
+  host.SetClipboardText("Total Races: 3\nd\xc3\xa9j\xc3\xa0\n");
+  host.Poll(display, true);
+  EXPECT_EQ(dir.Get("empty"), "");
+  EXPECT_EQ(dir.Get("copied"), "Total Races: 3\nd\xc3\xa9j\xc3\xa0\n");
 }
 
 }  // namespace
