@@ -118,7 +118,9 @@ ProgramFlow::Stage ProgramFlow::Rescan() {
   // With no file the messages stay visible behind the selection screen.
   if (!found.empty()) console_.ClearScreen();
   chosen_files_.clear();
-  SelectionResult selection = RunFileSelection(console_, found);
+  std::vector<std::string> file_names;
+  for (const std::string& shown : found) file_names.push_back(files_->StandingsDiskName(shown));
+  SelectionResult selection = RunFileSelection(console_, found, file_names);
   if (selection.exit == SelectionExit::kExit) return BeginCleanUp();
   chosen_files_ = std::move(selection.chosen_files);
   return Stage::kCalculate;

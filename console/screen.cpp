@@ -299,6 +299,12 @@ void Console::SetTitleDetail(std::string detail) {
   UpdateTitle();
 }
 
+void Console::CopyLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += CodePage437ToUtf8(line) + '\n';
+  host_.SetClipboardText(text);
+}
+
 void Console::UpdateTitle() {
   std::string title = "Quillmark";
   for (const std::string* part : {&title_folder_, &title_detail_}) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/host.h"
 
@@ -65,6 +66,9 @@ class Console {
   void SetTitleFolder(std::string folder);
   void SetTitleDetail(std::string detail);
   const std::string& window_title() const { return title_; }
+  // Puts lines of screen text (bytes as the screen shows them) on the
+  // desktop's clipboard, in UTF-8 with LF line ends.
+  void CopyLines(const std::vector<std::string>& lines);
 
   const Display& display() const { return display_; }
   Display& display() { return display_; }

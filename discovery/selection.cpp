@@ -44,18 +44,27 @@ FileButton FileButtonAt(int k) {
 
 class SelectionScreen {
  public:
-  SelectionScreen(Console& console, const std::vector<std::string>& found)
-      : console_(console), found_(found), selected_(found.size(), false) {}
+  SelectionScreen(Console& console, const std::vector<std::string>& found,
+                  const std::vector<std::string>& file_names)
+      : console_(console),
+        found_(found),
+        file_names_(file_names.empty() ? found : file_names),
+        selected_(found.size(), false) {}
 
   SelectionResult Run();
+
+  static std::vector<ShortcutHelp> Shortcuts();
 
  private:
   enum class Outcome { kStay, kCalculate, kExit };
 
-  // The buttons below the file grid. Calculate Points has no fixed image:
-  // raised with a choice, else sunken.
+  // The buttons below the file grid, and the copy that only a key reaches.
+  // Calculate Points has no fixed image: raised with a choice, else sunken.
   using ScreenControl = Control<SelectionScreen, Outcome>;
+  using Key = KeyBinding<SelectionScreen>;
   static const ScreenControl kControls[];
+  static const Key kSelectPageKeys[], kSelectAllKeys[], kErasePageKeys[], kEraseAllKeys[],
+      kPreviousKeys[], kNextKeys[], kCalculateKeys[], kExitKeys[], kCopyKeys[];
 
   int FoundCount() const { return static_cast<int>(found_.size()); }
   int PageCount() const { return std::min(kFilesPerPage, FoundCount() - page_start_); }
@@ -66,8 +75,10 @@ class SelectionScreen {
 
   void Draw();
   void DrawFileButton(int k);
-  const std::string& Look(const ScreenControl& control) const;
-  Outcome HandleClick(const PointerPoll& poll);
+  const std::string* Look(const ScreenControl& control) const;
+  Outcome HandlePoll(const PointerPoll& poll);
+  // The title names the file of the button under the pointer.
+  void NameFileUnderPointer(const PointerPoll& poll);
 
   void Choose(int entry);
   void Unchoose(int entry);
@@ -108,13 +119,37 @@ class SelectionScreen {
     console_.ClearScreen();
     return Outcome::kExit;
   }
+  Outcome CopyChosen(int /*unused*/) {
+    std::vector<std::string> names;
+    for (const std::string& chosen : chosen_) {
+      const auto entry = std::find(found_.begin(), found_.end(), chosen) - found_.begin();
+      names.push_back(file_names_[entry]);
+    }
+    console_.CopyLines(names);
+    return Outcome::kStay;
+  }
 
   Console& console_;
   const std::vector<std::string>& found_;
+  const std::vector<std::string>& file_names_;
   std::vector<bool> selected_;       // FileSelected, per entry
   std::vector<std::string> chosen_;  // ChosenFiles, in order of choice
   int page_start_ = 0;
 };
+
+const SelectionScreen::Key SelectionScreen::kSelectPageKeys[] = {{"Ctrl+P", "Select Page"}};
+const SelectionScreen::Key SelectionScreen::kSelectAllKeys[] = {{"Ctrl+A", "Select All"}};
+const SelectionScreen::Key SelectionScreen::kErasePageKeys[] = {{"Ctrl+Shift+P", "Erase Page"}};
+const SelectionScreen::Key SelectionScreen::kEraseAllKeys[] = {{"Ctrl+Shift+A", "Erase All"}};
+constexpr std::string_view kWheelHelp = "the wheel turns the pages";
+const SelectionScreen::Key SelectionScreen::kPreviousKeys[] = {
+    {"PageUp", "Previous: the previous page"}, {kWheelUp, kWheelHelp}};
+const SelectionScreen::Key SelectionScreen::kNextKeys[] = {{"PageDown", "Next: the next page"},
+                                                           {kWheelDown, kWheelHelp}};
+const SelectionScreen::Key SelectionScreen::kCalculateKeys[] = {{"Enter", "Calculate Points"}};
+const SelectionScreen::Key SelectionScreen::kExitKeys[] = {{"Escape", "Exit"}, {"Ctrl+Q", "Exit"}};
+const SelectionScreen::Key SelectionScreen::kCopyKeys[] = {
+    {"Ctrl+C", "copy the chosen file names, in the order of choice"}};
 
 // In drawing order. The hit areas do not overlap, so the order of the tests
 // does not change which control a click reaches. The areas are the pixels
@@ -130,7 +165,8 @@ const SelectionScreen::ScreenControl SelectionScreen::kControls[] = {
      .press = PressStyle::kSunken108x10,
      .shown = &SelectionScreen::Always,
      .accepts = &SelectionScreen::Always,
-     .action = &SelectionScreen::SelectPage},
+     .action = &SelectionScreen::SelectPage,
+     .keys = kSelectPageKeys},
     {.caption = "Select  All",
      .row = 20,
      .col = 63,
@@ -141,7 +177,8 @@ const SelectionScreen::ScreenControl SelectionScreen::kControls[] = {
      .press = PressStyle::kSunken108x10,
      .shown = &SelectionScreen::Always,
      .accepts = &SelectionScreen::Always,
-     .action = &SelectionScreen::SelectAll},
+     .action = &SelectionScreen::SelectAll,
+     .keys = kSelectAllKeys},
     {.caption = "Erase  Page",
      .row = 21,
      .col = 8,
@@ -152,7 +189,8 @@ const SelectionScreen::ScreenControl SelectionScreen::kControls[] = {
      .press = PressStyle::kSunken108x9,
      .shown = &SelectionScreen::Always,
      .accepts = &SelectionScreen::Always,
-     .action = &SelectionScreen::ErasePage},
+     .action = &SelectionScreen::ErasePage,
+     .keys = kErasePageKeys},
     {.caption = "Erase All",
      .row = 21,
      .col = 64,
@@ -163,7 +201,8 @@ const SelectionScreen::ScreenControl SelectionScreen::kControls[] = {
      .press = PressStyle::kSunken108x9,
      .shown = &SelectionScreen::Always,
      .accepts = &SelectionScreen::Always,
-     .action = &SelectionScreen::EraseAll},
+     .action = &SelectionScreen::EraseAll,
+     .keys = kEraseAllKeys},
     {.caption = "Previous",
      .row = 20,
      .col = 30,
@@ -174,7 +213,8 @@ const SelectionScreen::ScreenControl SelectionScreen::kControls[] = {
      .press = PressStyle::kCaptionOnly,
      .shown = &SelectionScreen::HasPrevPage,
      .accepts = &SelectionScreen::HasPrevPage,
-     .action = &SelectionScreen::PreviousPage},
+     .action = &SelectionScreen::PreviousPage,
+     .keys = kPreviousKeys},
     {.caption = "Next",
      .row = 20,
      .col = 45,
@@ -185,7 +225,8 @@ const SelectionScreen::ScreenControl SelectionScreen::kControls[] = {
      .press = PressStyle::kCaptionOnly,
      .shown = &SelectionScreen::HasNextPage,
      .accepts = &SelectionScreen::HasNextPage,
-     .action = &SelectionScreen::NextPage},
+     .action = &SelectionScreen::NextPage,
+     .keys = kNextKeys},
     {.caption = "Calculate Points",
      .row = 23,
      .col = 6,
@@ -197,7 +238,8 @@ const SelectionScreen::ScreenControl SelectionScreen::kControls[] = {
      .press_wait = true,
      .shown = &SelectionScreen::Always,
      .accepts = &SelectionScreen::HasChoice,
-     .action = &SelectionScreen::Calculate},
+     .action = &SelectionScreen::Calculate,
+     .keys = kCalculateKeys},
     {.caption = "Exit",
      .row = 23,
      .col = 66,
@@ -209,47 +251,71 @@ const SelectionScreen::ScreenControl SelectionScreen::kControls[] = {
      .press_wait = true,
      .shown = &SelectionScreen::Always,
      .accepts = &SelectionScreen::Always,
-     .action = &SelectionScreen::Exit},
+     .action = &SelectionScreen::Exit,
+     .keys = kExitKeys},
+    {.caption = {},  // no button: a key copies
+     .hit = {1, 0, 1, 0},
+     .shown = &SelectionScreen::Always,
+     .accepts = &SelectionScreen::Always,
+     .action = &SelectionScreen::CopyChosen,
+     .keys = kCopyKeys},
 };
+
+std::vector<ShortcutHelp> SelectionScreen::Shortcuts() {
+  return ShortcutList<SelectionScreen, Outcome>(kControls);
+}
 
 SelectionResult SelectionScreen::Run() {
   Draw();
   for (;;) {
     const PointerPoll poll = console_.MouseStatus();
-    if (poll.left_presses == 0) continue;
-    switch (HandleClick(poll)) {
+    NameFileUnderPointer(poll);
+    switch (HandlePoll(poll)) {
       case Outcome::kStay:
         break;
       case Outcome::kCalculate:
+        console_.SetTitleDetail({});
         return {SelectionExit::kCalculate, chosen_};
       case Outcome::kExit:
+        console_.SetTitleDetail({});
         return {SelectionExit::kExit, chosen_};
     }
   }
 }
 
-// Returns kStay both for a handled click (after the redraw) and for a click
-// that hit nothing (no redraw).
-SelectionScreen::Outcome SelectionScreen::HandleClick(const PointerPoll& poll) {
-  for (int k = 1; k <= PageCount(); ++k) {
-    if (FileButtonAt(k).hit.Holds(poll.x_px, poll.y_px)) {
-      console_.HideMouse();
-      ToggleFile(page_start_ + k - 1);
-      Draw();
-      return Outcome::kStay;
+// Returns kStay both for a handled poll (after the redraw) and for one that
+// reached nothing (no redraw).
+SelectionScreen::Outcome SelectionScreen::HandlePoll(const PointerPoll& poll) {
+  if (poll.left_presses != 0) {
+    for (int k = 1; k <= PageCount(); ++k) {
+      if (FileButtonAt(k).hit.Holds(poll.x_px, poll.y_px)) {
+        console_.HideMouse();
+        ToggleFile(page_start_ + k - 1);
+        Draw();
+        return Outcome::kStay;
+      }
     }
   }
-  const ScreenControl* control = TriggeredControl<SelectionScreen, Outcome>(kControls, *this, poll);
-  if (!control) return Outcome::kStay;
-  PressControl(console_, *control);
-  const Outcome outcome = (this->*control->action)(control->value);
+  const auto trigger = TriggeredControl<SelectionScreen, Outcome>(kControls, *this, poll);
+  if (!trigger) return Outcome::kStay;
+  PressControl(console_, *trigger.control);
+  const Outcome outcome = (this->*trigger.control->action)(trigger.value);
   if (outcome == Outcome::kStay) Draw();
   return outcome;
 }
 
-const std::string& SelectionScreen::Look(const ScreenControl& control) const {
-  if (control.image) return *control.image;
-  return HasChoice() ? images::Raised150x20 : images::Sunken150x20;
+void SelectionScreen::NameFileUnderPointer(const PointerPoll& poll) {
+  std::string name;
+  for (int k = 1; k <= PageCount(); ++k) {
+    if (FileButtonAt(k).hit.Holds(poll.x_px, poll.y_px)) name = file_names_[page_start_ + k - 1];
+  }
+  console_.SetTitleDetail(std::move(name));
+}
+
+const std::string* SelectionScreen::Look(const ScreenControl& control) const {
+  if (control.image) return control.image;
+  if (control.caption.empty()) return nullptr;
+  return HasChoice() ? &images::Raised150x20 : &images::Sunken150x20;
 }
 
 void SelectionScreen::Draw() {
@@ -257,7 +323,8 @@ void SelectionScreen::Draw() {
   for (int k = 1; k <= PageCount(); ++k) DrawFileButton(k);
   console_.SetTextColor(7);
   for (const ScreenControl& control : kControls) {
-    if ((this->*control.shown)(control.value)) DrawControl(console_, control, Look(control));
+    const std::string* image = Look(control);
+    if (image && (this->*control.shown)(control.value)) DrawControl(console_, control, *image);
   }
   console_.ShowMouse();
 }
@@ -297,8 +364,11 @@ void SelectionScreen::ToggleFile(int entry) {
 
 }  // namespace
 
-SelectionResult RunFileSelection(Console& console, const std::vector<std::string>& found_files) {
-  return SelectionScreen(console, found_files).Run();
+SelectionResult RunFileSelection(Console& console, const std::vector<std::string>& found_files,
+                                 const std::vector<std::string>& file_names) {
+  return SelectionScreen(console, found_files, file_names).Run();
 }
+
+std::vector<ShortcutHelp> SelectionShortcuts() { return SelectionScreen::Shortcuts(); }
 
 }  // namespace qm

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/controls.h"
 #include "console/screen.h"
 #include "host/files.h"
 
@@ -26,6 +27,14 @@ struct SelectionResult {
 
 // Runs the file selection screen on `found_files` from the first page with an
 // empty selection, until Calculate Points (at least one file chosen) or Exit.
-SelectionResult RunFileSelection(Console& console, const std::vector<std::string>& found_files);
+// `file_names` holds the name on disk of each found file, which the window
+// title shows for the button under the pointer and Ctrl+C copies; when it is
+// empty, the shown names stand for them.
+SelectionResult RunFileSelection(Console& console, const std::vector<std::string>& found_files,
+                                 const std::vector<std::string>& file_names = {});
+
+// The keys and wheel notches of the file selection screen, one line per
+// thing they do.
+std::vector<ShortcutHelp> SelectionShortcuts();
 
 }  // namespace qm

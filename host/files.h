@@ -68,6 +68,11 @@ class DataFiles {
   // a shown name or a name on disk, in any case, ".STN" given or not. Empty
   // when the last listing has no such file.
   std::string ShownStandingsName(const std::string& name) const;
+  // The name on disk of the standings file that the listing shows as
+  // `shown_name` (its alias for a long name), extension included.
+  std::string StandingsDiskName(const std::string& shown_name) const {
+    return UsersDiskName(shown_name + ".STN");
+  }
   // How many standings files the last listing found, `max_count` or not.
   size_t StandingsFileCount() const { return standings_.size(); }
 

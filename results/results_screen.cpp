@@ -1,5 +1,7 @@
 #include "results/results_screen.h"
 
+#include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "console/buttons.h"
@@ -15,12 +17,20 @@ namespace {
 // Where the screen goes on after a poll has acted.
 enum class Next { kShowResults, kRedrawView, kNewFiles, kExit };
 
+// A scroll step that reaches either end of any list.
+constexpr int kWholeList = 32767;
+// The rows of the list window, where the wheel scrolls.
+constexpr HitArea kListArea = {0, kScreenWidthPx - 1, kArrowUpY, kArrowDownY + kCellHeightPx - 1};
+constexpr std::string_view kDigitKeys[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+
 class ResultsScreen {
  public:
   ResultsScreen(Console& console, const DataFiles& files, const SeasonScoring& scoring)
       : console_(console), files_(files) {
     state_.scoring = scoring;
   }
+
+  static std::vector<ShortcutHelp> Shortcuts();
 
   ResultsExit Run() {
     Next next = Next::kShowResults;
@@ -43,7 +53,25 @@ class ResultsScreen {
 
  private:
   using ScreenControl = Control<ResultsScreen, Next>;
+  using Key = KeyBinding<ResultsScreen>;
+  using TabKeys = std::array<Key, 5>;
   static const ScreenControl kControls[];
+  static const Key kPreviousKeys[], kNextKeys[], kSaveSelectedKeys[], kSaveAllKeys[],
+      kNewFilesKeys[], kExitKeys[], kUpArrowKeys[], kDownArrowKeys[], kCopyKeys[];
+  static const std::array<TabKeys, kViewCount> kTabKeys;
+
+  // The keys of a view's tab: its digit (0 for view 10), and those that step
+  // to the next or previous view, wrapping around.
+  static constexpr TabKeys TabKeysOf(int view) {
+    constexpr std::string_view kNextHelp = "the next view (after Driver: Points)";
+    constexpr std::string_view kPreviousHelp = "the previous view (before Points: Driver)";
+    const std::string_view digit = view <= 10 ? kDigitKeys[view % 10] : std::string_view();
+    return {{{digit, "the view of that number (0: view 10)"},
+             {"Tab", kNextHelp, &ResultsScreen::IsNextView},
+             {"Right", kNextHelp, &ResultsScreen::IsNextView},
+             {"Shift+Tab", kPreviousHelp, &ResultsScreen::IsPreviousView},
+             {"Left", kPreviousHelp, &ResultsScreen::IsPreviousView}}};
+  }
 
   // A view tab: its caption from the view table, its click area the image's
   // 110 x 13 pixels below the anchor.
@@ -58,12 +86,13 @@ class ResultsScreen {
             .shown = &ResultsScreen::Always,
             .accepts = &ResultsScreen::IsOtherView,
             .action = &ResultsScreen::ShowView,
-            .value = view};
+            .value = view,
+            .keys = kTabKeys[view - 1]};
   }
 
   // A scroll arrow, drawn by its view: the 21 x 11 pixels below its anchor.
   static constexpr ScreenControl Arrow(int x_px, int y_px, bool (ResultsScreen::*shown)(int) const,
-                                       int step) {
+                                       int step, std::span<const Key> keys) {
     return {.caption = {},
             .x_px = x_px,
             .y_px = y_px,
@@ -73,7 +102,8 @@ class ResultsScreen {
             .accepts = shown,
             .action = &ResultsScreen::Scroll,
             .value = step,
-            .repeats_on_right_hold = true};
+            .repeats_on_right_hold = true,
+            .keys = keys};
   }
 
   ViewKind Kind() const { return ViewOf(state_.view).kind; }
@@ -110,6 +140,10 @@ class ResultsScreen {
   bool HasReport(int /*unused*/) const { return ViewOf(state_.view).HasReport(); }
   bool OnDriverPage(int /*unused*/) const { return Kind() == ViewKind::kDriverPage; }
   bool IsOtherView(int view) const { return view != state_.view; }
+  bool IsNextView(int view) const { return view == state_.view % kViewCount + 1; }
+  bool IsPreviousView(int view) const {
+    return view == (state_.view + kViewCount - 2) % kViewCount + 1;
+  }
   bool PointsArrowsShown(int /*unused*/) const {
     return Kind() == ViewKind::kStandings && state_.table.DriverCount() > kWindowRows;
   }
@@ -122,12 +156,26 @@ class ResultsScreen {
     SaveViewReport(files_, state_.view,
                    ViewRows(state_.view, state_.table, state_.scoring.tie_break),
                    FiguresOf(state_.table, state_.scoring));
+    console_.SetTitleDetail("saved " + std::string(ViewOf(state_.view).report_file));
     return Next::kShowResults;
   }
   Next SaveAll(int /*unused*/) {
     SaveSummaryReport(files_, state_.scoring);
+    console_.SetTitleDetail("saved " + std::string(kSummaryReportFile));
     return Next::kShowResults;
   }
+  // A view with a report copies that report's lines, the driver page the
+  // lines it shows.
+  Next CopyView(int /*unused*/) {
+    console_.CopyLines(HasReport(0)
+                           ? ViewReportLines(state_.view,
+                                             ViewRows(state_.view, state_.table,
+                                                      state_.scoring.tie_break),
+                                             FiguresOf(state_.table, state_.scoring))
+                           : ShownViewLines());
+    return Next::kRedrawView;
+  }
+  std::vector<std::string> ShownViewLines() const;
   Next ShowView(int view) {
     state_.view = view;
     console_.HideMouse();
@@ -135,8 +183,12 @@ class ResultsScreen {
   }
   Next LeaveForNewFiles(int /*unused*/) { return Next::kNewFiles; }
   Next LeaveProgram(int /*unused*/) { return Next::kExit; }
+  // A step moves the window at most to either end of the list.
   Next Scroll(int step) {
-    state_.first_visible_row += step;
+    const int count =
+        Kind() == ViewKind::kStandings ? state_.table.DriverCount() : state_.view_row_count;
+    state_.first_visible_row =
+        std::clamp(state_.first_visible_row + step, 1, std::max(1, count - kWindowRows + 1));
     console_.HideMouse();
     return Next::kRedrawView;
   }
@@ -149,6 +201,35 @@ class ResultsScreen {
   const DataFiles& files_;
   ResultsState state_;
 };
+
+constexpr std::string_view kPreviousDriverHelp = "Previous, on the Driver view";
+constexpr std::string_view kNextDriverHelp = "Next, on the Driver view";
+const ResultsScreen::Key ResultsScreen::kPreviousKeys[] = {
+    {"Up", kPreviousDriverHelp}, {"PageUp", kPreviousDriverHelp}, {kWheelUp, kPreviousDriverHelp}};
+const ResultsScreen::Key ResultsScreen::kNextKeys[] = {
+    {"Down", kNextDriverHelp}, {"PageDown", kNextDriverHelp}, {kWheelDown, kNextDriverHelp}};
+const ResultsScreen::Key ResultsScreen::kSaveSelectedKeys[] = {{"Ctrl+S", "Save Selected"}};
+const ResultsScreen::Key ResultsScreen::kSaveAllKeys[] = {{"Ctrl+Shift+S", "Save All"}};
+const ResultsScreen::Key ResultsScreen::kNewFilesKeys[] = {{"Ctrl+N", "New Files"}};
+const ResultsScreen::Key ResultsScreen::kExitKeys[] = {{"Escape", "Exit"}, {"Ctrl+Q", "Exit"}};
+constexpr std::string_view kListWheelHelp = "the wheel over the list scrolls it a row a notch";
+const ResultsScreen::Key ResultsScreen::kUpArrowKeys[] = {
+    {"Up", "one row up"},
+    {"PageUp", "twelve rows up", nullptr, -kWindowRows},
+    {"Home", "the top of the list", nullptr, -kWholeList},
+    {kWheelUp, kListWheelHelp, nullptr, std::nullopt, kListArea}};
+const ResultsScreen::Key ResultsScreen::kDownArrowKeys[] = {
+    {"Down", "one row down"},
+    {"PageDown", "twelve rows down", nullptr, kWindowRows},
+    {"End", "the end of the list", nullptr, kWholeList},
+    {kWheelDown, kListWheelHelp, nullptr, std::nullopt, kListArea}};
+const ResultsScreen::Key ResultsScreen::kCopyKeys[] = {
+    {"Ctrl+C", "copy the view as text: a ranking as its report has it, the driver page as shown"}};
+const std::array<ResultsScreen::TabKeys, kViewCount> ResultsScreen::kTabKeys = [] {
+  std::array<TabKeys, kViewCount> keys;
+  for (int view = 1; view <= kViewCount; ++view) keys[view - 1] = TabKeysOf(view);
+  return keys;
+}();
 
 // In drawing order. Controls that can be shown together do not overlap, so
 // the order of the tests does not change which control a poll reaches.
@@ -164,7 +245,8 @@ const ResultsScreen::ScreenControl ResultsScreen::kControls[] = {
      .shown = &ResultsScreen::OnDriverPage,
      .accepts = &ResultsScreen::OnDriverPage,
      .action = &ResultsScreen::StepDriver,
-     .value = -1},
+     .value = -1,
+     .keys = kPreviousKeys},
     {.caption = "Next",
      .row = 20,
      .col = 45,
@@ -176,7 +258,8 @@ const ResultsScreen::ScreenControl ResultsScreen::kControls[] = {
      .shown = &ResultsScreen::OnDriverPage,
      .accepts = &ResultsScreen::OnDriverPage,
      .action = &ResultsScreen::StepDriver,
-     .value = +1},
+     .value = +1,
+     .keys = kNextKeys},
     {.caption = "Save Selected",
      .row = 20,
      .col = 26,
@@ -187,7 +270,8 @@ const ResultsScreen::ScreenControl ResultsScreen::kControls[] = {
      .press = PressStyle::kSunken108x10Save,
      .shown = &ResultsScreen::HasReport,
      .accepts = &ResultsScreen::HasReport,
-     .action = &ResultsScreen::SaveSelected},
+     .action = &ResultsScreen::SaveSelected,
+     .keys = kSaveSelectedKeys},
     {.caption = "Save All",
      .row = 20,
      .col = 44,
@@ -198,7 +282,8 @@ const ResultsScreen::ScreenControl ResultsScreen::kControls[] = {
      .press = PressStyle::kSunken108x10Save,
      .shown = &ResultsScreen::HasReport,
      .accepts = &ResultsScreen::HasReport,
-     .action = &ResultsScreen::SaveAll},
+     .action = &ResultsScreen::SaveAll,
+     .keys = kSaveAllKeys},
     Tab(kPointsView, 22, 8, 25, 294),
     Tab(kStartPositionView, 22, 21, 145, 294),
     Tab(kFinishPositionView, 22, 36, 265, 294),
@@ -223,7 +308,8 @@ const ResultsScreen::ScreenControl ResultsScreen::kControls[] = {
      .press_wait = true,
      .shown = &ResultsScreen::Always,
      .accepts = &ResultsScreen::Always,
-     .action = &ResultsScreen::LeaveForNewFiles},
+     .action = &ResultsScreen::LeaveForNewFiles,
+     .keys = kNewFilesKeys},
     {.caption = "Exit",
      .row = 24,
      .col = 69,
@@ -235,12 +321,23 @@ const ResultsScreen::ScreenControl ResultsScreen::kControls[] = {
      .press_wait = true,
      .shown = &ResultsScreen::Always,
      .accepts = &ResultsScreen::Always,
-     .action = &ResultsScreen::LeaveProgram},
-    Arrow(kPointsArrowsX, kArrowUpY, &ResultsScreen::PointsArrowsShown, -1),
-    Arrow(kPointsArrowsX, kArrowDownY, &ResultsScreen::PointsArrowsShown, +1),
-    Arrow(kCategoryArrowsX, kArrowUpY, &ResultsScreen::CategoryArrowsShown, -1),
-    Arrow(kCategoryArrowsX, kArrowDownY, &ResultsScreen::CategoryArrowsShown, +1),
+     .action = &ResultsScreen::LeaveProgram,
+     .keys = kExitKeys},
+    Arrow(kPointsArrowsX, kArrowUpY, &ResultsScreen::PointsArrowsShown, -1, kUpArrowKeys),
+    Arrow(kPointsArrowsX, kArrowDownY, &ResultsScreen::PointsArrowsShown, +1, kDownArrowKeys),
+    Arrow(kCategoryArrowsX, kArrowUpY, &ResultsScreen::CategoryArrowsShown, -1, kUpArrowKeys),
+    Arrow(kCategoryArrowsX, kArrowDownY, &ResultsScreen::CategoryArrowsShown, +1, kDownArrowKeys),
+    {.caption = {},  // no button: a key copies
+     .hit = {1, 0, 1, 0},
+     .shown = &ResultsScreen::Always,
+     .accepts = &ResultsScreen::Always,
+     .action = &ResultsScreen::CopyView,
+     .keys = kCopyKeys},
 };
+
+std::vector<ShortcutHelp> ResultsScreen::Shortcuts() {
+  return ShortcutList<ResultsScreen, Next>(kControls);
+}
 
 void ResultsScreen::RedrawView() {
   DrawView(console_, state_);
@@ -254,11 +351,38 @@ void ResultsScreen::RedrawView() {
 Next ResultsScreen::PollUntilAction() {
   for (;;) {
     const PointerPoll poll = console_.MouseStatus();
-    const ScreenControl* control = TriggeredControl<ResultsScreen, Next>(kControls, *this, poll);
-    if (!control) continue;
-    PressControl(console_, *control);
-    return (this->*control->action)(control->value);
+    const auto trigger = TriggeredControl<ResultsScreen, Next>(kControls, *this, poll);
+    if (!trigger) continue;
+    console_.SetTitleDetail({});  // what the last action said is over
+    PressControl(console_, *trigger.control);
+    return (this->*trigger.control->action)(trigger.value);
   }
+}
+
+// The driver page's rows as the screen shows them, without the empty rows
+// around them, the blank columns on their left and trailing blanks.
+std::vector<std::string> ResultsScreen::ShownViewLines() const {
+  constexpr int kFirstViewRow = 4, kLastViewRow = 19;
+  std::vector<std::string> lines;
+  for (int row = kFirstViewRow; row <= kLastViewRow; ++row) {
+    std::string line;
+    for (int col = 1; col <= kTextCols; ++col) {
+      const char c = console_.display().Cell(row, col);
+      line += c == '\0' ? ' ' : c;
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    lines.push_back(std::move(line));
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  const auto first =
+      std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return !l.empty(); });
+  lines.erase(lines.begin(), first);
+  size_t indent = kTextCols;
+  for (const std::string& line : lines) {
+    if (!line.empty()) indent = std::min(indent, line.find_first_not_of(' '));
+  }
+  for (std::string& line : lines) line.erase(0, std::min(indent, line.size()));
+  return lines;
 }
 
 }  // namespace
@@ -267,5 +391,7 @@ ResultsExit RunResultsScreen(Console& console, const DataFiles& files,
                              const SeasonScoring& scoring) {
   return ResultsScreen(console, files, scoring).Run();
 }
+
+std::vector<ShortcutHelp> ResultsShortcuts() { return ResultsScreen::Shortcuts(); }
 
 }  // namespace qm

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "console/controls.h"
 #include "console/screen.h"
 #include "host/files.h"
 #include "season/league.h"
@@ -18,5 +20,9 @@ enum class ResultsExit { kNewFiles, kExit };
 // scored, the bonus allowed and the tie-break of the standings.
 ResultsExit RunResultsScreen(Console& console, const DataFiles& files,
                              const SeasonScoring& scoring);
+
+// The keys and wheel notches of the results screen, one line per thing they
+// do.
+std::vector<ShortcutHelp> ResultsShortcuts();
 
 }  // namespace qm

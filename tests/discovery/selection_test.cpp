@@ -252,5 +252,53 @@ TEST(FileSelection, CalculateAndExitHoldTheirPressedLookForASecond) {
   }
 }
 
+// A key or a notch of the wheel does what clicking its control does: the
+// same choice, the same screen, the same pressed look for the same pause;
+// where its control is not shown or refuses, nothing.
+TEST(FileSelection, KeysAndTheWheelActAsTheirControls) {
+  struct Case {
+    const char* what;
+    int files;
+    std::string before, keys, clicks;
+  };
+  const Case cases[] = {
+      {"Ctrl+A", 4, ClickFile(3), "key Ctrl+A\n", kSelectAll},
+      {"Ctrl+Shift+A", 4, kSelectAll, "key ctrl+shift+a\n", kEraseAll},
+      {"Ctrl+P", 70, kNext, "key Ctrl+P\n", kSelectPage},
+      {"Ctrl+Shift+P", 70, kSelectAll, "key Ctrl+Shift+P\n", kErasePage},
+      {"PageDown", 70, "", "key PageDown\n", kNext},
+      {"PageUp", 70, kNext, "key PageUp\n", kPrevious},
+      {"PageDown on the last page", 70, kNext, "key PageDown\n", ""},
+      {"PageUp on the first page", 70, "", "key PageUp\n", ""},
+      {"PageDown with one page", 4, "", "key PageDown\n", ""},
+      {"the wheel down", 70, "", "wheel 5 5 1\n", kNext},
+      {"the wheel up", 70, kNext, "wheel 5 5 -1\n", kPrevious},
+      {"the wheel with one page", 4, "", "wheel 5 5 1\n", ""},
+      {"Enter with a choice", 4, ClickFile(2), "key Enter\n", kCalculate},
+      {"Enter with none", 4, "", "key Return\n", ""},
+      {"Escape", 4, ClickFile(1), "key Escape\n", kSelectionExit},
+      {"Ctrl+Q", 4, "", "key Ctrl+Q\n", kSelectionExit},
+      {"typed text and unknown keys", 4, "", "key A\nkey a b\nkey Ctrl+B\nkey Tab\n", ""},
+  };
+  for (const Case& c : cases) {
+    SelectionRun by_key(c.before + c.keys), by_click(c.before + c.clicks);
+    const auto key_result = by_key.Select(Names(c.files));
+    const auto click_result = by_click.Select(Names(c.files));
+    ASSERT_EQ(key_result.has_value(), click_result.has_value()) << c.what;
+    if (key_result) {
+      EXPECT_EQ(key_result->exit, click_result->exit) << c.what;
+      EXPECT_EQ(key_result->chosen_files, click_result->chosen_files) << c.what;
+    }
+    EXPECT_EQ(by_key.console.display().pixels, by_click.console.display().pixels) << c.what;
+    EXPECT_EQ(by_key.console.display().grid, by_click.console.display().grid) << c.what;
+    ASSERT_EQ(by_key.host.pauses.size(), by_click.host.pauses.size()) << c.what;
+    for (size_t i = 0; i < by_key.host.pauses.size(); ++i) {
+      EXPECT_EQ(by_key.host.pauses[i].seconds, by_click.host.pauses[i].seconds) << c.what;
+      EXPECT_EQ(by_key.host.pauses[i].display.pixels, by_click.host.pauses[i].display.pixels)
+          << c.what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qm

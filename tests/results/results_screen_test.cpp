@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <tuple>
 #include <vector>
 
@@ -284,6 +286,82 @@ TEST(ResultsScreen, NewFilesAndExitLeaveAfterASecondOfPressedLook) {
     ResultsRun run(table);
     EXPECT_EQ(run.Run(c.script), c.exit) << c.script;
     EXPECT_EQ(run.host().paused_seconds(), 1) << c.script;
+  }
+}
+
+std::string Times(int n, const std::string& step) {
+  std::string steps;
+  for (int i = 0; i < n; ++i) steps += step;
+  return steps;
+}
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> FolderFiles(const std::string& path) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(path)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+  }
+  return files;
+}
+
+// A key or a notch of the wheel does what clicking its control does: the
+// same screen, the same files written, the same pauses, the same way out;
+// where its control is not shown or refuses, nothing.
+TEST(ResultsScreen, KeysAndTheWheelActAsTheirControls) {
+  using namespace testing;
+  const SeasonTable table = Drivers(30, [](int k, SeasonRow& row) {
+    row.points = static_cast<int16_t>(300 - k);
+    row.laps_run = static_cast<int16_t>(100 - k);
+  });
+  const std::string driver_view = Tab(kDriverView);
+  struct Case {
+    const char* what;
+    std::string before, keys, clicks;
+  };
+  const Case cases[] = {
+      {"Tab", "", "key Tab\n", Tab(2)},
+      {"Right", Tab(5), "key Right\n", Tab(6)},
+      {"Tab on the Driver view wraps", driver_view, "key Tab\n", Tab(1)},
+      {"Shift+Tab wraps", "", "key Shift+Tab\n", Tab(13)},
+      {"Left", Tab(5), "key Left\n", Tab(4)},
+      {"a digit", "", "key Digit7\n", Tab(7)},
+      {"0 is view 10", "", "key Digit0\n", Tab(10)},
+      {"the digit of the view shown", Tab(3), "key Digit3\n", ""},
+      {"Down", "", "key Down\n", kPointsDown},
+      {"Up at the top", "", "key Up\n", kPointsUp},
+      {"PageDown", "", "key PageDown\n", Times(12, kPointsDown)},
+      {"PageDown near the end", Times(10, kPointsDown), "key PageDown\n", Times(12, kPointsDown)},
+      {"End", "", "key End\n", Times(30, kPointsDown)},
+      {"PageUp", Times(15, kPointsDown), "key PageUp\n", Times(12, kPointsUp)},
+      {"Home", Times(15, kPointsDown), "key Home\n", Times(15, kPointsUp)},
+      {"PageDown on a category", Tab(9), "key PageDown\n", Times(12, kCategoryDown)},
+      {"End on a category", Tab(9), "key End\n", Times(30, kCategoryDown)},
+      {"Down without arrows", Tab(2), "key Down\n", ""},
+      {"Down on the Driver view", driver_view, "key Down\n", kNext},
+      {"PageUp on the Driver view", driver_view, "key PageUp\n", kPrevious},
+      {"Home on the Driver view", driver_view, "key Home\n", ""},
+      {"the wheel over the list", "", "wheel 300 150 3\n", Times(3, kPointsDown)},
+      {"the wheel up over a category list", Tab(9) + Times(5, kCategoryDown), "wheel 10 90 -2\n",
+       Times(2, kCategoryUp)},
+      {"the wheel beside the list", "", "wheel 300 300 2\n", ""},
+      {"the wheel on the Driver view", driver_view, "wheel 300 300 -1\n", kPrevious},
+      {"Ctrl+S", Tab(4), "key Ctrl+S\n", kSaveSelected},
+      {"Ctrl+S on the Driver view", driver_view, "key Ctrl+S\n", ""},
+      {"Ctrl+Shift+S", Tab(6), "key Ctrl+Shift+S\n", kSaveAll},
+      {"Ctrl+N", "", "key Ctrl+N\n", kNewFiles},
+      {"Escape", "", "key Escape\n", kExit},
+      {"Ctrl+Q", Tab(2), "key ctrl+q\n", kExit},
+      {"typed text and unknown keys", "", "key 2\nkey s\nkey Ctrl+Z\nkey F5\n", ""},
+  };
+  for (const Case& c : cases) {
+    ResultsRun by_key(table), by_click(table);
+    EXPECT_EQ(by_key.Run(c.before + c.keys), by_click.Run(c.before + c.clicks)) << c.what;
+    EXPECT_EQ(by_key.display().grid, by_click.display().grid) << c.what;
+    EXPECT_EQ(by_key.display().pixels, by_click.display().pixels) << c.what;
+    EXPECT_EQ(by_key.host().paused_seconds(), by_click.host().paused_seconds()) << c.what;
+    EXPECT_EQ(by_key.host().title(), by_click.host().title()) << c.what;
+    EXPECT_EQ(FolderFiles(by_key.dir().path()), FolderFiles(by_click.dir().path())) << c.what;
   }
 }
 
