@@ -153,9 +153,7 @@ class ResultsScreen {
 
   // Writes the current view's whole list, in the order the screen shows it.
   Next SaveSelected(int /*unused*/) {
-    SaveViewReport(files_, state_.view,
-                   ViewRows(state_.view, state_.table, state_.scoring.tie_break),
-                   FiguresOf(state_.table, state_.scoring));
+    SaveViewReport(files_, state_.view, ShownViewRows(), FiguresOf(state_.table, state_.scoring));
     console_.SetTitleDetail("saved " + std::string(ViewOf(state_.view).report_file));
     return Next::kShowResults;
   }
@@ -167,13 +165,16 @@ class ResultsScreen {
   // A view with a report copies that report's lines, the driver page the
   // lines it shows.
   Next CopyView(int /*unused*/) {
-    console_.CopyLines(HasReport(0)
-                           ? ViewReportLines(state_.view,
-                                             ViewRows(state_.view, state_.table,
-                                                      state_.scoring.tie_break),
-                                             FiguresOf(state_.table, state_.scoring))
-                           : ShownViewLines());
+    if (!HasReport(0)) {
+      console_.CopyLines(ShownViewLines());
+    } else {
+      console_.CopyLines(
+          ViewReportLines(state_.view, ShownViewRows(), FiguresOf(state_.table, state_.scoring)));
+    }
     return Next::kRedrawView;
+  }
+  std::vector<SeasonRow> ShownViewRows() const {
+    return ViewRows(state_.view, state_.table, state_.scoring.tie_break);
   }
   std::vector<std::string> ShownViewLines() const;
   Next ShowView(int view) {

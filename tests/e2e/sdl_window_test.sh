@@ -5,7 +5,10 @@
 # cursor (moving it draws nothing and costs no frame), it maps a click through
 # the letterboxed window onto the Exit button and ends through its clean-up;
 # SIGTERM and SIGHUP end it through the clean-up as well; without any display
-# it says so in one line and exits with status 2.
+# it says so in one line and exits with status 2. Keys alone run a whole
+# season (choose, calculate, switch views, save, exit), the wheel scrolls a
+# list, and Ctrl+C puts the view on the desktop's clipboard (read back with
+# xclip, when it is installed).
 # Usage: sdl_window_test.sh /path/to/quillmark. Exit status 77: Xvfb, xdotool
 # or xwd is missing.
 set -euo pipefail
@@ -165,9 +168,9 @@ check_desktop_cursor() {
   cmp -s "$work/pointer_a" "$work/pointer_b" || fail "the pointer shows in the window's pixels"
 }
 
-# Clicks screen pixel ($2, $3) through the window $1: the screen is the
-# largest whole multiple of 640 x 350 that fits, centred.
-click_screen_pixel() {
+# Puts the pointer on screen pixel ($2, $3) through the window $1: the screen
+# is the largest whole multiple of 640 x 350 that fits, centred.
+move_to_screen_pixel() {
   local window=$1 x_px=$2 y_px=$3 width height scale
   read -r width height < <(window_size "$window")
   scale=$((width / 640 < height / 350 ? width / 640 : height / 350))
@@ -175,7 +178,22 @@ click_screen_pixel() {
   local left=$(((width - 640 * scale) / 2)) top=$(((height - 350 * scale) / 2))
   xdotool mousemove --window "$window" $((left + x_px * scale + scale / 2)) \
     $((top + y_px * scale + scale / 2))
+}
+
+click_screen_pixel() {
+  move_to_screen_pixel "$@"
   xdotool click 1
+}
+
+# Presses the keys $2... one at a time in window $1, leaving the program time
+# to answer each (a key typed while it is busy is dropped, not kept).
+press_keys() {
+  local window=$1 key
+  shift
+  for key in "$@"; do
+    xdotool key --clearmodifiers "$key"
+    sleep 0.3
+  done
 }
 
 test_no_display() {
@@ -222,8 +240,55 @@ test_stop_signals() {
   done
 }
 
+# Keys only, no click: Ctrl+A chooses every race, Enter calculates, Tab and
+# the digits switch views, Ctrl+C copies a ranking, Ctrl+Shift+S saves all,
+# the wheel scrolls the standings, Escape leaves through the clean-up.
+test_keys_wheel_and_clipboard() {
+  local dir window before after
+  dir=$(make_season_dir keys)
+  start_app "$dir"
+  window=$(find_window keys) || fail "no Quillmark window"
+  xdotool windowfocus --sync "$window"
+  press_keys "$window" ctrl+a Return
+  wait_until 10 test -s "$dir/SEASON.TXT" || fail "Enter did not calculate"
+  sleep 1
+  # The wheel over the list of the standings moves it, and back.
+  move_to_screen_pixel "$window" 300 150
+  sleep 0.3
+  window_pixels "$window" >"$work/wheel_before"
+  xdotool click 5 click 5
+  sleep 0.5
+  window_pixels "$window" >"$work/wheel_down"
+  xdotool click 4 click 4
+  sleep 0.5
+  window_pixels "$window" >"$work/wheel_back"
+  cmp -s "$work/wheel_before" "$work/wheel_down" && fail "the wheel did not scroll the list"
+  cmp -s "$work/wheel_before" "$work/wheel_back" || fail "the wheel up did not scroll back"
+
+  press_keys "$window" Tab Tab 4 ctrl+s
+  wait_until 5 test -s "$dir/STARTS.TXT" || fail "Ctrl+S on view 4 wrote no STARTS.TXT"
+  wait_until 5 window_named "$window" "Quillmark — keys — saved STARTS.TXT" ||
+    fail "the title does not name the save: $(xdotool getwindowname "$window")"
+  press_keys "$window" ctrl+c
+  if command -v xclip >/dev/null; then
+    tr -d '\r' <"$dir/STARTS.TXT" >"$work/starts_lf"
+    xclip -o -selection clipboard >"$work/clipboard"
+    cmp -s "$work/starts_lf" "$work/clipboard" || fail "the clipboard does not hold STARTS.TXT"
+  else
+    echo "SKIP: xclip is not installed; the clipboard is not read back"
+  fi
+  press_keys "$window" ctrl+shift+s
+  wait_until 5 test -s "$dir/SUMMARY.TXT" || fail "Ctrl+Shift+S wrote no SUMMARY.TXT"
+  press_keys "$window" Escape
+  await_app_exit 15
+  ((app_status == 0)) || fail "Escape: exit status $app_status: $(cat "$dir.err")"
+  check_cleaned_up "$dir"
+  echo "keys, wheel and clipboard: passed"
+}
+
 test_no_display
 start_display
 test_exit_button
+test_keys_wheel_and_clipboard
 test_stop_signals
 echo "PASS"
