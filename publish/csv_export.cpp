@@ -1,5 +1,5 @@
-// standings.csv and results.csv, as RFC 4180 asks: CR LF line ends, a field
-// quoted only when it must be.
+// standings.csv, results.csv and, under a league's rules, teams.csv, as
+// RFC 4180 asks: CR LF line ends, a field quoted only when it must be.
 #include "publish/exports.h"
 #include "publish/table_columns.h"
 #include "publish/text_encoding.h"
@@ -53,8 +53,10 @@ std::string CsvText(const CellTable& table) {
 }  // namespace
 
 std::vector<ExportFile> RenderCsv(const SeasonModel& model) {
-  return {{"standings.csv", CsvText(StandingsTable(model))},
-          {"results.csv", CsvText(ResultsTable(model))}};
+  std::vector<ExportFile> files = {{"standings.csv", CsvText(StandingsTable(model))},
+                                   {"results.csv", CsvText(ResultsTable(model))}};
+  if (model.league) files.push_back({"teams.csv", CsvText(TeamsTable(model))});
+  return files;
 }
 
 }  // namespace qm

@@ -1,6 +1,8 @@
 #include "publish/exports.h"
 
 #include <array>
+#include <iterator>
+#include <memory>
 
 #include "host/run_error.h"
 
@@ -21,6 +23,26 @@ const ExportFormat& ExportFormatNamed(std::string_view name) {
     if (format.name == name) return format;
   }
   throw RunError(kIllegalFunctionCall, "no format " + std::string(name));
+}
+
+std::vector<ExportFile> RenderFormats(const SeasonModel& model,
+                                      const std::vector<std::string>& formats) {
+  std::vector<ExportFile> files;
+  for (const std::string& format : formats) {
+    std::vector<ExportFile> rendered = ExportFormatNamed(format).render(model);
+    std::move(rendered.begin(), rendered.end(), std::back_inserter(files));
+  }
+  return files;
+}
+
+void WriteExports(const DataFiles& output, const std::vector<ExportFile>& files,
+                  const std::function<void(const std::string&)>& written) {
+  for (const ExportFile& file : files) {
+    std::unique_ptr<OutputFile> out = output.CreateReplacing(file.name);
+    out->Write(file.bytes);
+    out->Close();
+    if (written) written(file.name);
+  }
 }
 
 }  // namespace qm

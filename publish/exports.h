@@ -2,11 +2,13 @@
 // files, in memory, so that nothing is written before every file is ready.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/files.h"
 #include "publish/season_model.h"
 
 namespace qm {
@@ -33,5 +35,13 @@ struct ExportFormat {
 std::span<const ExportFormat> ExportFormats();
 // The format named `name`; none: error 5.
 const ExportFormat& ExportFormatNamed(std::string_view name);
+
+// Every file of the formats named, in memory, in the order of the names.
+std::vector<ExportFile> RenderFormats(const SeasonModel& model,
+                                      const std::vector<std::string>& formats);
+// Writes the files into `output`, each replacing its name whole; calls
+// `written` with each file's name once it is in place.
+void WriteExports(const DataFiles& output, const std::vector<ExportFile>& files,
+                  const std::function<void(const std::string&)>& written = {});
 
 }  // namespace qm

@@ -95,12 +95,100 @@ std::string ByRaceTable(const SeasonModel& model) {
         positions += (positions.empty() ? "" : ", ") + std::to_string(next->row->finish_pos);
       }
       const std::optional<int> score = model.RaceScore(driver, race);
-      html +=
-          Cell("td", score ? std::to_string(*score) + " <small>(" + positions + ")</small>" : "");
+      std::string shown =
+          score ? std::to_string(*score) + " <small>(" + positions + ")</small>" : "";
+      // A result the driver drops is struck through.
+      if (!model.Counted(driver, race)) shown = "<s>" + (shown.empty() ? "0" : shown) + "</s>";
+      html += Cell("td", shown);
     }
     html += "</tr>\n";
   }
   return html + "</tbody>\n</table>";
+}
+
+// The penalties and awards of the rules, in the order of the standings.
+std::string AdjustmentList(const SeasonModel& model) {
+  std::string items;
+  for (const StandingsPlace& place : model.standings) {
+    const int adjustment = model.Adjustment(model.DriverIndex(place.row->driver_name));
+    if (adjustment == 0) continue;
+    const int points = adjustment < 0 ? -adjustment : adjustment;
+    items += "<li>" + Shown(place.row->driver_name) + ": " +
+             (adjustment < 0 ? "penalty of " : "award of ") + std::to_string(points) +
+             (points == 1 ? " point" : " points") + "</li>\n";
+  }
+  return items.empty() ? "" : "<ul id=\"adjustments\">\n" + items + "</ul>\n";
+}
+
+// An id for a class: letters, digits, '-' and '_' kept, anything else '-'.
+std::string ClassId(const std::string& class_name) {
+  std::string id = "class-";
+  for (char c : class_name) {
+    const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '-' || c == '_';
+    id += kept ? c : '-';
+  }
+  return id;
+}
+
+std::string TeamAndClassTables(const SeasonModel& model) {
+  std::string html;
+  if (!model.teams.empty()) {
+    html += "<h3>Teams</h3>\n<div class=\"scroll\">\n<table id=\"teams\">\n" +
+            HeaderRow({"Pos", "Team", "Points", "Drivers"}) + "<tbody>\n";
+    for (const TeamStanding& team : model.teams) {
+      std::string drivers;
+      for (const std::string& driver : team.drivers) {
+        drivers += (drivers.empty() ? "" : ", ") + Shown(driver);
+      }
+      html += "<tr>" + Numbers({team.position}) + Cell("td", Escaped(team.team), true) +
+              Numbers({team.total_points}) + Cell("td", drivers, true) + "</tr>\n";
+    }
+    html += "</tbody>\n</table>\n</div>\n";
+  }
+  for (const ClassStandings& standings : model.classes) {
+    html += "<h3>Class " + Escaped(standings.class_name) + "</h3>\n<div class=\"scroll\">\n" +
+            "<table id=\"" + Escaped(ClassId(standings.class_name)) + "\">\n" +
+            HeaderRow({"Pos", "Driver", "Points"}) + "<tbody>\n";
+    for (const ClassStanding& place : standings.standings) {
+      html += "<tr>" + Numbers({place.position}) + Cell("td", Shown(place.driver), true) +
+              Numbers({place.total_points}) + "</tr>\n";
+    }
+    html += "</tbody>\n</table>\n</div>\n";
+  }
+  return html;
+}
+
+std::string JoinedNumbers(const std::vector<int16_t>& numbers) {
+  std::string text;
+  for (int16_t n : numbers) text += (text.empty() ? "" : ", ") + std::to_string(n);
+  return text;
+}
+
+// The rules in a few sentences for the foot of the page; nothing under the
+// fixed rules.
+std::string RulesSummary(const SeasonModel& model) {
+  if (!model.league) return "";
+  const Rules& rules = model.rules;
+  const PointsRules& p = rules.points;
+  std::string text = "Race points by finishing position: " + JoinedNumbers(p.positions) + "; " +
+                     std::to_string(p.other_positions) + " past the list";
+  if (p.per_start != 0) text += ", and " + std::to_string(p.per_start) + " for every start";
+  text += ". Bonus: " + std::to_string(p.led_a_lap) + " for leading a lap, " +
+          std::to_string(p.led_most_laps) + " for leading the most laps, " +
+          std::to_string(p.pole) + " for the pole.";
+  for (const RaceRule& race : rules.races) {
+    text += " " + Escaped(race.race_file) + " counts " + std::to_string(race.multiplier) +
+            (race.multiplier == 1 ? " time." : " times.");
+  }
+  if (rules.drop_worst > 0) {
+    text += " Each driver's " + std::to_string(rules.drop_worst) + " lowest race " +
+            (rules.drop_worst == 1 ? "score does" : "scores do") + " not count.";
+  }
+  text += rules.tie_break == TieBreak::kCountback
+              ? " Equal totals are parted by count-back of finishing positions."
+              : " Equal totals stand in order of first appearance.";
+  return "<p id=\"rules\">" + text + "</p>\n";
 }
 
 // A chart coordinate with one decimal, the same on every machine.
@@ -255,6 +343,9 @@ std::vector<ExportFile> RenderHtml(const SeasonModel& model) {
       FilledIn(kSeasonPageTemplate, {{"title", Escaped(Utf8FromName(model.title))},
                                      {"summary", summary},
                                      {"standings", StandingsTable(model)},
+                                     {"adjustments", AdjustmentList(model)},
+                                     {"teams_and_classes", TeamAndClassTables(model)},
+                                     {"rules", RulesSummary(model)},
                                      {"by_race", ByRaceTable(model)},
                                      {"progression", ProgressionChart(model)},
                                      {"rankings", RankingTables(model)}});

@@ -55,8 +55,30 @@ std::optional<int> SeasonModel::RaceScore(size_t driver, int race) const {
   return score;
 }
 
-void BuildSeasonModel(SeasonModel& model, ComputedSeason season, std::string title) {
+bool SeasonModel::Counted(size_t driver, int race) const {
+  const std::vector<bool>& counted = season.league.drivers[driver].counted;
+  const size_t index = static_cast<size_t>(race - 1);
+  return index >= counted.size() || counted[index];
+}
+
+int SeasonModel::Adjustment(size_t driver) const {
+  return season.league.drivers[driver].adjustment;
+}
+
+std::optional<std::string> SeasonModel::TeamOf(const std::string& driver_name) const {
+  const DriverRule* rule = rules.RuleOf(driver_name);
+  return rule ? rule->team : std::nullopt;
+}
+
+std::optional<std::string> SeasonModel::ClassOf(const std::string& driver_name) const {
+  const DriverRule* rule = rules.RuleOf(driver_name);
+  return rule ? rule->class_name : std::nullopt;
+}
+
+void BuildSeasonModel(SeasonModel& model, ComputedSeason season, std::string title, Rules rules) {
   model.title = std::move(title);
+  model.rules = std::move(rules);
+  model.league = !model.rules.ScoresAsFixed();
   model.season = std::move(season);
   const SeasonTable& table = model.Table();
   model.figures = FiguresOf(table, model.season.scoring);
@@ -79,9 +101,14 @@ void BuildSeasonModel(SeasonModel& model, ComputedSeason season, std::string tit
   model.results.assign(table.rows.size(), {});
   for (size_t r = 0; r < model.season.races.size(); ++r) {
     for (const RaceRow& row : model.season.races[r].rows) {
-      model.results[model.DriverIndex(row.driver_name)].push_back({static_cast<int>(r + 1), &row});
+      const size_t driver = model.DriverIndex(row.driver_name);
+      const int race = static_cast<int>(r + 1);
+      model.results[driver].push_back({race, &row, model.Counted(driver, race)});
     }
   }
+
+  model.teams = TeamStandings(ranked, model.rules);
+  model.classes = ClassStandingsOf(ranked, model.rules);
 
   model.rankings.clear();
   for (const ViewDefinition& view : AllViews()) {

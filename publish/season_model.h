@@ -9,8 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "reports/league_standings.h"
 #include "reports/view_table.h"
 #include "season/calculation.h"
+#include "season/rules.h"
 
 namespace qm {
 
@@ -26,6 +28,7 @@ struct StandingsPlace {
 struct DriverResult {
   int race = 0;
   const RaceRow* row = nullptr;
+  bool counted = true;  // false when the race is one the driver drops
 };
 
 // A value of a category row as its report shows it: a count, or a decimal
@@ -49,13 +52,19 @@ struct Ranking {
 
 struct SeasonModel {
   std::string title;  // the season folder's name
+  Rules rules;        // the rules the season was computed by
+  // The rules differ from the fixed ones: the exports then carry the
+  // league's figures (rules, adjustments, dropped results, teams, classes).
+  bool league = false;
   ComputedSeason season;
   SeasonFigures figures;
   std::vector<StandingsPlace> standings;  // the Points view's order
   // Per row of Table() (order of first appearance), its race rows in
   // race order and then in file order.
   std::vector<std::vector<DriverResult>> results;
-  std::vector<Ranking> rankings;                         // the category views in view order
+  std::vector<Ranking> rankings;  // the category views in view order
+  std::vector<TeamStanding> teams;
+  std::vector<ClassStandings> classes;                   // in class name order
   std::unordered_map<std::string, size_t> driver_index;  // name -> row of Table()
 
   SeasonModel() = default;
@@ -73,10 +82,18 @@ struct SeasonModel {
   // The driver's race points plus bonus in race `race` (from 1), every row of
   // the race added; none when the driver has no row in it.
   std::optional<int> RaceScore(size_t driver_index, int race) const;
+  // False when the season rules leave the driver's race `race` out.
+  bool Counted(size_t driver_index, int race) const;
+  // The season points the rules add to (or take from) the driver.
+  int Adjustment(size_t driver_index) const;
+  // The team or class the rules give the driver; none when unset.
+  std::optional<std::string> TeamOf(const std::string& driver_name) const;
+  std::optional<std::string> ClassOf(const std::string& driver_name) const;
 };
 
-// Builds the model of a computed season; `title` names it.
-void BuildSeasonModel(SeasonModel& model, ComputedSeason season, std::string title);
+// Builds the model of a season computed under `rules`; `title` names it.
+void BuildSeasonModel(SeasonModel& model, ComputedSeason season, std::string title,
+                      Rules rules = {});
 
 // sum / starts as the reports show an average: two decimals, "12.50".
 std::string AverageText(long sum, long starts);

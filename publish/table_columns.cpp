@@ -1,23 +1,60 @@
 #include "publish/table_columns.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <string_view>
+
 namespace qm {
+
+namespace {
+
+// A name the rules give, in UTF-8, as a cell in the standings files' spelling.
+Cell RulesName(const std::optional<std::string>& name) {
+  return name ? Cell::Text(StandingsSpelling(*name)) : Cell{};
+}
+
+// A race the driver drops shows its score in parentheses, as league tables
+// print it.
+Cell RaceScoreCell(const SeasonModel& model, size_t driver, int race) {
+  const std::optional<int> score = model.RaceScore(driver, race);
+  if (!model.Counted(driver, race))
+    return Cell::Text("(" + std::to_string(score.value_or(0)) + ")");
+  return score ? Cell::Integer(*score) : Cell{};
+}
+
+// Leaves out the columns of the league's figures when the season is scored by
+// the fixed rules, so that such a season keeps its columns.
+CellTable WithoutLeagueColumns(CellTable table, const SeasonModel& model,
+                               std::initializer_list<std::string_view> columns) {
+  if (model.league) return table;
+  for (std::string_view column : columns) {
+    const auto at = std::find(table.header.begin(), table.header.end(), column);
+    const auto index = at - table.header.begin();
+    table.header.erase(at);
+    for (std::vector<Cell>& row : table.rows) row.erase(row.begin() + index);
+  }
+  return table;
+}
+
+}  // namespace
 
 CellTable StandingsTable(const SeasonModel& model) {
   CellTable table;
-  table.header = {"position",      "driver",         "points",     "bonus_points", "total_points",
-                  "behind_leader", "to_next",        "starts",     "poles",        "wins",
-                  "top5s",         "top10s",         "dnfs",       "laps_run",     "laps_led",
-                  "average_start", "average_finish", "best_start", "worst_start",  "best_finish",
-                  "worst_finish"};
+  table.header = {
+      "position",   "driver",      "points",      "bonus_points", "total_points",  "behind_leader",
+      "to_next",    "adjustment",  "starts",      "poles",        "wins",          "top5s",
+      "top10s",     "dnfs",        "laps_run",    "laps_led",     "average_start", "average_finish",
+      "best_start", "worst_start", "best_finish", "worst_finish", "team",          "class"};
   for (const ScoredRace& race : model.season.races) table.header.push_back(RaceName(race));
 
   for (const StandingsPlace& place : model.standings) {
     const SeasonRow& d = *place.row;
+    const size_t driver = model.DriverIndex(d.driver_name);
     std::vector<Cell> row = {Cell::Integer(place.position), Cell::Text(d.driver_name)};
-    for (long n :
-         {long{d.points}, long{d.bonus_points}, long{d.SeasonTotal()}, long{place.behind_leader},
-          long{place.to_next}, long{d.starts}, long{d.poles}, long{d.wins}, long{d.top5s},
-          long{d.top10s}, long{d.dnfs}, long{d.laps_run}, long{d.laps_led}}) {
+    for (long n : {long{d.points}, long{d.bonus_points}, long{d.SeasonTotal()},
+                   long{place.behind_leader}, long{place.to_next}, long{model.Adjustment(driver)},
+                   long{d.starts}, long{d.poles}, long{d.wins}, long{d.top5s}, long{d.top10s},
+                   long{d.dnfs}, long{d.laps_run}, long{d.laps_led}}) {
       row.push_back(Cell::Integer(n));
     }
     row.push_back(Cell::Decimal(AverageText(d.start_sum, d.starts)));
@@ -26,29 +63,46 @@ CellTable StandingsTable(const SeasonModel& model) {
          {long{d.best_start}, long{d.worst_start}, long{d.best_finish}, long{d.worst_finish}}) {
       row.push_back(Cell::Integer(n));
     }
-    const size_t driver = model.DriverIndex(d.driver_name);
-    for (size_t race = 1; race <= model.season.races.size(); ++race) {
-      const std::optional<int> score = model.RaceScore(driver, static_cast<int>(race));
-      row.push_back(score ? Cell::Integer(*score) : Cell{});
+    row.push_back(RulesName(model.TeamOf(d.driver_name)));
+    row.push_back(RulesName(model.ClassOf(d.driver_name)));
+    for (int race = 1; race <= static_cast<int>(model.season.races.size()); ++race) {
+      row.push_back(RaceScoreCell(model, driver, race));
     }
     table.rows.push_back(std::move(row));
   }
-  return table;
+  return WithoutLeagueColumns(std::move(table), model, {"adjustment", "team", "class"});
 }
 
 CellTable ResultsTable(const SeasonModel& model) {
   CellTable table;
-  table.header = {"race",     "race_file", "driver", "start",  "finish",
-                  "laps_run", "laps_led",  "status", "points", "bonus"};
+  table.header = {"race",     "race_file", "driver", "start", "finish", "laps_run",
+                  "laps_led", "status",    "points", "bonus", "counted"};
   for (size_t r = 0; r < model.season.races.size(); ++r) {
     const ScoredRace& race = model.season.races[r];
     for (const RaceRow& result : race.rows) {
-      table.rows.push_back({Cell::Integer(static_cast<long>(r + 1)), Cell::Text(race.file),
-                            Cell::Text(result.driver_name), Cell::Integer(result.start_pos),
-                            Cell::Integer(result.finish_pos), Cell::Integer(result.laps_run),
-                            Cell::Integer(result.laps_led), Cell::Text(result.status),
-                            Cell::Integer(result.race_points), Cell::Integer(result.race_bonus)});
+      table.rows.push_back(
+          {Cell::Integer(static_cast<long>(r + 1)), Cell::Text(race.file),
+           Cell::Text(result.driver_name), Cell::Integer(result.start_pos),
+           Cell::Integer(result.finish_pos), Cell::Integer(result.laps_run),
+           Cell::Integer(result.laps_led), Cell::Text(result.status),
+           Cell::Integer(result.race_points), Cell::Integer(result.race_bonus),
+           Cell::Text(model.Counted(model.DriverIndex(result.driver_name), static_cast<int>(r + 1))
+                          ? "true"
+                          : "false")});
     }
+  }
+  return WithoutLeagueColumns(std::move(table), model, {"counted"});
+}
+
+CellTable TeamsTable(const SeasonModel& model) {
+  CellTable table;
+  table.header = {"position", "team", "total_points", "drivers"};
+  for (const TeamStanding& team : model.teams) {
+    std::string drivers;
+    for (const std::string& driver : team.drivers)
+      drivers += (drivers.empty() ? "" : "; ") + driver;
+    table.rows.push_back({Cell::Integer(team.position), RulesName(team.team),
+                          Cell::Integer(team.total_points), Cell::Text(drivers)});
   }
   return table;
 }

@@ -1,5 +1,5 @@
-// The two tables that standings.csv and results.csv hold and the spreadsheet
-// repeats: their header and their cells, one definition for both formats.
+// The tables that standings.csv, results.csv and teams.csv hold and the
+// spreadsheet repeats: their header and their cells, one definition for both formats.
 #pragma once
 
 #include <string>
@@ -25,10 +25,16 @@ struct CellTable {
   std::vector<std::vector<Cell>> rows;
 };
 
-// One row per driver in the order of the Points view, then one column per
-// race with the driver's race points plus bonus (empty without a row in it).
+// One row per driver in the order of the Points view, with the adjustment,
+// team and class under a league's rules, then one column per race with the
+// driver's race points plus bonus (empty without a row in it; in parentheses
+// for a dropped race).
 CellTable StandingsTable(const SeasonModel& model);
-// One row per race row, in race order and then in file order.
+// One row per race row, in race order and then in file order; under a
+// league's rules `counted` is false for a race its driver drops.
 CellTable ResultsTable(const SeasonModel& model);
+// One row per team, in the order of the team standings; the drivers in the
+// order of the standings, joined by "; ".
+CellTable TeamsTable(const SeasonModel& model);
 
 }  // namespace qm

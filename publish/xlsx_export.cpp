@@ -1,10 +1,12 @@
-// season.xlsx: the tables of standings.csv and results.csv as two sheets,
-// numbers as numbers, a bold frozen header row with filters, widths that fit.
+// season.xlsx: the tables of standings.csv, results.csv and (under a league's
+// rules) teams.csv as sheets, numbers as numbers, a bold frozen header row
+// with filters, widths that fit.
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "host/files.h"
 #include "host/run_error.h"
@@ -92,7 +94,12 @@ void WriteSheet(lxw_workbook* workbook, const char* name, const CellTable& table
   }
 }
 
-void WriteWorkbook(const CellTable& standings, const CellTable& results, const std::string& path) {
+struct NamedSheet {
+  const char* name;
+  CellTable table;
+};
+
+void WriteWorkbook(const std::vector<NamedSheet>& sheets, const std::string& path) {
   // Freed on the way out of a failed sheet; closing frees it otherwise.
   std::unique_ptr<lxw_workbook, void (*)(lxw_workbook*)> workbook(workbook_new(path.c_str()),
                                                                   lxw_workbook_free);
@@ -100,19 +107,18 @@ void WriteWorkbook(const CellTable& standings, const CellTable& results, const s
   lxw_doc_properties properties = {};
   properties.created = kFixedCreationTime;
   Check(workbook_set_properties(workbook.get(), &properties), path);
-  WriteSheet(workbook.get(), "Standings", standings, path);
-  WriteSheet(workbook.get(), "Results", results, path);
+  for (const NamedSheet& sheet : sheets) WriteSheet(workbook.get(), sheet.name, sheet.table, path);
   Check(workbook_close(workbook.release()), path);
 }
 
 }  // namespace
 
 std::vector<ExportFile> RenderXlsx(const SeasonModel& model) {
-  const CellTable standings = StandingsTable(model);
-  const CellTable results = ResultsTable(model);
-  return {{"season.xlsx", DataFiles::BytesWrittenBy([&](const std::string& path) {
-             WriteWorkbook(standings, results, path);
-           })}};
+  std::vector<NamedSheet> sheets = {{"Standings", StandingsTable(model)},
+                                    {"Results", ResultsTable(model)}};
+  if (model.league) sheets.push_back({"Teams", TeamsTable(model)});
+  return {{"season.xlsx", DataFiles::BytesWrittenBy(
+                              [&](const std::string& path) { WriteWorkbook(sheets, path); })}};
 }
 
 }  // namespace qm

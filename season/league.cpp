@@ -82,7 +82,7 @@ LeagueSeason LeagueTally::Apply(SeasonTable table, const Rules& rules) const {
     season.drivers.push_back(std::move(outcome));
   }
   for (const DriverRule& rule : rules.drivers) {
-    if (rule.same_as || drivers_.count(rule.driver_name) != 0) continue;
+    if (rule.same_as || drivers_.count(StandingsSpelling(rule.driver_name)) != 0) continue;
     season.warnings.push_back(std::string(kRulesFile) + ": drivers." +
                               SettingKeyText(rule.driver_name) + " names no driver of the season");
   }

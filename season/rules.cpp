@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "console/code_page.h"
+
 namespace qm {
 
 namespace {
@@ -51,6 +53,10 @@ std::string Quoted(std::string_view text) {
 }
 
 }  // namespace
+
+std::string_view TieBreakName(TieBreak tie_break) {
+  return tie_break == TieBreak::kCountback ? kCountback : kFirstAppearance;
+}
 
 std::string SettingKeyText(std::string_view key) {
   return IsBareKey(key) ? std::string(key) : Quoted(key);
@@ -204,8 +210,10 @@ void CheckAlias(const toml::table& drivers_table, const Rules& rules, const Driv
   const toml::source_region& where = table.get("same_as")->source();
   const std::string& target = *rule.same_as;
   if (target == rule.driver_name) Fail(where, name + ".same_as renames the driver to itself");
-  const DriverRule* target_rule = rules.RuleOf(target);
-  if (target_rule != nullptr && target_rule->same_as) {
+  const bool target_renamed = std::any_of(
+      rules.drivers.begin(), rules.drivers.end(),
+      [&](const DriverRule& other) { return other.driver_name == target && other.same_as; });
+  if (target_renamed) {
     Fail(where, name + ".same_as names " + Quoted(target) +
                     ", which is itself renamed; name the driver it becomes");
   }
@@ -269,16 +277,27 @@ int Rules::MultiplierOf(std::string_view race_file) const {
   return 1;
 }
 
+std::string StandingsSpelling(std::string_view name) {
+  std::optional<std::string> converted = Utf8ToCodePage437(name);
+  return converted ? std::move(*converted) : std::string(name);
+}
+
 const DriverRule* Rules::RuleOf(std::string_view driver_name) const {
   const auto found = std::find_if(drivers.begin(), drivers.end(), [&](const DriverRule& rule) {
-    return rule.driver_name == driver_name;
+    return StandingsSpelling(rule.driver_name) == driver_name;
   });
   return found != drivers.end() ? &*found : nullptr;
 }
 
-const std::string& Rules::SeasonNameOf(const std::string& driver_name) const {
+std::string Rules::SeasonNameOf(const std::string& driver_name) const {
   const DriverRule* rule = RuleOf(driver_name);
-  return rule != nullptr && rule->same_as ? *rule->same_as : driver_name;
+  return rule != nullptr && rule->same_as ? StandingsSpelling(*rule->same_as) : driver_name;
+}
+
+bool Rules::ScoresAsFixed() const {
+  Rules fixed;
+  fixed.export_formats = export_formats;
+  return *this == fixed;
 }
 
 Rules ParseRules(std::string_view text) {
@@ -389,7 +408,7 @@ std::string RulesText(const Rules& rules) {
       "# Equal season totals: \"first-appearance\", or \"countback\" (more wins, then\n"
       "# more second places, and so on)\n"
       "tie_break = " +
-      Quoted(rules.tie_break == TieBreak::kCountback ? kCountback : kFirstAppearance) +
+      Quoted(TieBreakName(rules.tie_break)) +
       "\n"
       "\n"
       "[races]\n"

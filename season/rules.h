@@ -71,10 +71,13 @@ struct Rules {
   // setting without an extension names the .STN file. 1 when not listed.
   int MultiplierOf(std::string_view race_file) const;
   // The name a driver's race rows are read under: the `same_as` target, or
-  // the name itself (compared exactly).
-  const std::string& SeasonNameOf(const std::string& driver_name) const;
-  // The rule of a driver name, or nullptr.
+  // the name itself (compared exactly, in the standings files' spelling).
+  std::string SeasonNameOf(const std::string& driver_name) const;
+  // The rule of a driver name as the standings files spell it, or nullptr.
   const DriverRule* RuleOf(std::string_view driver_name) const;
+  // True when the rules score, order and label the drivers as the fixed
+  // rules do, whatever export formats they name.
+  bool ScoresAsFixed() const;
 
   bool operator==(const Rules&) const = default;
 };
@@ -98,6 +101,14 @@ Rules LoadRules(const DataFiles& files);
 // The rules as a complete settings file, every key with a comment, so that
 // the fixed rules print as a file to start from.
 std::string RulesText(const Rules& rules);
+
+// The tie-break as the settings file names it: "first-appearance" or
+// "countback".
+std::string_view TieBreakName(TieBreak tie_break);
+
+// A name of the settings file (UTF-8) as the standings files spell it, in
+// code page 437. Names, teams and classes stay as written in the rules.
+std::string StandingsSpelling(std::string_view name);
 
 // A key as the settings file writes it: bare when it can be, else quoted.
 std::string SettingKeyText(std::string_view key);
