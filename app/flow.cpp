@@ -212,15 +212,9 @@ bool ProgramFlow::ReportWaitingError() const {
 }
 
 void ProgramFlow::ShowAnotherInstance() {
-  constexpr std::string_view kMessage = "Another Quillmark is working in this folder.";
-  std::fprintf(stderr, "quillmark: %s\n", std::string(kMessage).c_str());
-  console_.ClearScreen();
-  console_.SoundBell();
-  console_.SetTextCursor(16, 15);
-  console_.SetTextColor(15);
-  console_.WriteText(kMessage, true);
-  console_.SetTextColor(7);
-  console_.PauseSeconds(5);
+  const std::string message = "Another Quillmark is working in this folder.";
+  std::fprintf(stderr, "quillmark: %s\n", message.c_str());
+  ShowBellMessage(console_, {message}, 16, 15);
 }
 
 void ProgramFlow::ShowOverflowWarning() {

@@ -7,16 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "app/exit_status.h"
 #include "console/screen.h"
 #include "host/files.h"
 #include "host/run_error.h"
 #include "season/calculation.h"
 
 namespace qm {
-
-// Exit statuses of a run.
-constexpr int kExitCleanedUp = 0;    // ended through the clean-up stage
-constexpr int kExitErrorScreen = 1;  // ended through the error screen
 
 class ProgramFlow {
  public:

@@ -28,10 +28,6 @@ struct Options {
 
 Options ParseOptions(const std::vector<std::string>& args);
 
-// Exit statuses beyond those of a run.
-constexpr int kExitUsage = 2;       // bad usage, bad script line, no display
-constexpr int kExitScriptDone = 3;  // the script ran out
-
 // The formats of the report command, in the order they are written.
 const std::vector<std::string>& ReportFormats();
 

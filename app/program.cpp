@@ -3,13 +3,14 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 
+#include "app/exit_status.h"
 #include "app/flow.h"
+#include "app/host_factory.h"
 #include "app/options.h"
 #include "app/report_command.h"
 #include "host/headless/scripted_host.h"
-#include "host/sdl/sdl_host.h"
-#include "host/stop_signals.h"
 
 namespace qm {
 
@@ -34,32 +35,25 @@ int BadScript(const std::string& path, const ScriptError& error) {
   return kExitUsage;
 }
 
-int RunScript(const std::string& path) {
-  std::vector<ScriptStep> steps;
-  try {
-    steps = LoadScript(path);
-  } catch (const ScriptError& error) {
-    return BadScript(path, error);
-  }
-  ScriptedHost host(std::move(steps));
-  CatchStopSignals();
-  try {
-    return RunFlow(host, true);
-  } catch (const ScriptError& error) {
-    // A shot or grid step whose file cannot be written is a bad script line.
-    return BadScript(path, error);
-  }
-}
-
-int RunInteractive() {
+// Runs the flow on the host the options choose: the automation mode with a
+// script, the window without.
+int RunHosted(const Options& options) {
+  const bool scripted = options.mode == Options::Mode::kScript;
   std::unique_ptr<Host> host;
   try {
-    host = CreateSdlHost();
+    host = CreateHost(scripted ? std::optional(options.script_path) : std::nullopt);
+  } catch (const ScriptError& error) {
+    return BadScript(options.script_path, error);
   } catch (const NoDisplayError& error) {
     std::fprintf(stderr, "quillmark: no display available (%s); try --script FILE\n", error.what());
     return kExitUsage;
   }
-  return RunFlow(*host, false);
+  try {
+    return RunFlow(*host, scripted);
+  } catch (const ScriptError& error) {
+    // A shot or grid step whose file cannot be written is a bad script line.
+    return BadScript(options.script_path, error);
+  }
 }
 
 // Prints the text of --help or --version; a standard output that cannot take
@@ -88,11 +82,10 @@ int RunProgram(const std::vector<std::string>& args) {
     case Options::Mode::kReport:
       return RunReport(options.report);
     case Options::Mode::kScript:
-      return RunScript(options.script_path);
     case Options::Mode::kInteractive:
       break;
   }
-  return RunInteractive();
+  return RunHosted(options);
 }
 
 }  // namespace qm

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/exit_status.h"
 #include "host/files.h"
 #include "host/run_error.h"
 #include "publish/exports.h"

@@ -14,24 +14,24 @@ std::string BevelBox(int w, int h, bool raised) {
 }
 
 namespace images {
-const std::string Raised150x20 = "c7r150f2c8d20g2c1l150h2c15u20e2";
-const std::string Sunken150x20 = "c1r150f2c15d20g2c7l150h2c8u20e2";
-const std::string Raised584x20 = "c7r584f2c8d20g2c1l584h2c15u20e2";
-const std::string Raised68x10 = "c7r68f2c8d10g2c1l68h2c15u10e2";
-const std::string Sunken68x10 = "c1r68f2c15d10g2c7l68h2c8u10e2";
-const std::string Raised70x10 = "c7r70f2c8d10g2c1l70h2c15u10e2";
-const std::string Raised108x9 = "c7r108f2c8d9g2c1l108h2c15u9e2";
-const std::string Sunken108x9 = "c1r108f2c15d9g2c7l108h2c8u9e2";
-const std::string Raised108x10 = "c7r108f2c8d10g2c1l108h2c15u10e2";
-const std::string Sunken150x139 = "c1r150f2c15d139g2c7l150h2c8u139e2";
-const std::string Sunken108x20 = "c1r108f2c15d20g2c7l108h2c8u20e2";
-const std::string Sunken584x20 = "c1r584f2c15d20g2c7l584h2c8u20e2";
-const std::string Sunken70x10 = "c1r70f2c15d10g2c7l70h2c8u10e2";
-const std::string Sunken108x10 = "c1r108f2c15d10g2c7l108h2c8u10e2";
+const std::string Raised150x20 = BevelBox(150, 20, true);
+const std::string Sunken150x20 = BevelBox(150, 20, false);
+const std::string Raised584x20 = BevelBox(584, 20, true);
+const std::string Raised68x10 = BevelBox(68, 10, true);
+const std::string Sunken68x10 = BevelBox(68, 10, false);
+const std::string Raised70x10 = BevelBox(70, 10, true);
+const std::string Raised108x9 = BevelBox(108, 9, true);
+const std::string Sunken108x9 = BevelBox(108, 9, false);
+const std::string Raised108x10 = BevelBox(108, 10, true);
+const std::string Sunken150x139 = BevelBox(150, 139, false);
+const std::string Sunken108x20 = BevelBox(108, 20, false);
+const std::string Sunken584x20 = BevelBox(584, 20, false);
+const std::string Sunken70x10 = BevelBox(70, 10, false);
+const std::string Sunken108x10 = BevelBox(108, 10, false);
 // A raised 18 x 8 box, then a solid arrow of colour 7: outline, a blind step
 // inside it, and a fill bounded by the outline's own colour.
-const std::string ArrowUp = "c7r18f2c8d8g2c1l18h2c15u8e2BM+9,2c7f4l3d4l2u4l3e3bf1p7,7";
-const std::string ArrowDown = "c7r18f2c8d8g2c1l18h2c15u8e2BM+8,2c7r2d4r3g4h4r3u3bf1p7,7";
+const std::string ArrowUp = BevelBox(18, 8, true) + "BM+9,2c7f4l3d4l2u4l3e3bf1p7,7";
+const std::string ArrowDown = BevelBox(18, 8, true) + "BM+8,2c7r2d4r3g4h4r3u3bf1p7,7";
 }  // namespace images
 
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/font.h"
+#include "host/ascii.h"
 #include "host/run_error.h"
 
 namespace qm {
@@ -163,7 +164,7 @@ class TurtleReader {
   char NextCommand() {
     while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == ';')) ++pos_;
     if (pos_ >= text_.size()) return 0;
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(text_[pos_++])));
+    return AsciiUpper(text_[pos_++]);
   }
   bool PeekSign() const {
     return pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-');
@@ -283,7 +284,7 @@ void Console::HideMouse() {
 
 PointerPoll Console::MouseStatus() {
   PointerPoll poll = host_.Poll(display_, pointer_counter_ == 0);
-  for (char& ch : poll.key) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  poll.key = AsciiUpper(poll.key);
   return poll;
 }
 
@@ -313,6 +314,18 @@ void Console::UpdateTitle() {
   if (title == title_) return;
   title_ = std::move(title);
   host_.SetTitle(title_);
+}
+
+void ShowBellMessage(Console& console, const std::vector<std::string>& lines, int row, int col) {
+  console.ClearScreen();
+  console.SoundBell();
+  console.SetTextColor(15);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    console.SetTextCursor(row + static_cast<int>(i), col);
+    console.WriteText(lines[i], true);
+  }
+  console.SetTextColor(7);
+  console.PauseSeconds(5);
 }
 
 }  // namespace qm

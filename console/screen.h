@@ -90,4 +90,8 @@ class Console {
   int pointer_counter_ = -1;
 };
 
+// A message on a cleared screen with the bell: `lines` in bright white from
+// (row, col) down, then text colour 7, held 5 seconds or until a key.
+void ShowBellMessage(Console& console, const std::vector<std::string>& lines, int row, int col);
+
 }  // namespace qm

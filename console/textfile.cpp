@@ -71,9 +71,16 @@ std::string TextReader::ReadItem() {
   return item;
 }
 
+void AppendLine(std::string& out, std::string_view text) {
+  out += text;
+  out += "\r\n";
+}
+
+void AppendNumberLine(std::string& out, int n) { AppendLine(out, NumberText(n)); }
+
 void TextWriter::WriteLine(std::string_view text) {
-  std::string line(text);
-  line += "\r\n";
+  std::string line;
+  AppendLine(line, text);
   file_.Write(line);
 }
 

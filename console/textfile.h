@@ -34,6 +34,11 @@ class TextReader {
   size_t pos_ = 0;
 };
 
+// Appends `text` and the CR LF that ends every line the program writes.
+void AppendLine(std::string& out, std::string_view text);
+// Appends NumberText(n) as one line.
+void AppendNumberLine(std::string& out, int n);
+
 // Writes lines to an open file; every ended line gets CR LF.
 class TextWriter {
  public:

@@ -16,6 +16,7 @@
 #include <tuple>
 #include <unordered_set>
 
+#include "host/ascii.h"
 #include "host/gcc12_restrict.h"
 #include "host/run_error.h"
 
@@ -37,20 +38,6 @@ constexpr std::string_view kTempSuffix = ".TMP";
 
 [[noreturn]] void ThrowErrno(int err, const std::string& what) {
   throw RunError(ErrorCodeFromErrno(err), what, std::strerror(err));
-}
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string AsciiUpper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = AsciiUpper(c);
-  return upper;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return AsciiUpper(x) == AsciiUpper(y);
-         });
 }
 
 // An upper-cased byte that a DOS file name can hold and a button can show.

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 namespace qm {
@@ -62,6 +63,13 @@ struct PointerPoll {
 // Thrown by a host when the user closes the window or the process is asked to
 // stop: the program answers it as the Exit button.
 struct QuitRequest {};
+
+// Thrown when no window can be opened (no display server, or it refused);
+// what() says why.
+class NoDisplayError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // Thrown by the scripted host when its script is used up while the program
 // polls or waits: the program ends at once, without its clean-up.

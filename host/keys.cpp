@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 
+#include "host/ascii.h"
+
 namespace qm {
 
 namespace {
@@ -20,27 +22,20 @@ struct Alias {
 constexpr Alias kAliases[] = {
     {"Return", "Enter"}, {"Esc", "Escape"}, {"Del", "Delete"}, {"Ins", "Insert"}};
 
-bool SameLetters(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
 // The canonical spelling of a key without modifiers; nullopt for none.
 std::optional<std::string> BaseName(std::string_view text) {
   if (text.size() == 1) {
     if (text[0] == ' ') return "Space";
-    return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(text[0]))));
+    return std::string(1, AsciiUpper(text[0]));
   }
   for (std::string_view name : kNamedKeys) {
-    if (SameLetters(text, name)) return std::string(name);
+    if (EqualsNoCase(text, name)) return std::string(name);
   }
   for (const Alias& alias : kAliases) {
-    if (SameLetters(text, alias.alias)) return std::string(alias.name);
+    if (EqualsNoCase(text, alias.alias)) return std::string(alias.name);
   }
   constexpr std::string_view kDigit = "Digit";
-  if (text.size() == kDigit.size() + 1 && SameLetters(text.substr(0, kDigit.size()), kDigit) &&
+  if (text.size() == kDigit.size() + 1 && EqualsNoCase(text.substr(0, kDigit.size()), kDigit) &&
       std::isdigit(static_cast<unsigned char>(text.back()))) {
     return std::string(1, text.back());
   }
@@ -63,11 +58,11 @@ std::optional<std::string> ParseKeyName(std::string_view text) {
   for (size_t plus = text.find('+'); plus != std::string_view::npos && plus + 1 < text.size();
        plus = text.find('+')) {
     const std::string_view modifier = text.substr(0, plus);
-    if (SameLetters(modifier, "Ctrl") || SameLetters(modifier, "Control")) {
+    if (EqualsNoCase(modifier, "Ctrl") || EqualsNoCase(modifier, "Control")) {
       modifiers.ctrl = true;
-    } else if (SameLetters(modifier, "Alt")) {
+    } else if (EqualsNoCase(modifier, "Alt")) {
       modifiers.alt = true;
-    } else if (SameLetters(modifier, "Shift")) {
+    } else if (EqualsNoCase(modifier, "Shift")) {
       modifiers.shift = true;
     } else {
       return std::nullopt;

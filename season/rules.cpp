@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "console/code_page.h"
+#include "host/ascii.h"
 
 namespace qm {
 
@@ -16,8 +17,6 @@ constexpr int64_t kMaxMultiplier = 10;
 constexpr int64_t kMaxDropWorst = 499;
 constexpr std::string_view kFirstAppearance = "first-appearance";
 constexpr std::string_view kCountback = "countback";
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 [[noreturn]] void Fail(const toml::source_region& where, std::string_view what) {
   throw RulesError(std::string(kRulesFile) + " line " + std::to_string(where.begin.line) + ": " +
@@ -263,8 +262,7 @@ std::vector<int16_t> PointsRules::FixedPositions() {
 }
 
 std::string RaceFileKey(std::string_view race_file) {
-  std::string key(race_file);
-  for (char& c : key) c = AsciiUpper(c);
+  std::string key = AsciiUpper(race_file);
   if (key.find('.') == std::string::npos) key += ".STN";
   return key;
 }

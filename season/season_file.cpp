@@ -4,17 +4,12 @@
 #include <cstdint>
 
 #include "console/format.h"
+#include "console/textfile.h"
 #include "host/run_error.h"
 #include "season/standings.h"
 
 namespace qm {
 namespace {
-
-void AppendLine(std::string& out, std::string_view text) {
-  out += text;
-  out += "\r\n";
-}
-void AppendNumberLine(std::string& out, int n) { AppendLine(out, NumberText(n)); }
 
 // Where a limit was passed, for the detail of its error: the driver (empty
 // for a season total) and the standings file being merged. Without a file
@@ -42,6 +37,12 @@ int16_t Sum16(int16_t a, int b, const MergePlace& place, std::string_view statis
   return static_cast<int16_t>(sum);
 }
 
+// The numbers of a race row in the order of the race file, between the name
+// and the status.
+constexpr int16_t RaceRow::*kRaceNumbers[] = {&RaceRow::start_pos,   &RaceRow::finish_pos,
+                                              &RaceRow::race_points, &RaceRow::race_bonus,
+                                              &RaceRow::laps_run,    &RaceRow::laps_led};
+
 // The sixteen statistics in the order of the season file.
 constexpr int16_t SeasonRow::*kStatistics[] = {
     &SeasonRow::starts,      &SeasonRow::start_sum,    &SeasonRow::poles,
@@ -63,10 +64,7 @@ std::string RaceFileText(const std::vector<RaceRow>& rows) {
   out.reserve(rows.size() * 64);
   for (const RaceRow& row : rows) {
     AppendLine(out, row.driver_name);
-    for (int n : {row.start_pos, row.finish_pos, row.race_points, row.race_bonus, row.laps_run,
-                  row.laps_led}) {
-      AppendNumberLine(out, n);
-    }
+    for (auto number : kRaceNumbers) AppendNumberLine(out, row.*number);
     AppendLine(out, row.status);
   }
   return out;
@@ -75,10 +73,7 @@ std::string RaceFileText(const std::vector<RaceRow>& rows) {
 bool RaceFileReader::ReadRow(RaceRow& row) {
   if (reader_.AtEnd()) return false;
   row.driver_name = reader_.ReadLine();
-  for (int16_t* n : {&row.start_pos, &row.finish_pos, &row.race_points, &row.race_bonus,
-                     &row.laps_run, &row.laps_led}) {
-    *n = reader_.ReadNumber();
-  }
+  for (auto number : kRaceNumbers) row.*number = reader_.ReadNumber();
   row.status = TrimLeadingBlanks(reader_.ReadLine());
   return true;
 }

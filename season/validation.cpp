@@ -6,24 +6,9 @@ namespace qm {
 namespace {
 
 constexpr int kMessageRow = 16;
-constexpr size_t kScreenCols = 80;
-
-// A message on a cleared screen with the bell, in bright white from row 16,
-// held for 5 seconds or until a key.
-void ShowFormatMessage(Console& console, const std::vector<std::string>& lines, int col) {
-  console.ClearScreen();
-  console.SoundBell();
-  console.SetTextColor(15);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    console.SetTextCursor(kMessageRow + static_cast<int>(i), col);
-    console.WriteText(lines[i], true);
-  }
-  console.SetTextColor(7);
-  console.PauseSeconds(5);
-}
 
 void ShowNotProperFormat(Console& console) {
-  ShowFormatMessage(console, {"The STN file(s) are not in the proper format."}, 15);
+  ShowBellMessage(console, {"The STN file(s) are not in the proper format."}, kMessageRow, 15);
 }
 
 }  // namespace
@@ -56,7 +41,7 @@ std::vector<std::string> WrapText(std::string_view text, size_t width) {
 }
 
 void ShowBadRules(Console& console, std::string_view message) {
-  ShowFormatMessage(console, WrapText(message, kScreenCols), 1);
+  ShowBellMessage(console, WrapText(message, kTextCols), kMessageRow, 1);
 }
 
 int ValidateStandings(Console& console, const DataFiles& files,

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <vector>
 
+#include "host/ascii.h"
 #include "host/keys.h"
 #include "host/stop_signals.h"
 
@@ -195,13 +196,6 @@ class LineParser {
   std::string_view text_;
 };
 
-std::string AsciiUpper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 }  // namespace
 
 std::vector<ScriptStep> ParseScript(std::string_view text) {
@@ -381,7 +375,7 @@ PointerPoll ScriptedHost::Poll(const Display& display, bool /*pointer_visible*/)
   poll.x_px = x_px_;
   poll.y_px = y_px_;
   poll.key_name = KeyNameOfStep(pending_key_);
-  poll.key = AsciiUpper(std::move(pending_key_));
+  poll.key = AsciiUpper(pending_key_);
   pending_key_.clear();
   ++poll_count_;
   return poll;

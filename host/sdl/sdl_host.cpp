@@ -12,8 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "host/ascii.h"
 #include "host/keys.h"
-#include "host/sdl/screen_fit.h"
+#include "host/screen_fit.h"
 #include "host/stop_signals.h"
 
 namespace qm {
@@ -55,13 +56,6 @@ constexpr std::array<const char*, 17> kArrow = {
 
 Uint32 ToXrgb(Rgb color) {
   return (Uint32{color.r} << 16) | (Uint32{color.g} << 8) | Uint32{color.b};
-}
-
-std::string AsciiUpper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
 }
 
 bool IsModifierKey(SDL_Keycode key) {
@@ -327,7 +321,7 @@ class SdlHost final : public Host {
     poll.left_presses = left_presses_;
     left_presses_ = 0;
     if (!keys_.empty()) {
-      poll.key = AsciiUpper(std::move(keys_.front().text));
+      poll.key = AsciiUpper(keys_.front().text);
       poll.key_name = std::move(keys_.front().name);
       keys_.pop_front();
     }

@@ -3,17 +3,10 @@
 #pragma once
 
 #include <memory>
-#include <stdexcept>
 
 #include "host/host.h"
 
 namespace qm {
-
-// No window can be opened (no display server, or it refused); what() says why.
-class NoDisplayError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // Opens the "Quillmark" window at the largest whole multiple of 640 x 350 that
 // fits the desktop. From then on SIGINT, SIGTERM and SIGHUP, like closing the window,

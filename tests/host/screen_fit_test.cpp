@@ -1,4 +1,4 @@
-#include "host/sdl/screen_fit.h"
+#include "host/screen_fit.h"
 
 #include <gtest/gtest.h>
 

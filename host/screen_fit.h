@@ -1,6 +1,6 @@
 // Where the 640 x 350 screen lies in a window, and which screen pixel a point
 // of the window shows. Plain arithmetic, apart from SDL so that it can be
-// tested on its own.
+// tested on its own; the window host lays its window out with it.
 #pragma once
 
 #include <algorithm>
