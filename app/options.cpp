@@ -172,6 +172,7 @@ std::string UsageText() {
          "                 input from FILE, one step per line:\n"
          "                   click X Y | clicks X Y N | move X Y | hold X Y B N\n"
          "                   idle N | key K | sleep MS | shot FILE.png | grid FILE\n"
+         "                   wheel X Y N | clipboard FILE\n"
          "  --help         show this text\n"
          "  --version      show the version\n"
          "  report         compute the season without a window and write it as\n"

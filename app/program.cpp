@@ -10,6 +10,7 @@
 #include "app/host_factory.h"
 #include "app/options.h"
 #include "app/report_command.h"
+#include "app/shortcuts.h"
 #include "host/headless/scripted_host.h"
 
 namespace qm {
@@ -71,7 +72,7 @@ int RunProgram(const std::vector<std::string>& args) {
   Options options = ParseOptions(args);
   switch (options.mode) {
     case Options::Mode::kHelp:
-      return PrintOut(UsageText());
+      return PrintOut(UsageText() + "\n" + ShortcutHelpText());
     case Options::Mode::kVersion:
       return PrintOut(std::string("quillmark ") + QM_VERSION + "\n");
     case Options::Mode::kReportHelp:

@@ -141,15 +141,16 @@ const SelectionScreen::Key SelectionScreen::kSelectPageKeys[] = {{"Ctrl+P", "Sel
 const SelectionScreen::Key SelectionScreen::kSelectAllKeys[] = {{"Ctrl+A", "Select All"}};
 const SelectionScreen::Key SelectionScreen::kErasePageKeys[] = {{"Ctrl+Shift+P", "Erase Page"}};
 const SelectionScreen::Key SelectionScreen::kEraseAllKeys[] = {{"Ctrl+Shift+A", "Erase All"}};
-constexpr std::string_view kWheelHelp = "the wheel turns the pages";
-const SelectionScreen::Key SelectionScreen::kPreviousKeys[] = {
-    {"PageUp", "Previous: the previous page"}, {kWheelUp, kWheelHelp}};
-const SelectionScreen::Key SelectionScreen::kNextKeys[] = {{"PageDown", "Next: the next page"},
+constexpr std::string_view kPageKeysHelp = "Previous, Next: the previous and the next page";
+constexpr std::string_view kWheelHelp = "the same with the wheel";
+const SelectionScreen::Key SelectionScreen::kPreviousKeys[] = {{"PageUp", kPageKeysHelp},
+                                                               {kWheelUp, kWheelHelp}};
+const SelectionScreen::Key SelectionScreen::kNextKeys[] = {{"PageDown", kPageKeysHelp},
                                                            {kWheelDown, kWheelHelp}};
 const SelectionScreen::Key SelectionScreen::kCalculateKeys[] = {{"Enter", "Calculate Points"}};
 const SelectionScreen::Key SelectionScreen::kExitKeys[] = {{"Escape", "Exit"}, {"Ctrl+Q", "Exit"}};
 const SelectionScreen::Key SelectionScreen::kCopyKeys[] = {
-    {"Ctrl+C", "copy the chosen file names, in the order of choice"}};
+    {"Ctrl+C", "copy the chosen file names to the clipboard"}};
 
 // In drawing order. The hit areas do not overlap, so the order of the tests
 // does not change which control a click reaches. The areas are the pixels

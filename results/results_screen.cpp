@@ -203,8 +203,8 @@ class ResultsScreen {
   ResultsState state_;
 };
 
-constexpr std::string_view kPreviousDriverHelp = "Previous, on the Driver view";
-constexpr std::string_view kNextDriverHelp = "Next, on the Driver view";
+constexpr std::string_view kPreviousDriverHelp = "on the Driver view: Previous";
+constexpr std::string_view kNextDriverHelp = "on the Driver view: Next";
 const ResultsScreen::Key ResultsScreen::kPreviousKeys[] = {
     {"Up", kPreviousDriverHelp}, {"PageUp", kPreviousDriverHelp}, {kWheelUp, kPreviousDriverHelp}};
 const ResultsScreen::Key ResultsScreen::kNextKeys[] = {
@@ -213,7 +213,7 @@ const ResultsScreen::Key ResultsScreen::kSaveSelectedKeys[] = {{"Ctrl+S", "Save 
 const ResultsScreen::Key ResultsScreen::kSaveAllKeys[] = {{"Ctrl+Shift+S", "Save All"}};
 const ResultsScreen::Key ResultsScreen::kNewFilesKeys[] = {{"Ctrl+N", "New Files"}};
 const ResultsScreen::Key ResultsScreen::kExitKeys[] = {{"Escape", "Exit"}, {"Ctrl+Q", "Exit"}};
-constexpr std::string_view kListWheelHelp = "the wheel over the list scrolls it a row a notch";
+constexpr std::string_view kListWheelHelp = "the wheel over the list: a row a notch";
 const ResultsScreen::Key ResultsScreen::kUpArrowKeys[] = {
     {"Up", "one row up"},
     {"PageUp", "twelve rows up", nullptr, -kWindowRows},
@@ -225,7 +225,7 @@ const ResultsScreen::Key ResultsScreen::kDownArrowKeys[] = {
     {"End", "the end of the list", nullptr, kWholeList},
     {kWheelDown, kListWheelHelp, nullptr, std::nullopt, kListArea}};
 const ResultsScreen::Key ResultsScreen::kCopyKeys[] = {
-    {"Ctrl+C", "copy the view as text: a ranking as its report has it, the driver page as shown"}};
+    {"Ctrl+C", "copy the view to the clipboard as text"}};
 const std::array<ResultsScreen::TabKeys, kViewCount> ResultsScreen::kTabKeys = [] {
   std::array<TabKeys, kViewCount> keys;
   for (int view = 1; view <= kViewCount; ++view) keys[view - 1] = TabKeysOf(view);
