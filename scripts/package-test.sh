@@ -12,7 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$root/build-package}")
 
 cmake -S "$root" -B "$build" -DQM_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 (cd "$build" && rm -f quillmark_*.deb && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/quillmark_*.deb)
 echo "Package: $deb"
