@@ -1,0 +1,123 @@
+// The whole job as a user's script runs it, beside its floor. The job: the
+// program in the automation mode on a fresh copy of a season's folder (Select
+// All, Calculate Points, Save All, Exit), start-up and clean-up included. The
+// floor: `cp -r` of the same folder and `rm -r` of the copy, the same input
+// read and as many fresh files written and removed with plain system calls.
+// Making and removing the job's copy is not timed. Only the ratio of job to
+// floor at each season size is meaningful; the usual command is
+//   whole_job_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//
+// Seasons of 10 to 500 races of 43 cars from a field of 500 drivers.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/generated_season.h"
+
+extern char** environ;
+
+namespace qm {
+namespace {
+
+using bench::GeneratedSeason;
+
+constexpr int kCarsPerRace = 43;
+constexpr int kDriverPool = 500;
+
+constexpr char kJobScript[] =
+    "click 537 272\n"   // Select All
+    "click 100 314\n"   // Calculate Points
+    "click 375 272\n"   // Save All
+    "click 559 329\n";  // Exit
+
+// Runs `argv` in `folder` (empty: here) and aborts unless it exits with 0.
+void RunOrAbort(const std::vector<std::string>& args, const std::filesystem::path& folder = {}) {
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  pid_t pid = 0;
+  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  if (failed != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    std::abort();
+  }
+}
+
+const GeneratedSeason& SeasonFor(const benchmark::State& state) {
+  static std::map<int, std::unique_ptr<GeneratedSeason>> seasons;
+  auto& season = seasons[static_cast<int>(state.range(0))];
+  if (!season)
+    season = std::make_unique<GeneratedSeason>(static_cast<int>(state.range(0)), kCarsPerRace,
+                                               kDriverPool);
+  return *season;
+}
+
+const std::string& JobScriptPath() {
+  static const std::string kPath = [] {
+    const std::filesystem::path dir = bench::MakeScratchFolder();
+    std::ofstream(dir / "job.script") << kJobScript;
+    return (dir / "job.script").string();
+  }();
+  return kPath;
+}
+
+double SecondsOf(const std::function<void()>& run) {
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each iteration runs the job and then its floor, so that a busy machine
+// slows both alike; the iteration's time is the job's, and the counters give
+// both means and their ratio.
+void WholeJobOverCopyFloor(benchmark::State& state) {
+  const GeneratedSeason& season = SeasonFor(state);
+  const std::string floor_copy = season.dir().string() + "-copy";
+  double job_s = 0;
+  double floor_s = 0;
+  for (auto _ : state) {
+    const std::filesystem::path folder = season.FreshCopy();
+    const double job = SecondsOf([&] {
+      RunOrAbort({QM_BINARY, "--script", JobScriptPath()}, folder);
+    });
+    std::filesystem::remove_all(folder);
+    floor_s += SecondsOf([&] {
+      RunOrAbort({"cp", "-r", season.dir().string(), floor_copy});
+      RunOrAbort({"rm", "-r", floor_copy});
+    });
+    job_s += job;
+    state.SetIterationTime(job);
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["job_ms"] = 1000 * job_s / runs;
+  state.counters["floor_ms"] = 1000 * floor_s / runs;
+  state.counters["job/floor"] = job_s / floor_s;
+}
+
+BENCHMARK(WholeJobOverCopyFloor)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(250)
+    ->Arg(500)
+    ->ArgName("races")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qm
