@@ -252,6 +252,28 @@ TEST(FileSelection, CalculateAndExitHoldTheirPressedLookForASecond) {
   }
 }
 
+// The title adds the full name of the file whose button is under the
+// pointer (the button shows only its first letters), and nothing elsewhere.
+TEST(FileSelection, TheTitleNamesTheFileUnderThePointer) {
+  const std::vector<std::string> names = {"F101.STN", "SEASON-OPENER-2026.STN"};
+  const std::string over_second = "move 120 48\n";  // the middle of file button 2
+  struct Case {
+    const char* what;
+    std::string script, title;
+  };
+  const Case cases[] = {
+      {"over a file", over_second, "Quillmark \u2014 SEASON-OPENER-2026.STN"},
+      {"chosen, the pointer still on it", ClickFile(1), "Quillmark \u2014 F101.STN"},
+      {"moved off the files", over_second + "move 5 5\n", "Quillmark"},
+      {"on to the place of a file not there", over_second + "move 200 48\n", "Quillmark"},
+  };
+  for (const Case& c : cases) {
+    SelectionRun run(c.script);
+    EXPECT_FALSE(run.Select(names)) << c.what;
+    EXPECT_EQ(run.host.title(), c.title) << c.what;
+  }
+}
+
 // A key or a notch of the wheel does what clicking its control does: the
 // same choice, the same screen, the same pressed look for the same pause;
 // where its control is not shown or refuses, nothing.

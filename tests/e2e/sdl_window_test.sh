@@ -240,7 +240,8 @@ test_stop_signals() {
   done
 }
 
-# Keys only, no click: Ctrl+A chooses every race, Enter calculates, Tab and
+# Keys only, no click: Ctrl+A chooses every race, Enter calculates (a key
+# typed at once after it does not act later), Tab and
 # the digits switch views, Ctrl+C copies a ranking, Ctrl+Shift+S saves all,
 # the wheel scrolls the standings, Escape leaves through the clean-up.
 test_keys_wheel_and_clipboard() {
@@ -249,9 +250,14 @@ test_keys_wheel_and_clipboard() {
   start_app "$dir"
   window=$(find_window keys) || fail "no Quillmark window"
   xdotool windowfocus --sync "$window"
-  press_keys "$window" ctrl+a Return
+  press_keys "$window" ctrl+a
+  # Escape right after Enter comes while Calculate Points shows its pressed
+  # look: it ends that pause, or is dropped as typed while busy; it must not
+  # leave the results screen that follows.
+  xdotool key --clearmodifiers Return Escape
   wait_until 10 test -s "$dir/SEASON.TXT" || fail "Enter did not calculate"
   sleep 1
+  kill -0 "$app_pid" 2>/dev/null || fail "the Escape typed during Calculate Points also exited"
   # The wheel over the list of the standings moves it, and back.
   move_to_screen_pixel "$window" 300 150
   sleep 0.3

@@ -269,6 +269,29 @@ TEST(ResultsScreen, SaveAllWritesTheSameSummaryFromAnyView) {
   }
 }
 
+// After a save the title names the file written, until the next action;
+// moving the pointer is none.
+TEST(ResultsScreen, TheTitleNamesTheLastSaveUntilTheNextAction) {
+  using namespace testing;
+  const SeasonTable table = Drivers(21, [](int k, SeasonRow& row) { row.points = 200 - k; });
+  const std::string saved = "Quillmark \u2014 saved ";
+  struct Case {
+    std::string script, title;
+  };
+  const Case cases[] = {
+      {kSaveSelected, saved + "POINTS.TXT"},
+      {Tab(4) + kSaveSelected, saved + "STARTS.TXT"},
+      {kSaveAll + "move 10 10\n", saved + "SUMMARY.TXT"},
+      {kSaveSelected + kPointsDown, "Quillmark"},
+      {kSaveAll + Tab(2), "Quillmark"},
+  };
+  for (const Case& c : cases) {
+    ResultsRun run(table);
+    EXPECT_FALSE(run.Run(c.script)) << c.script;
+    EXPECT_EQ(run.host().title(), c.title) << c.script;
+  }
+}
+
 TEST(ResultsScreen, NewFilesAndExitLeaveAfterASecondOfPressedLook) {
   using namespace testing;
   const SeasonTable table = Drivers(2, [](int k, SeasonRow& row) { row.points = 10 - k; });
