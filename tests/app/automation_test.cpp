@@ -15,7 +15,7 @@
 
 #include "host/gcc12_restrict.h"
 #include "tests/app/season_dir.h"
-#include "tests/discovery/selection_clicks.h"
+#include "tests/support/clicks.h"
 
 namespace qm::testing {
 namespace {
@@ -50,9 +50,9 @@ TEST(Automation, SelectionScreenPagesThroughSeventyFiles) {
   SeasonDir dir;
   for (int i = 1; i <= 70; ++i) dir.Write(ThreeNames(i) + ".STN", Race());
   std::string script = "grid first.grid\n";
-  script += kNext;
+  script += kNextPage;
   script += "grid second.grid\n";
-  script += kPrevious;
+  script += kPreviousPage;
   script += "grid back.grid\n";
   script += kSelectionExit;
   ASSERT_EQ(dir.RunScript(script), 0);

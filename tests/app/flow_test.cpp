@@ -14,7 +14,8 @@
 #include "host/gcc12_restrict.h"
 #include "host/headless/scripted_host.h"
 #include "tests/app/season_dir.h"
-#include "tests/discovery/selection_clicks.h"
+#include "tests/support/cells.h"
+#include "tests/support/clicks.h"
 
 namespace qm::testing {
 namespace {
@@ -65,16 +66,6 @@ struct FlowRun {
   RecordingHost host;
   Console console;
 };
-
-std::set<int> CellColors(const Display& display, int row, int col) {
-  std::set<int> colors;
-  for (int y = 0; y < kCellHeightPx; ++y) {
-    for (int x = 0; x < kCellWidthPx; ++x) {
-      colors.insert(display.Pixel(kCellWidthPx * (col - 1) + x, kCellHeightPx * (row - 1) + y));
-    }
-  }
-  return colors;
-}
 
 std::string GridRow(const Display& display, int row) {
   return qm::GridText(display).substr((row - 1) * (kTextCols + 1), kTextCols);

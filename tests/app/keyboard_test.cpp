@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "tests/app/season_dir.h"
-#include "tests/discovery/selection_clicks.h"
+#include "tests/support/clicks.h"
 
 namespace qm::testing {
 namespace {

@@ -12,6 +12,8 @@
 
 #include "season/rules.h"
 #include "tests/app/season_dir.h"
+#include "tests/support/clicks.h"
+#include "tests/support/crlf_lines.h"
 
 namespace qm::testing {
 namespace {
@@ -40,17 +42,14 @@ void CopySampleSeason(const SeasonDir& dir) {
 // driver pages, Save Selected on every list and Save All. The script runs out
 // before the clean-up, so the working files stay for comparison.
 std::string EveryViewScript() {
-  std::string script = "click 537 272\nclick 100 314\n";
-  const char* tabs[] = {"79 301",  "199 301", "319 301", "439 301", "559 301", "79 315",
-                        "199 315", "319 315", "439 315", "559 315", "79 329",  "199 329"};
-  int view = 1;
-  for (const char* tab : tabs) {
-    if (view > 1) script += std::string("click ") + tab + "\n";
-    script += "grid view" + std::to_string(view++) + ".grid\nclick 250 272\n";
+  std::string script = std::string(kSelectAll) + kCalculate;
+  for (int view = 1; view <= 12; ++view) {
+    if (view > 1) script += Tab(view);
+    script += "grid view" + std::to_string(view) + ".grid\n" + kSaveSelected;
   }
-  script += "click 375 272\n";                     // Save All
-  script += "click 319 329\ngrid driver1.grid\n";  // the driver page
-  script += "click 360 270\ngrid driver2.grid\n";  // Next
+  script += kSaveAll;
+  script += Tab(13) + "grid driver1.grid\n";  // the driver page
+  script += kNextDriver + "grid driver2.grid\n";
   return script;
 }
 
@@ -99,21 +98,13 @@ void WriteLeagueSeason(const SeasonDir& dir) {
   dir.Write("quillmark.toml", kLeagueRules);
 }
 
-std::vector<std::string> CrLfLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  for (size_t at = 0, end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2) {
-    lines.push_back(bytes.substr(at, end - at));
-  }
-  return lines;
-}
-
 TEST(LeagueRun, TheRulesReachTheRaceFilesAndTheReports) {
   SeasonDir dir;
   WriteLeagueSeason(dir);
   ASSERT_EQ(dir.RunScript(EveryViewScript()), 3);
 
   // The race file holds each row's figures counted double.
-  const std::vector<std::string> race2 = CrLfLines(dir.Read("RACE2.TXT"));
+  const std::vector<std::string> race2 = SplitCrLfLines(dir.Read("RACE2.TXT"));
   ASSERT_EQ(race2.size(), 24u);
   EXPECT_EQ(std::vector<std::string>(race2.begin(), race2.begin() + 5),
             (std::vector<std::string>{"B", " 1 ", " 1 ", " 20 ", " 8 "}));
@@ -124,10 +115,10 @@ TEST(LeagueRun, TheRulesReachTheRaceFilesAndTheReports) {
       "     1. B                           10       9      19       0      0",
       "     2. A                           16       3      19       0      0",
       "     3. C                           15       2      17       2      2"};
-  const std::vector<std::string> points = CrLfLines(dir.Read("POINTS.TXT"));
+  const std::vector<std::string> points = SplitCrLfLines(dir.Read("POINTS.TXT"));
   EXPECT_EQ(std::vector<std::string>(points.begin() + 3, points.end()), standings);
   // The standings open SUMMARY.TXT in the same order.
-  const std::vector<std::string> summary = CrLfLines(dir.Read("SUMMARY.TXT"));
+  const std::vector<std::string> summary = SplitCrLfLines(dir.Read("SUMMARY.TXT"));
   ASSERT_GE(summary.size(), 8u);
   EXPECT_EQ(std::vector<std::string>(summary.begin() + 5, summary.begin() + 8), standings);
   // The screen too, two columns to the right.
@@ -138,7 +129,7 @@ TEST(LeagueRun, TheRulesReachTheRaceFilesAndTheReports) {
 
   // Allowed: at most 4 bonus in R01 and 8 in R02. Awarded: R02 gave 10,
   // taken for each of the 2 races.
-  const std::vector<std::string> bonus = CrLfLines(dir.Read("BPOINTS.TXT"));
+  const std::vector<std::string> bonus = SplitCrLfLines(dir.Read("BPOINTS.TXT"));
   EXPECT_EQ(std::vector<std::string>(bonus.begin() + 5, bonus.end()),
             (std::vector<std::string>{
                 "             B                            9        75.00   45.00",
@@ -154,7 +145,7 @@ TEST(LeagueRun, ABadFileIsNamedOnStderrInTheAutomationMode) {
   dir.Write("Quillmark.TOML", "[season]\ndrop_worst = 500\n");
   std::filesystem::remove(dir.File("quillmark.toml"));
   std::string errors;
-  ASSERT_EQ(dir.RunScript("click 537 272\nclick 100 314\n", &errors), 3);
+  ASSERT_EQ(dir.RunScript(std::string(kSelectAll) + kCalculate, &errors), 3);
   EXPECT_EQ(errors,
             "quillmark: quillmark.toml line 2: season.drop_worst must be a whole number from 0 "
             "to 499\n");

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "tests/app/season_dir.h"
-#include "tests/discovery/selection_clicks.h"
+#include "tests/support/clicks.h"
 
 namespace qm::testing {
 namespace {
@@ -24,17 +24,6 @@ const std::vector<std::string> kTextReports = {
     "WINS.TXT",   "DNFS.TXT",    "BPOINTS.TXT",  "LAPS_RUN.TXT", "LAPS_LED.TXT",
     "TOP5S.TXT",  "TOP10S.TXT",  "SUMMARY.TXT"};
 const std::vector<std::string> kWorkingFiles = {"HISTORY.TXT", "SEASON.TXT", "RACE1.TXT"};
-
-// The results screen's controls.
-std::string ClickAt(int x_px, int y_px) {
-  return "click " + std::to_string(x_px) + " " + std::to_string(y_px) + "\n";
-}
-std::string Tab(int view) {
-  return ClickAt(79 + 120 * ((view - 1) % 5), 301 + 14 * ((view - 1) / 5));
-}
-const std::string kSaveSelected = ClickAt(250, 272);
-const std::string kSaveAll = ClickAt(375, 272);
-const std::string kResultsExit = ClickAt(559, 329);
 
 struct Outcome {
   int status = -1;
@@ -63,11 +52,7 @@ Outcome RunIn(const SeasonDir& dir, const std::string& args) {
 
 // The window's steps after the races are chosen: Calculate Points, Save
 // Selected on every list view, Save All, Exit.
-std::string SaveEveryReport() {
-  std::string script = kCalculate;
-  for (int view = 1; view <= 12; ++view) script += (view == 1 ? "" : Tab(view)) + kSaveSelected;
-  return script + kSaveAll + kResultsExit;
-}
+std::string SaveEveryReport() { return kCalculate + SaveEveryList() + kResultsExit; }
 
 // A season of `races` races from a pool of drivers, the same on every run:
 // names of DOS characters, commas and quotes, DNFs, laps led by a few, a

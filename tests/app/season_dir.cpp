@@ -6,37 +6,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace qm::testing {
 
-SeasonDir::SeasonDir() {
-  char templ[] = "/tmp/quillmark-test.XXXXXX";
-  path_ = mkdtemp(templ);
-}
-
-SeasonDir::~SeasonDir() { std::filesystem::remove_all(path_); }
-
-void SeasonDir::Write(const std::string& name, const std::string& bytes) const {
-  std::ofstream(File(name), std::ios::binary) << bytes;
-}
-
-std::string SeasonDir::Read(const std::string& name) const {
-  std::ifstream in(File(name), std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-bool SeasonDir::Exists(const std::string& name) const {
-  return std::filesystem::exists(File(name));
-}
-
 int SeasonDir::RunScript(const std::string& script, std::string* stderr_text) const {
   Write("steps.script", script);
-  std::string command = "cd '" + path_ + "' && '" + QM_BINARY +
+  std::string command = "cd '" + path() + "' && '" + QM_BINARY +
                         "' --script steps.script </dev/null >stdout.txt 2>stderr.txt";
   int status = std::system(command.c_str());
   if (stderr_text) *stderr_text = Read("stderr.txt");
@@ -49,7 +25,7 @@ pid_t SeasonDir::StartScript(const std::string& script) const {
   if (pid == 0) {
     // Only async-signal-safe calls until the exec.
     const int in = ::open("/dev/null", O_RDONLY);
-    if (::chdir(path_.c_str()) != 0 || in < 0) ::_exit(127);
+    if (::chdir(path().c_str()) != 0 || in < 0) ::_exit(127);
     const int out = ::open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = ::open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0) ::_exit(127);

@@ -7,21 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_dir.h"
+
 namespace qm::testing {
 
-class SeasonDir {
+class SeasonDir : public ScratchDir {
  public:
-  SeasonDir();
-  ~SeasonDir();
-  SeasonDir(const SeasonDir&) = delete;
-  SeasonDir& operator=(const SeasonDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-  void Write(const std::string& name, const std::string& bytes) const;
-  std::string Read(const std::string& name) const;
-  bool Exists(const std::string& name) const;
-
   // Runs quillmark --script in this folder; returns its exit status.
   int RunScript(const std::string& script, std::string* stderr_text = nullptr) const;
   // Starts quillmark --script in this folder and returns at once.
@@ -31,9 +22,6 @@ class SeasonDir {
   static int WaitForExit(pid_t pid);
   // The grid file a script wrote, as 25 lines.
   std::vector<std::string> GridLines(const std::string& name) const;
-
- private:
-  std::string path_;
 };
 
 struct Car {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "tests/app/season_dir.h"
+#include "tests/support/clicks.h"
+#include "tests/support/crlf_lines.h"
 
 namespace qm::testing {
 namespace {
@@ -23,11 +25,6 @@ void WriteSeason(const SeasonDir& dir) {
 
 std::string Padded(const std::string& text, size_t width) {
   return text + std::string(width - text.size(), ' ');
-}
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
 }
 
 const std::string kStartsHeading = Padded("", 20) + "Driver" + Padded("", 20) + "Starts    Percent";
@@ -51,21 +48,10 @@ std::string PointsRow(const std::string& pos, const std::string& name,
   return row;
 }
 
-const char kScript[] =
-    "click 537 272\n"  // Select All
-    "click 100 314\n"  // Calculate Points
-    // Save Selected on each of the twelve list views, then Save All.
-    "click 250 272\n"
-    "click 199 301\nclick 250 272\nclick 319 301\nclick 250 272\n"
-    "click 439 301\nclick 250 272\nclick 559 301\nclick 250 272\n"
-    "click 79 315\nclick 250 272\nclick 199 315\nclick 250 272\n"
-    "click 319 315\nclick 250 272\nclick 439 315\nclick 250 272\n"
-    "click 559 315\nclick 250 272\nclick 79 329\nclick 250 272\n"
-    "click 199 329\nclick 250 272\n"
-    "click 375 272\n"
-    "click 439 329\n"  // New Files
-    "grid fresh.grid\n"
-    "click 537 314\n";  // Exit
+// Save Selected on each of the twelve list views, then Save All, New Files and
+// Exit.
+const std::string kScript = std::string(kSelectAll) + kCalculate + SaveEveryList() + kNewFiles +
+                            "grid fresh.grid\n" + kSelectionExit;
 
 TEST(SeasonRun, SavesEveryReportAndCleansUp) {
   SeasonDir dir;
@@ -74,17 +60,18 @@ TEST(SeasonRun, SavesEveryReportAndCleansUp) {
 
   EXPECT_EQ(
       dir.Read("POINTS.TXT"),
-      Lines({Padded("", 41) + "Bonus   Total   Behind   To",
-             "   Pos        Driver             Points  Points  Points  Leader  Next",
-             "   " + std::string(66, '-'),
-             PointsRow("  1", "Avery Ashgrove", {"  345", "   20", "  365", "    0", "    0"}),
-             PointsRow("  2", "Brook Brackenridge", {"  345", "   10", "  355", "   10", "   10"}),
-             PointsRow("  3", "Cody Cranmore", {"  165", "    0", "  165", "  200", "  190"})}));
+      CrLfLines(
+          {Padded("", 41) + "Bonus   Total   Behind   To",
+           "   Pos        Driver             Points  Points  Points  Leader  Next",
+           "   " + std::string(66, '-'),
+           PointsRow("  1", "Avery Ashgrove", {"  345", "   20", "  365", "    0", "    0"}),
+           PointsRow("  2", "Brook Brackenridge", {"  345", "   10", "  355", "   10", "   10"}),
+           PointsRow("  3", "Cody Cranmore", {"  165", "    0", "  165", "  200", "  190"})}));
 
   std::vector<std::string> starts = {Padded("", 32) + "Total Races: 2 ", "", kStartsHeading,
                                      kDashes16};
   for (const std::string& row : StartsRows()) starts.push_back(row);
-  EXPECT_EQ(dir.Read("STARTS.TXT"), Lines(starts));
+  EXPECT_EQ(dir.Read("STARTS.TXT"), CrLfLines(starts));
 
   const char* reports[] = {"POINTS.TXT",   "AVSTART.TXT",  "AVFINISH.TXT", "STARTS.TXT",
                            "POLES.TXT",    "WINS.TXT",     "DNFS.TXT",     "BPOINTS.TXT",
@@ -104,7 +91,7 @@ TEST(SeasonRun, SavesEveryReportAndCleansUp) {
   // heading and rows.
   std::vector<std::string> section = {"", "", kStartsHeading, kDashes16};
   for (const std::string& row : StartsRows()) section.push_back(row);
-  EXPECT_NE(dir.Read("SUMMARY.TXT").find(Lines(section)), std::string::npos);
+  EXPECT_NE(dir.Read("SUMMARY.TXT").find(CrLfLines(section)), std::string::npos);
 
   // New Files led to a fresh selection: both races offered, none chosen.
   std::vector<std::string> fresh = dir.GridLines("fresh.grid");

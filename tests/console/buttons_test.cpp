@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "fake_host.h"
+#include "tests/console/fake_host.h"
 
 namespace qm {
 namespace {

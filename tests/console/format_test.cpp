@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/run_error.h"
+#include "tests/support/error_code.h"
 
 namespace qm {
 namespace {
@@ -106,12 +107,7 @@ TEST(Reals, QuotientRoundedOnceToSinglePrecision) {
 
 TEST(Reals, DivisorZeroIsDivisionByZero) {
   for (auto divide : {&Average, &Percentage}) {
-    try {
-      divide(5, 0);
-      ADD_FAILURE() << "no error";
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.code(), kDivisionByZero);
-    }
+    EXPECT_EQ(testing::ErrorCodeOf([&] { divide(5, 0); }), kDivisionByZero);
   }
 }
 

@@ -6,11 +6,18 @@
 #include <string>
 
 #include "console/font.h"
-#include "fake_host.h"
 #include "host/run_error.h"
+#include "tests/console/fake_host.h"
+#include "tests/support/cells.h"
+#include "tests/support/error_code.h"
 
 namespace qm {
 namespace {
+
+using testing::CellColors;
+using testing::CellShows;
+using testing::ErrorCodeOf;
+using testing::kNoError;
 
 struct Bounds {
   int left = kScreenWidthPx, right = -1, top = kScreenHeightPx, bottom = -1;
@@ -29,31 +36,6 @@ Bounds Drawn(const Display& display) {
     }
   }
   return b;
-}
-
-std::set<int> CellColors(const Display& display, int row, int col) {
-  std::set<int> colors;
-  for (int dy = 0; dy < kCellHeightPx; ++dy) {
-    for (int dx = 0; dx < kCellWidthPx; ++dx) {
-      colors.insert(display.Pixel((col - 1) * kCellWidthPx + dx, (row - 1) * kCellHeightPx + dy));
-    }
-  }
-  return colors;
-}
-
-// True when the cell shows `ch` in `ink` on `paper`, pixel for pixel.
-bool CellShows(const Display& display, int row, int col, unsigned char ch, int ink, int paper) {
-  const auto& rows = Glyph(ch);
-  for (int dy = 0; dy < kCellHeightPx; ++dy) {
-    for (int dx = 0; dx < kCellWidthPx; ++dx) {
-      const int expected = (rows[dy] >> (7 - dx)) & 1 ? ink : paper;
-      if (display.Pixel((col - 1) * kCellWidthPx + dx, (row - 1) * kCellHeightPx + dy) !=
-          expected) {
-        return false;
-      }
-    }
-  }
-  return true;
 }
 
 std::string GridRow(const Display& display, int row) {
@@ -154,20 +136,12 @@ TEST_F(ConsoleTest, TextModeCellsUseTheirBackground) {
 }
 
 TEST_F(ConsoleTest, OutOfRangeArgumentsAreErrors) {
-  const auto code_of = [](auto&& call) -> int {
-    try {
-      call();
-    } catch (const RunError& e) {
-      return e.code();
-    }
-    return 0;
-  };
-  EXPECT_EQ(code_of([&] { console.SetTextCursor(26, 1); }), kIllegalFunctionCall);
-  EXPECT_EQ(code_of([&] { console.SetTextCursor(1, 81); }), kIllegalFunctionCall);
-  EXPECT_EQ(code_of([&] { console.SetTextColor(16); }), kIllegalFunctionCall);
-  EXPECT_EQ(code_of([&] { console.SetBackground(64); }), kIllegalFunctionCall);
+  EXPECT_EQ(ErrorCodeOf([&] { console.SetTextCursor(26, 1); }), kIllegalFunctionCall);
+  EXPECT_EQ(ErrorCodeOf([&] { console.SetTextCursor(1, 81); }), kIllegalFunctionCall);
+  EXPECT_EQ(ErrorCodeOf([&] { console.SetTextColor(16); }), kIllegalFunctionCall);
+  EXPECT_EQ(ErrorCodeOf([&] { console.SetBackground(64); }), kIllegalFunctionCall);
   for (const char* bad : {"x5", "c16", "m10", "p7", "r99999"}) {
-    EXPECT_NE(code_of([&] { console.DrawTurtle(bad); }), 0) << bad;
+    EXPECT_NE(ErrorCodeOf([&] { console.DrawTurtle(bad); }), kNoError) << bad;
   }
 }
 

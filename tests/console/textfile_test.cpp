@@ -5,9 +5,12 @@
 #include <string>
 
 #include "host/run_error.h"
+#include "tests/support/error_code.h"
 
 namespace qm {
 namespace {
+
+using testing::ErrorCodeOf;
 
 class MemoryFile : public OutputFile {
  public:
@@ -15,15 +18,6 @@ class MemoryFile : public OutputFile {
   void Close() override {}
   std::string bytes_;
 };
-
-int16_t ErrorOf(auto&& read) {
-  try {
-    read();
-  } catch (const RunError& error) {
-    return error.code();
-  }
-  return 0;
-}
 
 TEST(TextReader, LinesEndAtCrLfOrALoneCrOrLf) {
   TextReader reader("  one  \r\ntwo\rthree\n\r\nlast");
@@ -50,7 +44,7 @@ TEST(TextReader, NumbersOneALine) {
 TEST(TextReader, NumberOutsideSixteenBitsIsOverflow) {
   for (const char* text : {" 32768 \r\n", "-32769 \r\n", " 99999999999999999999 \r\n"}) {
     TextReader reader(text);
-    EXPECT_EQ(ErrorOf([&] { reader.ReadNumber(); }), kOverflow) << text;
+    EXPECT_EQ(ErrorCodeOf([&] { reader.ReadNumber(); }), kOverflow) << text;
   }
 }
 
@@ -68,9 +62,9 @@ TEST(TextReader, ReadingPastTheEndIsInputPastEnd) {
   TextReader reader("x\r\n");
   reader.ReadLine();
   ASSERT_TRUE(reader.AtEnd());
-  EXPECT_EQ(ErrorOf([&] { reader.ReadLine(); }), kInputPastEnd);
-  EXPECT_EQ(ErrorOf([&] { reader.ReadNumber(); }), kInputPastEnd);
-  EXPECT_EQ(ErrorOf([&] { reader.ReadItem(); }), kInputPastEnd);
+  EXPECT_EQ(ErrorCodeOf([&] { reader.ReadLine(); }), kInputPastEnd);
+  EXPECT_EQ(ErrorCodeOf([&] { reader.ReadNumber(); }), kInputPastEnd);
+  EXPECT_EQ(ErrorCodeOf([&] { reader.ReadItem(); }), kInputPastEnd);
   EXPECT_TRUE(TextReader("").AtEnd());
 }
 

@@ -12,7 +12,8 @@
 #include "console/screen.h"
 #include "host/gcc12_restrict.h"
 #include "host/headless/scripted_host.h"
-#include "tests/discovery/selection_clicks.h"
+#include "tests/support/cells.h"
+#include "tests/support/clicks.h"
 
 namespace qm {
 namespace {
@@ -43,14 +44,6 @@ class PauseRecordingHost : public ScriptedHost {
 };
 
 // The colours of the 8 x 14 pixels of text cell (row, col).
-std::set<int> CellColors(const Display& display, int row, int col, int pixel_rows = 14) {
-  std::set<int> colors;
-  for (int y = 0; y < pixel_rows; ++y) {
-    for (int x = 0; x < 8; ++x) colors.insert(display.Pixel(8 * (col - 1) + x, 14 * (row - 1) + y));
-  }
-  return colors;
-}
-
 struct SelectionRun {
   explicit SelectionRun(const std::string& script) : host(ParseScript(script)), console(host) {
     console.SetGraphicsMode();
@@ -123,9 +116,9 @@ TEST(FileSelection, HitsOnlyInsideTheOpenBoundsOfShownButtons) {
       {"Select All, bottom right inside", 4, "click 592 278\n", page},
       {"Exit, top left inside (nothing chosen)", 4, "click 461 303\n", {{}}},
       {"Exit, right bound", 4, "click 614 314\n", std::nullopt},
-      {"no Next with exactly 64 files", 64, std::string(kNext) + ClickFile(1), {{"F101"}}},
-      {"no Previous on the first page", 65, std::string(kPrevious) + ClickFile(1), {{"F101"}}},
-      {"empty cell of the last page", 65, kNext + ClickFile(2) + ClickFile(1), {{"F165"}}},
+      {"no Next with exactly 64 files", 64, std::string(kNextPage) + ClickFile(1), {{"F101"}}},
+      {"no Previous on the first page", 65, std::string(kPreviousPage) + ClickFile(1), {{"F101"}}},
+      {"empty cell of the last page", 65, kNextPage + ClickFile(2) + ClickFile(1), {{"F165"}}},
   };
   for (const Case& c : cases) {
     SelectionRun run(c.steps + kCalculate);
@@ -175,7 +168,7 @@ TEST(FileSelection, DrawsEveryOutlineAtItsAnchor) {
   for (const Outline& outline : first_page) check(first.console.display(), outline);
   EXPECT_EQ(first.console.display().Pixel(263, 265), 0);  // no Previous
 
-  SelectionRun second(kNext);
+  SelectionRun second(kNextPage);
   EXPECT_FALSE(second.Select(Names(65)));
   for (const Outline& outline : second_page) check(second.console.display(), outline);
   EXPECT_EQ(second.console.display().Pixel(367, 265), 0);  // no Next
@@ -190,13 +183,13 @@ TEST(FileSelection, CalculatePointsRefusesAnEmptyChoice) {
 }
 
 TEST(FileSelection, PagesKeepTheSelection) {
-  SelectionRun across(ClickFile(64) + kNext + ClickFile(1) + kPrevious + kCalculate);
+  SelectionRun across(ClickFile(64) + kNextPage + ClickFile(1) + kPreviousPage + kCalculate);
   auto result = across.Select(Names(65));
   ASSERT_TRUE(result);
   EXPECT_EQ(result->chosen_files, (std::vector<std::string>{"F164", "F165"}));
 
   // 65 files: the second page has one button and Previous, no Next.
-  SelectionRun run(ClickFile(64) + kNext + ClickFile(1) + kPrevious);
+  SelectionRun run(ClickFile(64) + kNextPage + ClickFile(1) + kPreviousPage);
   EXPECT_FALSE(run.Select(Names(65)));
   const Display& display = run.console.display();
   EXPECT_EQ(display.Cell(18, 72), 'F');        // page 1 again, button 64
@@ -286,15 +279,15 @@ TEST(FileSelection, KeysAndTheWheelActAsTheirControls) {
   const Case cases[] = {
       {"Ctrl+A", 4, ClickFile(3), "key Ctrl+A\n", kSelectAll},
       {"Ctrl+Shift+A", 4, kSelectAll, "key ctrl+shift+a\n", kEraseAll},
-      {"Ctrl+P", 70, kNext, "key Ctrl+P\n", kSelectPage},
+      {"Ctrl+P", 70, kNextPage, "key Ctrl+P\n", kSelectPage},
       {"Ctrl+Shift+P", 70, kSelectAll, "key Ctrl+Shift+P\n", kErasePage},
-      {"PageDown", 70, "", "key PageDown\n", kNext},
-      {"PageUp", 70, kNext, "key PageUp\n", kPrevious},
-      {"PageDown on the last page", 70, kNext, "key PageDown\n", ""},
+      {"PageDown", 70, "", "key PageDown\n", kNextPage},
+      {"PageUp", 70, kNextPage, "key PageUp\n", kPreviousPage},
+      {"PageDown on the last page", 70, kNextPage, "key PageDown\n", ""},
       {"PageUp on the first page", 70, "", "key PageUp\n", ""},
       {"PageDown with one page", 4, "", "key PageDown\n", ""},
-      {"the wheel down", 70, "", "wheel 5 5 1\n", kNext},
-      {"the wheel up", 70, kNext, "wheel 5 5 -1\n", kPrevious},
+      {"the wheel down", 70, "", "wheel 5 5 1\n", kNextPage},
+      {"the wheel up", 70, kNextPage, "wheel 5 5 -1\n", kPreviousPage},
       {"the wheel with one page", 4, "", "wheel 5 5 1\n", ""},
       {"Enter with a choice", 4, ClickFile(2), "key Enter\n", kCalculate},
       {"Enter with none", 4, "", "key Return\n", ""},

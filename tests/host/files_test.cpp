@@ -14,27 +14,19 @@
 #include <set>
 
 #include "host/run_error.h"
-#include "tests/host/file_size_limit.h"
-#include "tests/host/temp_dir.h"
+#include "tests/support/error_code.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/scratch_dir.h"
 
 namespace qm {
 namespace {
 
-using test::FileSizeLimit;
-using test::TempDir;
+using testing::ErrorCodeOf;
+using testing::FileSizeLimit;
+using testing::kNoError;
+using testing::ScratchDir;
 
-// The error code of the RunError that `action` throws, or -1 when none.
-template <typename Action>
-int CodeOf(Action action) {
-  try {
-    action();
-  } catch (const RunError& error) {
-    return error.code();
-  }
-  return -1;
-}
-
-std::set<std::string> Entries(const TempDir& dir) {
+std::set<std::string> Entries(const ScratchDir& dir) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     names.insert(entry.path().filename().string());
@@ -52,25 +44,25 @@ TEST(ErrorCodeFromErrno, MapsTheSystemErrors) {
 }
 
 TEST(DataFiles, MatchesStandingsNamesWithoutRegardToCaseAndItsOwnNamesExactly) {
-  TempDir dir;
-  dir.Put("week01.stn", "lower");
-  dir.Put("HISTORY.TXT", "upper");
-  dir.Put("history.txt", "lower");
+  ScratchDir dir;
+  dir.Write("week01.stn", "lower");
+  dir.Write("HISTORY.TXT", "upper");
+  dir.Write("history.txt", "lower");
   DataFiles files(dir.path());
 
   EXPECT_EQ(files.ReadUsersFile("WEEK01.STN"), "lower");
   EXPECT_EQ(files.ReadUsersFile("week01.stn"), "lower");
   EXPECT_EQ(files.ReadAll("HISTORY.TXT"), "upper");
   EXPECT_EQ(files.ReadAll("history.txt"), "lower");
-  EXPECT_EQ(CodeOf([&] { files.ReadAll("History.Txt"); }), kFileNotFound);
-  EXPECT_EQ(CodeOf([&] { files.ReadAll("WEEK01.STN"); }), kFileNotFound);
+  EXPECT_EQ(ErrorCodeOf([&] { files.ReadAll("History.Txt"); }), kFileNotFound);
+  EXPECT_EQ(ErrorCodeOf([&] { files.ReadAll("WEEK01.STN"); }), kFileNotFound);
   EXPECT_FALSE(files.Exists("Week01.Stn"));
 }
 
 TEST(DataFiles, TheUsersFilesOfAnotherCaseAreNeverTouched) {
-  TempDir dir;
-  dir.Put("season.txt", "the user's");
-  dir.Put("race1.txt", "the user's");
+  ScratchDir dir;
+  dir.Write("season.txt", "the user's");
+  dir.Write("race1.txt", "the user's");
   DataFiles files(dir.path());
 
   auto out = files.Create("SEASON.TXT");
@@ -79,64 +71,67 @@ TEST(DataFiles, TheUsersFilesOfAnotherCaseAreNeverTouched) {
   out->Close();  // a second Close does nothing
   out->Write("ignored");
   files.RemoveIfExists("RACE1.TXT");
-  EXPECT_EQ(CodeOf([&] { files.Remove("RACE1.TXT"); }), kFileNotFound);
+  EXPECT_EQ(ErrorCodeOf([&] { files.Remove("RACE1.TXT"); }), kFileNotFound);
 
   EXPECT_EQ(Entries(dir), (std::set<std::string>{"season.txt", "race1.txt", "SEASON.TXT"}));
-  EXPECT_EQ(dir.Get("SEASON.TXT"), "new\r\n");
-  EXPECT_EQ(dir.Get("season.txt"), "the user's");
+  EXPECT_EQ(dir.Read("SEASON.TXT"), "new\r\n");
+  EXPECT_EQ(dir.Read("season.txt"), "the user's");
 }
 
 TEST(DataFiles, MissingFilesAndBadNames) {
-  TempDir dir;
+  ScratchDir dir;
   DataFiles files(dir.path());
-  EXPECT_EQ(CodeOf([&] { files.ReadAll("RACE1.TXT"); }), kFileNotFound);
-  EXPECT_EQ(CodeOf([&] { files.Remove("RACE1.TXT"); }), kFileNotFound);
-  EXPECT_EQ(CodeOf([&] { files.RemoveIfExists("RACE1.TXT"); }), -1);
+  EXPECT_EQ(ErrorCodeOf([&] { files.ReadAll("RACE1.TXT"); }), kFileNotFound);
+  EXPECT_EQ(ErrorCodeOf([&] { files.Remove("RACE1.TXT"); }), kFileNotFound);
+  EXPECT_EQ(ErrorCodeOf([&] { files.RemoveIfExists("RACE1.TXT"); }), kNoError);
   EXPECT_FALSE(files.Exists("RACE1.TXT"));
 
   // Names are bare names: nothing outside the data directory is reached.
-  dir.Put("VICTIM.TXT", "x");
+  dir.Write("VICTIM.TXT", "x");
   for (const std::string name : {"../VICTIM.TXT", "/etc/passwd", "a/b", "..", ".", ""}) {
-    EXPECT_EQ(CodeOf([&] { files.ReadAll(name); }), kBadFileName) << name;
-    EXPECT_EQ(CodeOf([&] { files.Create(name); }), kBadFileName) << name;
-    EXPECT_EQ(CodeOf([&] { files.RemoveIfExists(name); }), kBadFileName) << name;
+    EXPECT_EQ(ErrorCodeOf([&] { files.ReadAll(name); }), kBadFileName) << name;
+    EXPECT_EQ(ErrorCodeOf([&] { files.Create(name); }), kBadFileName) << name;
+    EXPECT_EQ(ErrorCodeOf([&] { files.RemoveIfExists(name); }), kBadFileName) << name;
   }
-  EXPECT_EQ(CodeOf([&] { files.ReadAll(std::string("A\0B", 3)); }), kBadFileName);
-  EXPECT_EQ(dir.Get("VICTIM.TXT"), "x");
+  EXPECT_EQ(ErrorCodeOf([&] { files.ReadAll(std::string("A\0B", 3)); }), kBadFileName);
+  EXPECT_EQ(dir.Read("VICTIM.TXT"), "x");
 
-  EXPECT_EQ(CodeOf([&] { DataFiles(dir / "gone").ListStandingsFiles(500); }), kFileNotFound);
-  EXPECT_EQ(CodeOf([&] { DataFiles(dir / "VICTIM.TXT").ListStandingsFiles(500); }), kPathNotFound);
+  EXPECT_EQ(ErrorCodeOf([&] { DataFiles(dir.File("gone")).ListStandingsFiles(500); }),
+            kFileNotFound);
+  EXPECT_EQ(ErrorCodeOf([&] { DataFiles(dir.File("VICTIM.TXT")).ListStandingsFiles(500); }),
+            kPathNotFound);
 }
 
 TEST(DataFiles, ReadsNoDirectoryOrPipeAsAFile) {
-  TempDir dir;
-  std::filesystem::create_directory(dir / "SUB.TXT");
-  ASSERT_EQ(::mkfifo((dir / "PIPE.TXT").c_str(), 0644), 0);
-  ASSERT_EQ(::mkfifo((dir / "PIPE.STN").c_str(), 0644), 0);
+  ScratchDir dir;
+  std::filesystem::create_directory(dir.File("SUB.TXT"));
+  ASSERT_EQ(::mkfifo((dir.File("PIPE.TXT")).c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo((dir.File("PIPE.STN")).c_str(), 0644), 0);
   DataFiles files(dir.path());
-  EXPECT_EQ(CodeOf([&] { files.ReadAll("SUB.TXT"); }), kPathFileAccessError);
-  EXPECT_EQ(CodeOf([&] { files.ReadAll("PIPE.TXT"); }), kPathFileAccessError);  // no hang
-  EXPECT_EQ(CodeOf([&] { files.ReadUsersFile("PIPE.STN"); }), kPathFileAccessError);
+  EXPECT_EQ(ErrorCodeOf([&] { files.ReadAll("SUB.TXT"); }), kPathFileAccessError);
+  EXPECT_EQ(ErrorCodeOf([&] { files.ReadAll("PIPE.TXT"); }), kPathFileAccessError);  // no hang
+  EXPECT_EQ(ErrorCodeOf([&] { files.ReadUsersFile("PIPE.STN"); }), kPathFileAccessError);
 }
 
 // What may lie under the name of a file the program writes, pointing out of
 // the folder where it can.
 enum class Planted { kSymlink, kHardLink, kDanglingLink, kFifo };
 
-void Plant(Planted kind, const TempDir& dir, const std::string& name, const TempDir& outside) {
-  const std::string victim = outside / "victim";
+void Plant(Planted kind, const ScratchDir& dir, const std::string& name,
+           const ScratchDir& outside) {
+  const std::string victim = outside.File("victim");
   switch (kind) {
     case Planted::kSymlink:
-      std::filesystem::create_symlink(victim, dir / name);
+      std::filesystem::create_symlink(victim, dir.File(name));
       break;
     case Planted::kHardLink:
-      std::filesystem::create_hard_link(victim, dir / name);
+      std::filesystem::create_hard_link(victim, dir.File(name));
       break;
     case Planted::kDanglingLink:
-      std::filesystem::create_symlink(outside / "created", dir / name);
+      std::filesystem::create_symlink(outside.File("created"), dir.File(name));
       break;
     case Planted::kFifo:
-      ASSERT_EQ(::mkfifo((dir / name).c_str(), 0644), 0);
+      ASSERT_EQ(::mkfifo((dir.File(name)).c_str(), 0644), 0);
       break;
   }
 }
@@ -148,22 +143,23 @@ TEST(DataFiles, WritesReplaceWhateverLiesUnderTheNameAndNeverWriteThroughIt) {
       for (bool report : {false, true}) {
         SCOPED_TRACE(std::string(name) + " kind " + std::to_string(static_cast<int>(kind)) +
                      (report ? " report" : " working file"));
-        TempDir dir, outside;
-        outside.Put("victim", "precious");
+        ScratchDir dir, outside;
+        outside.Write("victim", "precious");
         Plant(kind, dir, name, outside);
         DataFiles files(dir.path());
 
         if (kind != Planted::kHardLink) {
           // Reading it as the program's own file is refused, without a hang.
-          EXPECT_EQ(CodeOf([&] { files.ReadAll(name); }), kPathFileAccessError);
+          EXPECT_EQ(ErrorCodeOf([&] { files.ReadAll(name); }), kPathFileAccessError);
         }
         auto out = report ? files.CreateReplacing(name) : files.Create(name);
         out->Write("data\r\n");
         out->Close();
 
-        EXPECT_EQ(outside.Get("victim"), "precious");
-        EXPECT_FALSE(std::filesystem::exists(outside / "created"));
-        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / name)));
+        EXPECT_EQ(outside.Read("victim"), "precious");
+        EXPECT_FALSE(std::filesystem::exists(outside.File("created")));
+        EXPECT_TRUE(
+            std::filesystem::is_regular_file(std::filesystem::symlink_status(dir.File(name))));
         EXPECT_EQ(files.ReadAll(name), "data\r\n");
         files.Remove(name);
         EXPECT_EQ(Entries(dir), std::set<std::string>{});
@@ -173,9 +169,9 @@ TEST(DataFiles, WritesReplaceWhateverLiesUnderTheNameAndNeverWriteThroughIt) {
 }
 
 TEST(DataFiles, AnUnfinishedWorkingFileKeepsWhatWasWrittenAndAReportKeepsItsOldContent) {
-  TempDir dir;
-  dir.Put("SEASON.TXT", "old");
-  dir.Put("SUMMARY.TXT", "old");
+  ScratchDir dir;
+  dir.Write("SEASON.TXT", "old");
+  dir.Write("SUMMARY.TXT", "old");
   DataFiles files(dir.path());
   {
     auto working = files.Create("SEASON.TXT");
@@ -185,30 +181,30 @@ TEST(DataFiles, AnUnfinishedWorkingFileKeepsWhatWasWrittenAndAReportKeepsItsOldC
     report->Write(std::string(100000, 'x'));
   }  // both abandoned, as when the error trap takes over
   EXPECT_EQ(Entries(dir), (std::set<std::string>{"SEASON.TXT", "SUMMARY.TXT"}));
-  EXPECT_EQ(dir.Get("SEASON.TXT"), std::string(70000, 'x'));
-  EXPECT_EQ(dir.Get("SUMMARY.TXT"), "old");
+  EXPECT_EQ(dir.Read("SEASON.TXT"), std::string(70000, 'x'));
+  EXPECT_EQ(dir.Read("SUMMARY.TXT"), "old");
 }
 
 TEST(DataFiles, KeepsWorkingInTheFolderItOpenedWhenItIsRenamed) {
-  TempDir parent;
-  const std::string old_path = parent / "season";
+  ScratchDir parent;
+  const std::string old_path = parent.File("season");
   std::filesystem::create_directory(old_path);
   DataFiles files(old_path);
-  std::filesystem::rename(old_path, parent / "renamed");
+  std::filesystem::rename(old_path, parent.File("renamed"));
   std::filesystem::create_directory(old_path);  // a new folder at the old path
 
   auto out = files.Create("HISTORY.TXT");
   out->Write("WEEK01.STN\r\n");
   out->Close();
   EXPECT_EQ(files.ReadAll("HISTORY.TXT"), "WEEK01.STN\r\n");
-  EXPECT_TRUE(std::filesystem::exists(parent / "renamed/HISTORY.TXT"));
+  EXPECT_TRUE(std::filesystem::exists(parent.File("renamed/HISTORY.TXT")));
   EXPECT_TRUE(std::filesystem::is_empty(old_path));
   files.Remove("HISTORY.TXT");
-  EXPECT_TRUE(std::filesystem::is_empty(parent / "renamed"));
+  EXPECT_TRUE(std::filesystem::is_empty(parent.File("renamed")));
 }
 
 TEST(DataFiles, OneLockPerFolder) {
-  TempDir dir;
+  ScratchDir dir;
   auto first = std::make_unique<DataFiles>(dir.path());
   DataFiles second(dir.path());
   ASSERT_TRUE(first->LockFolder());
@@ -227,7 +223,7 @@ pid_t EndedProcess() {
 }
 
 TEST(DataFiles, RemovesOnlyTheStaleTemporaryFilesOfItsOwnPattern) {
-  TempDir dir;
+  ScratchDir dir;
   const std::string own = std::to_string(::getpid());
   const std::string ended = std::to_string(EndedProcess());
   const std::string running = std::to_string(::getppid());
@@ -235,7 +231,7 @@ TEST(DataFiles, RemovesOnlyTheStaleTemporaryFilesOfItsOwnPattern) {
            "~QM" + own + "_1.TMP", "~QM" + ended + "_7.TMP", "~QM" + running + "_2.TMP",
            "~qm" + ended + "_1.tmp", "~QM" + ended + "_.TMP", "~QM_1.TMP", "~QMx_1.TMP",
            "~QM" + ended + "_1.TMP.bak", "WEEK01.STN"}) {
-    dir.Put(name, "x");
+    dir.Write(name, "x");
   }
   DataFiles(dir.path()).RemoveStaleTemporaryFiles();
   EXPECT_EQ(Entries(dir),
@@ -245,7 +241,7 @@ TEST(DataFiles, RemovesOnlyTheStaleTemporaryFilesOfItsOwnPattern) {
 }
 
 TEST(DataFiles, CreatesFilesWithTheUmaskApplied) {
-  TempDir dir;
+  ScratchDir dir;
   DataFiles files(dir.path());
   const mode_t old_mask = ::umask(027);
   files.Create("A.TXT")->Close();
@@ -254,60 +250,60 @@ TEST(DataFiles, CreatesFilesWithTheUmaskApplied) {
   ::umask(old_mask);
   for (const char* name : {"A.TXT", "B.TXT"}) {
     struct stat st;
-    ASSERT_EQ(::stat((dir / name).c_str(), &st), 0);
+    ASSERT_EQ(::stat((dir.File(name)).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u) << name;
   }
 }
 
 TEST(DataFiles, CreateReplacingSwapsInTheNewContentOnlyOnClose) {
-  TempDir dir;
-  dir.Put("SUMMARY.TXT", "old");
+  ScratchDir dir;
+  dir.Write("SUMMARY.TXT", "old");
   DataFiles files(dir.path());
 
   auto out = files.CreateReplacing("SUMMARY.TXT");
   out->Write("new content");
-  EXPECT_EQ(dir.Get("SUMMARY.TXT"), "old");
+  EXPECT_EQ(dir.Read("SUMMARY.TXT"), "old");
   out->Close();
   EXPECT_EQ(Entries(dir), std::set<std::string>{"SUMMARY.TXT"});
-  EXPECT_EQ(dir.Get("SUMMARY.TXT"), "new content");
+  EXPECT_EQ(dir.Read("SUMMARY.TXT"), "new content");
 
   // Abandoned without Close (the error trap took over): nothing changes.
   files.CreateReplacing("SUMMARY.TXT")->Write("half");
   EXPECT_EQ(Entries(dir), std::set<std::string>{"SUMMARY.TXT"});
-  EXPECT_EQ(dir.Get("SUMMARY.TXT"), "new content");
+  EXPECT_EQ(dir.Read("SUMMARY.TXT"), "new content");
 }
 
 TEST(DataFiles, AFullDiskFailsAtWriteOrClose) {
-  TempDir dir;
+  ScratchDir dir;
   DataFiles files(dir.path());
   FileSizeLimit limit(4096);
 
   auto small = files.Create("RACE1.TXT");
   small->Write(std::string(8000, 'x'));  // still in the buffer
-  EXPECT_EQ(CodeOf([&] { small->Close(); }), kDiskFull);
+  EXPECT_EQ(ErrorCodeOf([&] { small->Close(); }), kDiskFull);
 
   auto large = files.Create("RACE2.TXT");
-  EXPECT_EQ(CodeOf([&] { large->Write(std::string(1 << 20, 'x')); }), kDiskFull);
-  EXPECT_EQ(CodeOf([&] { large->Close(); }), -1);  // already reported
+  EXPECT_EQ(ErrorCodeOf([&] { large->Write(std::string(1 << 20, 'x')); }), kDiskFull);
+  EXPECT_EQ(ErrorCodeOf([&] { large->Close(); }), kNoError);  // already reported
   // What reached the disk stays, as with a file written in place.
   EXPECT_EQ(Entries(dir), (std::set<std::string>{"RACE1.TXT", "RACE2.TXT"}));
 }
 
 TEST(DataFiles, CreateReplacingThatFailsLeavesTheOldFileAndNoTemporaryFile) {
-  TempDir dir;
-  dir.Put("SUMMARY.TXT", "old");
+  ScratchDir dir;
+  dir.Write("SUMMARY.TXT", "old");
   DataFiles files(dir.path());
   FileSizeLimit limit(4096);
 
   auto at_write = files.CreateReplacing("SUMMARY.TXT");
-  EXPECT_EQ(CodeOf([&] { at_write->Write(std::string(1 << 20, 'x')); }), kDiskFull);
+  EXPECT_EQ(ErrorCodeOf([&] { at_write->Write(std::string(1 << 20, 'x')); }), kDiskFull);
   EXPECT_EQ(Entries(dir), std::set<std::string>{"SUMMARY.TXT"});
 
   auto at_close = files.CreateReplacing("SUMMARY.TXT");
   at_close->Write(std::string(8000, 'x'));  // still in the buffer
-  EXPECT_EQ(CodeOf([&] { at_close->Close(); }), kDiskFull);
+  EXPECT_EQ(ErrorCodeOf([&] { at_close->Close(); }), kDiskFull);
   EXPECT_EQ(Entries(dir), std::set<std::string>{"SUMMARY.TXT"});
-  EXPECT_EQ(dir.Get("SUMMARY.TXT"), "old");
+  EXPECT_EQ(dir.Read("SUMMARY.TXT"), "old");
 }
 
 struct ListingCase {
@@ -330,18 +326,18 @@ TEST(DataFiles, ListsStandingsFilesWithUniqueShortNames) {
       {{"CHAMPI~1.STN", "CHAMPIONSHIP.STN", "CHAMPIONS.STN"}, {"CHAMPI~1", "CHAMPI~2", "CHAMPI~3"}},
   };
   for (const ListingCase& c : cases) {
-    TempDir dir;
-    for (const std::string& name : c.disk_names) dir.Put(name, name);
+    ScratchDir dir;
+    for (const std::string& name : c.disk_names) dir.Write(name, name);
     DataFiles files(dir.path());
     EXPECT_EQ(files.ListStandingsFiles(500), c.shown) << c.disk_names[0];
   }
 }
 
 TEST(DataFiles, OpeningAShownNameOpensItsFile) {
-  TempDir dir;
+  ScratchDir dir;
   const std::vector<std::string> disk_names = {"race1.stn", "RACE1.STN", "Championship.stn",
                                                "a,b.stn", "WEEK 02.STN"};
-  for (const std::string& name : disk_names) dir.Put(name, name);
+  for (const std::string& name : disk_names) dir.Write(name, name);
   DataFiles files(dir.path());
   std::set<std::string> read;
   for (const std::string& shown : files.ListStandingsFiles(500)) {
@@ -353,8 +349,8 @@ TEST(DataFiles, OpeningAShownNameOpensItsFile) {
 }
 
 TEST(DataFiles, AliasesPastNineShortenTheirStem) {
-  TempDir dir;
-  for (int i = 0; i < 11; ++i) dir.Put("LONGNAME" + std::to_string(i + 10) + ".STN", "x");
+  ScratchDir dir;
+  for (int i = 0; i < 11; ++i) dir.Write("LONGNAME" + std::to_string(i + 10) + ".STN", "x");
   DataFiles files(dir.path());
   const auto shown = files.ListStandingsFiles(500);
   ASSERT_EQ(shown.size(), 11u);
@@ -365,16 +361,16 @@ TEST(DataFiles, AliasesPastNineShortenTheirStem) {
 }
 
 TEST(DataFiles, ListingKeepsTheFirstNamesAndOnlyRegularFiles) {
-  TempDir dir;
-  for (const char* name : {"D.STN", "B.STN", "E.STN", "A.STN", "C.STN"}) dir.Put(name, "x");
-  std::filesystem::create_directory(dir / "AA.STN");
-  std::filesystem::create_symlink(dir / "AA.STN", dir / "AB.STN");  // to a folder
-  std::filesystem::create_symlink(dir / "missing", dir / "AC.STN");
-  ASSERT_EQ(::mkfifo((dir / "AD.STN").c_str(), 0644), 0);
-  std::filesystem::create_symlink(dir / "E.STN", dir / "F.STN");  // a link to a file counts
+  ScratchDir dir;
+  for (const char* name : {"D.STN", "B.STN", "E.STN", "A.STN", "C.STN"}) dir.Write(name, "x");
+  std::filesystem::create_directory(dir.File("AA.STN"));
+  std::filesystem::create_symlink(dir.File("AA.STN"), dir.File("AB.STN"));  // to a folder
+  std::filesystem::create_symlink(dir.File("missing"), dir.File("AC.STN"));
+  ASSERT_EQ(::mkfifo((dir.File("AD.STN")).c_str(), 0644), 0);
+  std::filesystem::create_symlink(dir.File("E.STN"), dir.File("F.STN"));  // a link to a file counts
   {
     // A huge file is listed without being read.
-    const int fd = ::open((dir / "HUGE.STN").c_str(), O_WRONLY | O_CREAT, 0644);
+    const int fd = ::open((dir.File("HUGE.STN")).c_str(), O_WRONLY | O_CREAT, 0644);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::ftruncate(fd, off_t{1} << 36), 0);
     ::close(fd);

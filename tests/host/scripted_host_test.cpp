@@ -8,14 +8,15 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/host/file_size_limit.h"
-#include "tests/host/temp_dir.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/scratch_dir.h"
 
 namespace qm {
 namespace {
 
 using Kind = ScriptStep::Kind;
-using test::TempDir;
+using testing::FileSizeLimit;
+using testing::ScratchDir;
 
 struct GoodLine {
   std::string line;
@@ -111,20 +112,20 @@ TEST(ParseScript, QuotesAMalformedLineClippedWithItsControlBytesEscaped) {
 }
 
 TEST(LoadScript, RefusesAScriptAboveItsSizeLimit) {
-  TempDir dir;
+  ScratchDir dir;
   std::string steps;
   while (steps.size() <= (size_t{4} << 20)) steps += "idle 1\n";
-  dir.Put("big.script", steps);
+  dir.Write("big.script", steps);
   try {
-    LoadScript(dir / "big.script");
+    LoadScript(dir.File("big.script"));
     ADD_FAILURE() << "accepted";
   } catch (const ScriptError& error) {
     EXPECT_EQ(error.line, 0);
     EXPECT_EQ(error.message, "script larger than 4 MiB");
   }
   const size_t fitting_steps = (size_t{4} << 20) / 7;  // of 7 bytes each
-  dir.Put("fits.script", steps.substr(0, fitting_steps * 7));
-  EXPECT_EQ(LoadScript(dir / "fits.script").size(), fitting_steps);
+  dir.Write("fits.script", steps.substr(0, fitting_steps * 7));
+  EXPECT_EQ(LoadScript(dir.File("fits.script")).size(), fitting_steps);
 }
 
 ScriptedHost HostFor(const std::string& script) { return ScriptedHost(ParseScript(script)); }
@@ -182,29 +183,29 @@ Display DisplayShowing(char c) {
 }
 
 TEST(ScriptedHost, OutputStepsRunAtTheNextPollBeforeItsInput) {
-  TempDir dir;
-  ScriptedHost host = HostFor("hold 1 1 2 2\ngrid " + (dir / "g1") + "\nclick 5 5\ngrid " +
-                              (dir / "g2") + "\nshot " + (dir / "s.png") + "\n");
+  ScratchDir dir;
+  ScriptedHost host = HostFor("hold 1 1 2 2\ngrid " + (dir.File("g1")) + "\nclick 5 5\ngrid " +
+                              (dir.File("g2")) + "\nshot " + (dir.File("s.png")) + "\n");
   host.Poll(DisplayShowing('A'), true);
   host.Poll(DisplayShowing('B'), true);
-  EXPECT_FALSE(std::filesystem::exists(dir / "g1"));  // the hold is not over yet
+  EXPECT_FALSE(std::filesystem::exists(dir.File("g1")));  // the hold is not over yet
   EXPECT_EQ(host.Poll(DisplayShowing('C'), true).left_presses, 1);
-  EXPECT_EQ(dir.Get("g1")[0], 'C');
-  EXPECT_FALSE(std::filesystem::exists(dir / "g2"));
+  EXPECT_EQ(dir.Read("g1")[0], 'C');
+  EXPECT_FALSE(std::filesystem::exists(dir.File("g2")));
   // The last outputs still run when the script ends at a poll.
   EXPECT_THROW(host.Poll(DisplayShowing('D'), true), ScriptExhausted);
-  EXPECT_EQ(dir.Get("g2")[0], 'D');
-  EXPECT_TRUE(std::filesystem::exists(dir / "s.png"));
+  EXPECT_EQ(dir.Read("g2")[0], 'D');
+  EXPECT_TRUE(std::filesystem::exists(dir.File("s.png")));
 }
 
 TEST(ScriptedHost, AWaitForAKeyConsumesStepsUpToTheKey) {
-  TempDir dir;
-  ScriptedHost host = HostFor("hold 1 1 2 5\nclick 5 6\ngrid " + (dir / "g") +
+  ScratchDir dir;
+  ScriptedHost host = HostFor("hold 1 1 2 5\nclick 5 6\ngrid " + (dir.File("g")) +
                               "\nidle 3\nkey x\nmove 7 8\nclick 9 9\n");
   Display display = DisplayShowing('W');
   host.Poll(display, true);  // the first of the hold's five polls
   host.WaitForKey(display);  // drops the rest of the hold, runs the grid
-  EXPECT_EQ(dir.Get("g")[0], 'W');
+  EXPECT_EQ(dir.Read("g")[0], 'W');
 
   PointerPoll poll = host.Poll(display, true);
   EXPECT_EQ(poll.x_px, 7);
@@ -270,7 +271,7 @@ Rgb PixelAt(const std::vector<png_byte>& rgb, int x_px, int y_px) {
 }
 
 TEST(WritePng, WritesTheShownColours) {
-  TempDir dir;
+  ScratchDir dir;
   Display display;
   display.text_mode = false;
   display.color0_value = 9;
@@ -278,8 +279,8 @@ TEST(WritePng, WritesTheShownColours) {
   display.Pixel(0, 349) = 7;
   display.Pixel(639, 349) = 8;
   display.Pixel(320, 175) = 15;
-  ASSERT_TRUE(WritePng(display, dir / "g.png"));
-  const auto rgb = ReadRgbPng(dir / "g.png");
+  ASSERT_TRUE(WritePng(display, dir.File("g.png")));
+  const auto rgb = ReadRgbPng(dir.File("g.png"));
   ASSERT_FALSE(rgb.empty());
   EXPECT_EQ(PixelAt(rgb, 0, 0), (Rgb{0, 0, 255}));
   EXPECT_EQ(PixelAt(rgb, 639, 0), (Rgb{0, 0, 170}));
@@ -289,28 +290,28 @@ TEST(WritePng, WritesTheShownColours) {
 
   display.text_mode = true;  // index 0 is black in text mode
   display.Pixel(1, 0) = 4;
-  ASSERT_TRUE(WritePng(display, dir / "t.png"));
-  const auto text_rgb = ReadRgbPng(dir / "t.png");
+  ASSERT_TRUE(WritePng(display, dir.File("t.png")));
+  const auto text_rgb = ReadRgbPng(dir.File("t.png"));
   ASSERT_FALSE(text_rgb.empty());
   EXPECT_EQ(PixelAt(text_rgb, 0, 0), (Rgb{0, 0, 0}));
   EXPECT_EQ(PixelAt(text_rgb, 1, 0), (Rgb{170, 0, 0}));
 
-  EXPECT_FALSE(WritePng(display, dir / "missing/x.png"));
+  EXPECT_FALSE(WritePng(display, dir.File("missing/x.png")));
 }
 
 TEST(WritePng, AFailedWriteKeepsWhatHadTheName) {
-  TempDir dir, outside;
-  dir.Put("old.png", "an older picture");
-  outside.Put("target", "kept");
-  std::filesystem::create_symlink(outside / "target", dir / "link.png");
+  ScratchDir dir, outside;
+  dir.Write("old.png", "an older picture");
+  outside.Write("target", "kept");
+  std::filesystem::create_symlink(outside.File("target"), dir.File("link.png"));
   {
-    test::FileSizeLimit limit(100);  // far less than a picture
-    EXPECT_FALSE(WritePng(Display(), dir / "old.png"));
-    EXPECT_FALSE(WritePng(Display(), dir / "link.png"));
+    FileSizeLimit limit(100);  // far less than a picture
+    EXPECT_FALSE(WritePng(Display(), dir.File("old.png")));
+    EXPECT_FALSE(WritePng(Display(), dir.File("link.png")));
   }
-  EXPECT_EQ(dir.Get("old.png"), "an older picture");
-  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.png"));
-  EXPECT_EQ(outside.Get("target"), "kept");
+  EXPECT_EQ(dir.Read("old.png"), "an older picture");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.png")));
+  EXPECT_EQ(outside.Read("target"), "kept");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
@@ -385,15 +386,15 @@ TEST(ScriptedHost, AWheelStepTakesOnePollANotch) {
 }
 
 TEST(ScriptedHost, AClipboardStepWritesWhatTheProgramLastCopied) {
-  TempDir dir;
-  ScriptedHost host = HostFor("clipboard " + (dir / "empty") + "\nidle 1\nclipboard " +
-                              (dir / "copied") + "\nidle 1\n");
+  ScratchDir dir;
+  ScriptedHost host = HostFor("clipboard " + (dir.File("empty")) + "\nidle 1\nclipboard " +
+                              (dir.File("copied")) + "\nidle 1\n");
   Display display;
   host.Poll(display, true);
   host.SetClipboardText("Total Races: 3\nd\xc3\xa9j\xc3\xa0\n");
   host.Poll(display, true);
-  EXPECT_EQ(dir.Get("empty"), "");
-  EXPECT_EQ(dir.Get("copied"), "Total Races: 3\nd\xc3\xa9j\xc3\xa0\n");
+  EXPECT_EQ(dir.Read("empty"), "");
+  EXPECT_EQ(dir.Read("copied"), "Total Races: 3\nd\xc3\xa9j\xc3\xa0\n");
 }
 
 }  // namespace

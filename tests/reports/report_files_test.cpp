@@ -2,16 +2,16 @@
 #include "reports/report_files.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "host/run_error.h"
 #include "reports/layouts.h"
-#include "tests/reports/line_builder.h"
 #include "tests/reports/season_fixture.h"
+#include "tests/support/crlf_lines.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/line_builder.h"
 
 namespace qm {
 namespace {
@@ -20,7 +20,10 @@ using testing::At;
 using testing::CrLfLines;
 using testing::DataDir;
 using testing::EndsAt;
+using testing::FileSizeLimit;
+using testing::kOneDriverOfEveryFigure;
 using testing::Line;
+using testing::SplitCrLfLines;
 
 const std::string kStartsHeading = Line({{21, "Driver                    Starts    Percent"}});
 const std::string kDashes16 = Line({{17, std::string(47, '-')}});
@@ -72,23 +75,7 @@ TEST(ViewReportTest, PointsExample) {
 // One driver through every category report: the file name, the total line
 // and where each field of the row lands.
 TEST(ViewReportTest, EveryCategoryReportPlacesItsTotalAndFields) {
-  const SeasonRow driver{.driver_name = "Jo Example",
-                         .starts = 4,
-                         .start_sum = 10,
-                         .poles = 1,
-                         .wins = 1,
-                         .top5s = 3,
-                         .top10s = 4,
-                         .best_start = 1,
-                         .worst_start = 5,
-                         .finish_sum = 22,
-                         .best_finish = 2,
-                         .worst_finish = 9,
-                         .dnfs = 1,
-                         .points = 600,
-                         .bonus_points = 15,
-                         .laps_run = 500,
-                         .laps_led = 120};
+  const SeasonRow& driver = kOneDriverOfEveryFigure;
   const SeasonFigures figures{.total_races = 4, .total_laps = 800, .bonus_awarded = 15};
   const std::string races = Line({{33, "Total Races: 4 "}});
   struct Case {
@@ -166,22 +153,6 @@ TEST(ViewReportTest, LapSharesWithoutWinnerLapsAreZero) {
   EXPECT_EQ(ViewReportLines(10, rows, no_laps).back(),
             Line({{18, "driver A"}, EndsAt(52, "12"), EndsAt(64, "0.00")}));
 }
-
-// Lowers the largest file this process may write, for one scope.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
-
- private:
-  rlimit saved_{};
-};
 
 TEST(ViewReportTest, FailedSaveKeepsTheOldReportAndLeavesNoPartialFile) {
   DataDir dir;
@@ -262,13 +233,8 @@ SeasonTable SummarySeason() {
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    lines.push_back(text.substr(start, end - start));
-  }
-  EXPECT_EQ(start, text.size()) << "bytes after the last line end";
-  return lines;
+  EXPECT_TRUE(text.empty() || text.ends_with("\r\n")) << "bytes after the last line end";
+  return SplitCrLfLines(text);
 }
 
 TEST(SummaryReportTest, SectionsAreTheCategoryReportsUnderTwoEmptyLines) {

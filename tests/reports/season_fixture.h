@@ -2,37 +2,36 @@
 // with a SEASON.TXT written from an in-memory table.
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "console/format.h"
 #include "season/season.h"
+#include "tests/support/scratch_dir.h"
 
 namespace qm::testing {
 
-class DataDir {
+// A driver with every figure set and no two alike, for the tests that follow
+// one row through every view (it fits a season of 4 races and 800 laps).
+inline const SeasonRow kOneDriverOfEveryFigure{.driver_name = "Jo Example",
+                                               .starts = 4,
+                                               .start_sum = 10,
+                                               .poles = 1,
+                                               .wins = 1,
+                                               .top5s = 3,
+                                               .top10s = 4,
+                                               .best_start = 1,
+                                               .worst_start = 5,
+                                               .finish_sum = 22,
+                                               .best_finish = 2,
+                                               .worst_finish = 9,
+                                               .dnfs = 1,
+                                               .points = 600,
+                                               .bonus_points = 15,
+                                               .laps_run = 500,
+                                               .laps_led = 120};
+
+class DataDir : public ScratchDir {
  public:
-  DataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qm-results-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~DataDir() { std::filesystem::remove_all(path_); }
-  DataDir(const DataDir&) = delete;
-  DataDir& operator=(const DataDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-  std::string Read(const std::string& name) const {
-    std::ifstream in(File(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(File(name), std::ios::binary) << bytes;
-  }
   // Writes SEASON.TXT as the season accumulation does.
   void WriteSeason(const SeasonTable& table) const { Write("SEASON.TXT", SeasonText(table)); }
 
@@ -51,16 +50,6 @@ class DataDir {
     }
     return text;
   }
-
- private:
-  std::string path_;
 };
-
-// Lines joined with CR LF after each, as the report files hold them.
-inline std::string CrLfLines(std::initializer_list<std::string> lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
 
 }  // namespace qm::testing

@@ -1,5 +1,5 @@
 // The results screen run on the headless host over a season written to a
-// temporary data directory, with the pointer steps that reach its controls.
+// temporary data directory.
 #pragma once
 
 #include <memory>
@@ -13,27 +13,9 @@
 #include "results/results_screen.h"
 #include "season/season.h"
 #include "tests/reports/season_fixture.h"
+#include "tests/support/clicks.h"
 
 namespace qm::testing {
-
-inline std::string ClickAt(int x_px, int y_px) {
-  return "click " + std::to_string(x_px) + " " + std::to_string(y_px) + "\n";
-}
-// The middle of tab `view` (1..13): five tabs on each of the first two rows.
-inline std::string Tab(int view) {
-  return ClickAt(79 + 120 * ((view - 1) % 5), 301 + 14 * ((view - 1) / 5));
-}
-inline const std::string kSaveSelected = ClickAt(250, 272);
-inline const std::string kSaveAll = ClickAt(375, 272);
-inline const std::string kNewFiles = ClickAt(439, 329);
-inline const std::string kExit = ClickAt(559, 329);
-inline const std::string kPrevious = ClickAt(272, 271);
-inline const std::string kNext = ClickAt(365, 271);
-// The scroll arrows of the standings and of the category views.
-inline const std::string kPointsUp = ClickAt(595, 90);
-inline const std::string kPointsDown = ClickAt(595, 244);
-inline const std::string kCategoryUp = ClickAt(529, 90);
-inline const std::string kCategoryDown = ClickAt(529, 244);
 
 // A pixel inside the solid body of each arrow image.
 constexpr int kPointsArrowX = 595, kCategoryArrowX = 529;

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "reports/report_files.h"
-#include "tests/reports/line_builder.h"
 #include "tests/results/results_run.h"
+#include "tests/support/line_builder.h"
 
 namespace qm {
 namespace {
@@ -135,7 +135,7 @@ TEST(ResultsScreen, SwitchingViewsClearsTheScreenAndReloadsTheTable) {
 
   // The Driver view opens on the leader again.
   ResultsRun driver(table);
-  EXPECT_FALSE(driver.Run(Tab(13) + kNext + Tab(1) + Tab(13)));
+  EXPECT_FALSE(driver.Run(Tab(13) + kNextDriver + Tab(1) + Tab(13)));
   EXPECT_EQ(driver.Row(6), testing::Line({{30, "Driver: driver 01"}}));
 }
 
@@ -301,9 +301,9 @@ TEST(ResultsScreen, NewFilesAndExitLeaveAfterASecondOfPressedLook) {
   };
   const Case cases[] = {
       {kNewFiles, ResultsExit::kNewFiles},
-      {kExit, ResultsExit::kExit},
+      {kResultsExit, ResultsExit::kExit},
       {Tab(13) + kNewFiles, ResultsExit::kNewFiles},
-      {Tab(12) + kExit, ResultsExit::kExit},
+      {Tab(12) + kResultsExit, ResultsExit::kExit},
   };
   for (const Case& c : cases) {
     ResultsRun run(table);
@@ -361,20 +361,20 @@ TEST(ResultsScreen, KeysAndTheWheelActAsTheirControls) {
       {"PageDown on a category", Tab(9), "key PageDown\n", Times(12, kCategoryDown)},
       {"End on a category", Tab(9), "key End\n", Times(30, kCategoryDown)},
       {"Down without arrows", Tab(2), "key Down\n", ""},
-      {"Down on the Driver view", driver_view, "key Down\n", kNext},
-      {"PageUp on the Driver view", driver_view, "key PageUp\n", kPrevious},
+      {"Down on the Driver view", driver_view, "key Down\n", kNextDriver},
+      {"PageUp on the Driver view", driver_view, "key PageUp\n", kPreviousDriver},
       {"Home on the Driver view", driver_view, "key Home\n", ""},
       {"the wheel over the list", "", "wheel 300 150 3\n", Times(3, kPointsDown)},
       {"the wheel up over a category list", Tab(9) + Times(5, kCategoryDown), "wheel 10 90 -2\n",
        Times(2, kCategoryUp)},
       {"the wheel beside the list", "", "wheel 300 300 2\n", ""},
-      {"the wheel on the Driver view", driver_view, "wheel 300 300 -1\n", kPrevious},
+      {"the wheel on the Driver view", driver_view, "wheel 300 300 -1\n", kPreviousDriver},
       {"Ctrl+S", Tab(4), "key Ctrl+S\n", kSaveSelected},
       {"Ctrl+S on the Driver view", driver_view, "key Ctrl+S\n", ""},
       {"Ctrl+Shift+S", Tab(6), "key Ctrl+Shift+S\n", kSaveAll},
       {"Ctrl+N", "", "key Ctrl+N\n", kNewFiles},
-      {"Escape", "", "key Escape\n", kExit},
-      {"Ctrl+Q", Tab(2), "key ctrl+q\n", kExit},
+      {"Escape", "", "key Escape\n", kResultsExit},
+      {"Ctrl+Q", Tab(2), "key ctrl+q\n", kResultsExit},
       {"typed text and unknown keys", "", "key 2\nkey s\nkey Ctrl+Z\nkey F5\n", ""},
   };
   for (const Case& c : cases) {

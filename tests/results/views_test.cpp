@@ -2,8 +2,8 @@
 // order, captions, the sunken tab and the arrows.
 #include <gtest/gtest.h>
 
-#include "tests/reports/line_builder.h"
 #include "tests/results/results_run.h"
+#include "tests/support/line_builder.h"
 
 namespace qm {
 namespace {
@@ -78,25 +78,7 @@ TEST(ResultsViews, StandingsRankByTotalWithTiesInFileOrder) {
 // One driver through every category view: the headings of rows 4 to 6 and
 // where each value of the row lands.
 TEST(ResultsViews, EveryCategoryViewPlacesItsHeadingsAndFields) {
-  const SeasonTable table{{{.driver_name = "Jo Example",
-                            .starts = 4,
-                            .start_sum = 10,
-                            .poles = 1,
-                            .wins = 1,
-                            .top5s = 3,
-                            .top10s = 4,
-                            .best_start = 1,
-                            .worst_start = 5,
-                            .finish_sum = 22,
-                            .best_finish = 2,
-                            .worst_finish = 9,
-                            .dnfs = 1,
-                            .points = 600,
-                            .bonus_points = 15,
-                            .laps_run = 500,
-                            .laps_led = 120}},
-                          4,
-                          800};
+  const SeasonTable table{{testing::kOneDriverOfEveryFigure}, 4, 800};
   const std::string races = Line({{33, "Total Races: 4"}});
   const std::string dashes = Line({{17, std::string(47, '-')}});
   const std::string name = "Jo Example";
@@ -211,9 +193,9 @@ TEST(ResultsViews, DriverPageStepsThroughTheStandingsAndWrapsAround) {
   // The place of Save Selected and Save All (outside Previous and Next) does
   // nothing on this view.
   const std::string script = Tab(13) + run.Snap("leader") + testing::ClickAt(200, 270) +
-                             testing::ClickAt(420, 270) + testing::kNext + run.Snap("second") +
-                             testing::kNext + testing::kNext + run.Snap("wrapped") +
-                             testing::kPrevious;
+                             testing::ClickAt(420, 270) + testing::kNextDriver +
+                             run.Snap("second") + testing::kNextDriver + testing::kNextDriver +
+                             run.Snap("wrapped") + testing::kPreviousDriver;
   EXPECT_FALSE(run.Run(script));
 
   const std::vector<std::pair<int, std::string>> leader = {
@@ -255,7 +237,8 @@ TEST(ResultsViews, DriverPageStepsThroughTheStandingsAndWrapsAround) {
 
 TEST(ResultsViews, OneDriverSeasonStepsToItself) {
   ResultsRun run(Drivers(1, [](int, SeasonRow& row) { row.points = 5; }));
-  EXPECT_FALSE(run.Run(Tab(13) + testing::kNext + run.Snap("next") + testing::kPrevious));
+  EXPECT_FALSE(
+      run.Run(Tab(13) + testing::kNextDriver + run.Snap("next") + testing::kPreviousDriver));
   EXPECT_EQ(run.SnapRow("next", 6), Line({{30, "Driver: driver 01"}}));
   EXPECT_EQ(run.Row(6), Line({{30, "Driver: driver 01"}}));
   EXPECT_EQ(run.Row(8), Line({{19, "Start  Finish"}, {45, "Points =  5"}, {63, "Pos = 1"}}));

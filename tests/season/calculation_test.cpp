@@ -11,13 +11,13 @@
 #include "host/gcc12_restrict.h"
 #include "season/season_file.h"
 #include "season/standings.h"
-#include "season_fixture.h"
+#include "tests/season/season_fixture.h"
 
 namespace qm {
 namespace {
 
+using testing::CrLfLines;
 using testing::ErrorCodeOf;
-using testing::Lines;
 
 // Records what the calculation asks of the machine.
 class FakeHost : public Host {
@@ -55,7 +55,7 @@ TEST_F(ValidationTest, ListsTheValidFilesInOrderOfChoice) {
     CopyFixture(name);
   }
   EXPECT_EQ(ValidateStandings(console_, files(), {"WEEK03", "WEEK02", "NODRIVER", "WEEK01"}), 3);
-  EXPECT_EQ(ReadFile("HISTORY.TXT"), Lines({"WEEK03.STN", "NODRIVER.STN", "WEEK01.STN"}));
+  EXPECT_EQ(ReadFile("HISTORY.TXT"), CrLfLines({"WEEK03.STN", "NODRIVER.STN", "WEEK01.STN"}));
   // "Gathering Points Data....." covers "  Analyzing Files.....  " exactly.
   EXPECT_EQ(GridText(console_, 12, 26, 28), " Gathering Points Data..... ");
   EXPECT_EQ(console_.text_row(), 13);
@@ -64,27 +64,27 @@ TEST_F(ValidationTest, ListsTheValidFilesInOrderOfChoice) {
 }
 
 TEST_F(ValidationTest, HeadingMustStandOnLineFourAsItIs) {
-  const std::string drivers = Lines({" 1   1       Al Pine"});
+  const std::string drivers = CrLfLines({" 1   1       Al Pine"});
   const struct {
     const char* name;
     std::string bytes;
     bool valid;
   } cases[] = {
-      {"EXACT", Lines({"", "", "", "Fin Str      Driver"}), true},
-      {"ANYWHERE", Lines({"a", "b", "c", "xxStr      Driverxx"}) + drivers, true},
-      {"NOLINEND", Lines({"a", "b", "c"}) + "Str      Driver", true},
-      {"FIVE", Lines({"", "", "", "Fin Str     Driver"}) + drivers, false},
-      {"SEVEN", Lines({"", "", "", "Fin Str       Driver"}) + drivers, false},
-      {"CAPITALS", Lines({"", "", "", "FIN STR      DRIVER"}) + drivers, false},
-      {"LINE3", Lines({"", "", "Str      Driver", ""}) + drivers, false},
-      {"LINE5", Lines({"", "", "", "", "Str      Driver"}) + drivers, false},
+      {"EXACT", CrLfLines({"", "", "", "Fin Str      Driver"}), true},
+      {"ANYWHERE", CrLfLines({"a", "b", "c", "xxStr      Driverxx"}) + drivers, true},
+      {"NOLINEND", CrLfLines({"a", "b", "c"}) + "Str      Driver", true},
+      {"FIVE", CrLfLines({"", "", "", "Fin Str     Driver"}) + drivers, false},
+      {"SEVEN", CrLfLines({"", "", "", "Fin Str       Driver"}) + drivers, false},
+      {"CAPITALS", CrLfLines({"", "", "", "FIN STR      DRIVER"}) + drivers, false},
+      {"LINE3", CrLfLines({"", "", "Str      Driver", ""}) + drivers, false},
+      {"LINE5", CrLfLines({"", "", "", "", "Str      Driver"}) + drivers, false},
   };
   std::vector<std::string> chosen;
   std::string expected_history;
   for (const auto& c : cases) {
     WriteFile(std::string(c.name) + ".STN", c.bytes);
     chosen.push_back(c.name);
-    if (c.valid) expected_history += Lines({std::string(c.name) + ".STN"});
+    if (c.valid) expected_history += CrLfLines({std::string(c.name) + ".STN"});
   }
   EXPECT_EQ(ValidateStandings(console_, files(), chosen), 3);
   EXPECT_EQ(ReadFile("HISTORY.TXT"), expected_history);
@@ -124,7 +124,7 @@ class SeasonTest : public testing::DataDirTest {
     std::string history;
     for (const std::string& name : standings) {
       CopyFixture(name);
-      history += Lines({name});
+      history += CrLfLines({name});
     }
     WriteFile("HISTORY.TXT", history);
     return ScoreRaces(files(), static_cast<int>(standings.size()));
@@ -136,13 +136,13 @@ class SeasonTest : public testing::DataDirTest {
   }
 };
 
-const std::string kRace1 = Lines({
+const std::string kRace1 = CrLfLines({
     "Al Pine",   " 3 ", " 1 ", " 175 ", " 10 ", " 200 ", " 150 ", "Running",
     "Bo Dart",   " 1 ", " 2 ", " 170 ", " 5 ",  " 200 ", " 50 ",  "Running",
     "  Cy Rowe", " 2 ", " 3 ", " 165 ", " 0 ",  " 199 ", " 0 ",   "Running  ",
     "al pine",   " 4 ", " 4 ", " 160 ", " 0 ",  " 150 ", " 0 ",   "Engine",
 });
-const std::string kRace2 = Lines({
+const std::string kRace2 = CrLfLines({
     "Bo Dart", " 1 ", " 1 ", " 175 ", " 10 ", " 250 ", " 200 ", "Running",
     "Al Pine", " 5 ", " 2 ", " 170 ", " 5 ",  " 250 ", " 50 ",  "Running",
     "Cy Rowe", " 2 ", " 3 ", " 165 ", " 0 ",  " 240 ", " 0 ",   "running",
@@ -150,7 +150,7 @@ const std::string kRace2 = Lines({
 // Totals, then per driver: Starts, StartSum, Poles, Wins, Top5s, Top10s,
 // BestStart, WorstStart, FinishSum, BestFinish, WorstFinish, DNFs, Points,
 // BonusPoints, LapsRun, LapsLed.
-const std::string kSeason = Lines({
+const std::string kSeason = CrLfLines({
     " 2 ",       " 450 ",   "Al Pine", " 2 ",   " 8 ",   " 0 ",   " 1 ",   " 2 ",     " 2 ",
     " 3 ",       " 5 ",     " 3 ",     " 1 ",   " 2 ",   " 0 ",   " 345 ", " 15 ",    " 450 ",
     " 200 ",     "Bo Dart", " 2 ",     " 2 ",   " 2 ",   " 1 ",   " 2 ",   " 2 ",     " 1 ",
@@ -265,7 +265,7 @@ TEST_F(SeasonTest, EveryStatisticOfADriverListedTwicePerRace) {
 
 TEST_F(SeasonTest, RaceFileNumberAndEmptyStatusLines) {
   EXPECT_EQ(RaceFileText({Result("  Di Vane", -3, 0, 0, 0, "")}),
-            Lines({"  Di Vane", "-3 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", ""}));
+            CrLfLines({"  Di Vane", "-3 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", ""}));
 }
 
 TEST_F(SeasonTest, RaceWithoutDriversCountsAndIsEmpty) {
@@ -286,7 +286,7 @@ TEST_F(SeasonTest, SeasonWithoutAnyDriver) {
   EXPECT_EQ(scored.bonus_awarded, 5);  // the second step gives to the empty row 1
   const SeasonTable season = AccumulateSeason(files(), scored.total_races);
   EXPECT_EQ(season.DriverCount(), 0);
-  EXPECT_EQ(ReadFile("SEASON.TXT"), Lines({" 1 ", " 0 "}));
+  EXPECT_EQ(ReadFile("SEASON.TXT"), CrLfLines({" 1 ", " 0 "}));
   EXPECT_EQ(LoadSeason(files()), season);
 }
 
@@ -298,18 +298,18 @@ TEST_F(SeasonTest, OnlyTheRacesOfThisCalculationAreRead) {
 }
 
 TEST_F(SeasonTest, ScoringErrors) {
-  WriteFile("HISTORY.TXT", Lines({"WEEK01.STN", "GONE.STN"}));
+  WriteFile("HISTORY.TXT", CrLfLines({"WEEK01.STN", "GONE.STN"}));
   CopyFixture("WEEK01.STN");
   EXPECT_EQ(ErrorCodeOf([&] { ScoreRaces(files(), 2); }), kFileNotFound);
   EXPECT_EQ(ReadFile("RACE1.TXT"), kRace1);  // written before the failure
 
-  WriteFile("HISTORY.TXT", Lines({"WEEK01.STN"}));
+  WriteFile("HISTORY.TXT", CrLfLines({"WEEK01.STN"}));
   EXPECT_EQ(ErrorCodeOf([&] { ScoreRaces(files(), 2); }), kInputPastEnd);
 
   std::string laps = " 1   1       Al Pine";
   laps.resize(38, ' ');
-  WriteFile("BIG.STN", Lines({"", "", "", "Str      Driver", laps + " 40000"}));
-  WriteFile("HISTORY.TXT", Lines({"BIG.STN"}));
+  WriteFile("BIG.STN", CrLfLines({"", "", "", "Str      Driver", laps + " 40000"}));
+  WriteFile("HISTORY.TXT", CrLfLines({"BIG.STN"}));
   EXPECT_EQ(ErrorCodeOf([&] { ScoreRaces(files(), 1); }), kOverflow);
 }
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "season_fixture.h"
+#include "tests/season/season_fixture.h"
 
 namespace qm {
 namespace {

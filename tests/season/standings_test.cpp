@@ -9,7 +9,7 @@
 
 #include "host/gcc12_restrict.h"
 #include "season/season_file.h"
-#include "season_fixture.h"
+#include "tests/season/season_fixture.h"
 
 namespace qm {
 namespace {
@@ -230,7 +230,7 @@ TEST(PointsTableTest, FallsByFiveFourThree) {
 }
 
 TEST(ReadRaceRowsTest, EveryLineIsTestedHeadingsIncluded) {
-  std::string bytes = testing::Lines({
+  std::string bytes = testing::CrLfLines({
       "Title",
       " 9 heading   Looks Like A Driver",  // becomes a race row
       "",

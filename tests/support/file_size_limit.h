@@ -5,7 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-namespace qm::test {
+namespace qm::testing {
 
 // Lets the process write files of at most `bytes` for the test's lifetime;
 // a longer write then fails as a full disk does.
@@ -28,4 +28,4 @@ class FileSizeLimit {
   sighandler_t old_handler_;
 };
 
-}  // namespace qm::test
+}  // namespace qm::testing
