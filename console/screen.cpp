@@ -256,10 +256,14 @@ void Console::DrawTurtle(std::string_view commands) {
 
 void Console::SoundBell() { host_.SoundBell(); }
 
-void Console::PauseSeconds(int seconds) { host_.PauseSeconds(display_, seconds); }
+void Console::PauseSeconds(int seconds) {
+  host_.SetPointerVisible(pointer_counter_ == 0);
+  host_.PauseSeconds(display_, seconds);
+}
 
 void Console::PauseForKey() {
   WriteText("Press any key to continue . . .", false);
+  host_.SetPointerVisible(pointer_counter_ == 0);
   host_.WaitForKey(display_);
 }
 

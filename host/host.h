@@ -88,6 +88,9 @@ class Host {
   virtual void PauseSeconds(const Display& display, int seconds) = 0;
   // Presents `display` and waits for one key press, which is used up.
   virtual void WaitForKey(const Display& display) = 0;
+  // Whether the pointer shows during the pause or the wait for a key that
+  // follows (a poll says it for itself); a host without one ignores it.
+  virtual void SetPointerVisible(bool visible) { (void)visible; }
   // Names the program's window (UTF-8); a host without one ignores it.
   virtual void SetTitle(const std::string& title) { (void)title; }
   // Puts `text` (UTF-8, LF line ends) on the desktop's clipboard; a host

@@ -193,6 +193,8 @@ class SdlHost final : public Host {
 
   void WaitForKey(const Display& display) override { WaitForKeyPress(display, UINT64_MAX); }
 
+  void SetPointerVisible(bool visible) override { ShowCursor(visible); }
+
   // Xlib converts a title through the C library's character set, and the
   // program runs in the "C" locale, where anything beyond ASCII is lost: the
   // title is set under a UTF-8 locale, for that call only.
@@ -532,7 +534,7 @@ class SdlHost final : public Host {
   }
 
   // The desktop shows the cursor over the window while the program's pointer
-  // is visible; during pauses it keeps the last state.
+  // is visible.
   void ShowCursor(bool visible) {
     if (visible == cursor_shown_) return;
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);

@@ -29,6 +29,7 @@ class FakeHost : public Host {
     ++key_waits;
     grid_at_key_wait = std::string(display.grid.begin(), display.grid.end());
   }
+  void SetPointerVisible(bool visible) override { visible_at_wait.push_back(visible); }
   void SoundBell() override { ++bells; }
   void ResetPointer() override { ++resets; }
   void SetPointerRatio(int horizontal, int vertical) override {
@@ -37,7 +38,7 @@ class FakeHost : public Host {
   }
 
   std::deque<PointerPoll> polls;
-  std::vector<bool> visible_at_poll;
+  std::vector<bool> visible_at_poll, visible_at_wait;  // at polls; at pauses and key waits
   std::vector<int> pauses;
   int key_waits = 0, bells = 0, resets = 0, ratio_h = 0, ratio_v = 0;
   std::string grid_at_key_wait;

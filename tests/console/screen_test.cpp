@@ -279,5 +279,19 @@ TEST_F(ConsoleTest, PointerCounterAndPolls) {
   EXPECT_EQ(console.pointer_counter(), -1);
 }
 
+// A pause shows the pointer as the counter stands when it begins: hidden
+// during a button's pressed look, shown at a prompt the screen waits at.
+TEST_F(ConsoleTest, PausesShowThePointerOnlyAtCounterZero) {
+  console.ResetPointer();
+  console.PauseSeconds(1);
+  console.ShowMouse();
+  console.PauseForKey();
+  console.HideMouse();
+  console.PauseForKey();
+  console.ShowMouse();
+  console.PauseSeconds(1);
+  EXPECT_EQ(host.visible_at_wait, (std::vector<bool>{false, true, false, true}));
+}
+
 }  // namespace
 }  // namespace qm
