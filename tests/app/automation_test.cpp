@@ -67,6 +67,20 @@ TEST(Automation, SelectionScreenPagesThroughSeventyFiles) {
   EXPECT_EQ(dir.GridLines("second.grid"), ExpectedGrid(second));
 }
 
+TEST(Automation, MoreThanFiveHundredStandingsFilesAreSaidOnceOnStderr) {
+  SeasonDir dir;
+  for (int i = 1; i <= 501; ++i) dir.Write("R" + std::to_string(i) + ".STN", Race());
+  std::string script = ClickFile(1);
+  script += kCalculate;
+  script += kNewFiles;  // a second scan
+  script += "grid fresh.grid\n";
+  script += kSelectionExit;
+  std::string errors;
+  ASSERT_EQ(dir.RunScript(script, &errors), 0);
+  EXPECT_EQ(errors, "quillmark: 501 standings files found; only the first 500 are offered\n");
+  EXPECT_EQ(dir.GridLines("fresh.grid").at(3).substr(1, 4), "R1  ");
+}
+
 TEST(Automation, ExitRemovesTheTemporaryFilesOnly) {
   SeasonDir dir;
   dir.Write("R01.STN", Race());

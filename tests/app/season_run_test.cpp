@@ -2,8 +2,13 @@
 // save every view and the whole season, start again with New Files, leave.
 // The reports are compared byte for byte with what the season must give.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/app/season_dir.h"
@@ -112,6 +117,68 @@ TEST(SeasonRun, KeepsTheUsersFilesThatShareANameInAnotherCase) {
   for (const char* name : users) EXPECT_EQ(dir.Read(name), "the user's own\n") << name;
   EXPECT_TRUE(dir.Exists("POINTS.TXT"));
   EXPECT_TRUE(dir.Exists("SUMMARY.TXT"));
+}
+
+// What another program may have left under the name of a file the run
+// writes: links out of the folder, or a pipe that would block an open.
+enum class Planted { kSymlink, kHardLink, kDanglingLink, kFifo };
+
+TEST(SeasonRun, WritesOverLinksAndPipesUnderItsNamesWithoutTouchingTheirTargets) {
+  const char* names[] = {"HISTORY.TXT", "SEASON.TXT", "RACE1.TXT",
+                         "RACE2.TXT",   "POINTS.TXT", "SUMMARY.TXT"};
+  for (Planted kind :
+       {Planted::kSymlink, Planted::kHardLink, Planted::kDanglingLink, Planted::kFifo}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    SeasonDir dir, outside;
+    WriteSeason(dir);
+    outside.Write("victim", "precious");
+    for (const char* name : names) {
+      const std::string target = outside.File(kind == Planted::kDanglingLink ? name : "victim");
+      const std::string planted = dir.File(name);
+      const int made = kind == Planted::kHardLink ? ::link(target.c_str(), planted.c_str())
+                       : kind == Planted::kFifo   ? ::mkfifo(planted.c_str(), 0644)
+                                                  : ::symlink(target.c_str(), planted.c_str());
+      ASSERT_EQ(made, 0) << name;
+    }
+    ASSERT_EQ(dir.RunScript(kScript), 0);
+    EXPECT_EQ(outside.Read("victim"), "precious");
+    for (const char* name : names) {
+      EXPECT_FALSE(outside.Exists(name)) << name;
+      const std::filesystem::path path = dir.File(name);
+      const bool report = std::string(name) == "POINTS.TXT" || std::string(name) == "SUMMARY.TXT";
+      EXPECT_EQ(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)), report)
+          << name;
+      EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(path)), report) << name;
+    }
+  }
+}
+
+TEST(SeasonRun, KeepsWorkingInItsFolderWhenTheFolderIsRenamed) {
+  SeasonDir dir;
+  WriteSeason(dir);
+  const std::string renamed = dir.path() + ".renamed";
+  // Stops after the calculation until the folder has moved.
+  const std::string script = std::string(kSelectAll) + kCalculate +
+                             "grid calculated.grid\nsleep 1500\n" + SaveEveryList() + kNewFiles +
+                             kSelectionExit;
+  const pid_t run = dir.StartScript(script);
+  ASSERT_GT(run, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!dir.Exists("calculated.grid") && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  std::filesystem::rename(dir.path(), renamed);
+  std::filesystem::create_directory(dir.path());  // a new folder at the old path
+  EXPECT_EQ(SeasonDir::WaitForExit(run), 0);
+
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  for (const char* report : {"POINTS.TXT", "SUMMARY.TXT"}) {
+    EXPECT_TRUE(std::filesystem::exists(renamed + "/" + report)) << report;
+  }
+  for (const char* working : {"HISTORY.TXT", "SEASON.TXT", "RACE1.TXT", "RACE2.TXT"}) {
+    EXPECT_FALSE(std::filesystem::exists(renamed + "/" + working)) << working;
+  }
+  std::filesystem::remove_all(renamed);
 }
 
 }  // namespace
