@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <exception>
+#include <functional>
 
 #include "console/format.h"
 #include "discovery/selection.h"
 #include "host/run_error.h"
+#include "publish/exports.h"
 #include "results/results_screen.h"
 #include "season/season_file.h"
 
@@ -129,7 +131,8 @@ ProgramFlow::Stage ProgramFlow::Rescan() {
 // The rules are read afresh each time, so that an edited settings file counts
 // from the next calculation on.
 ProgramFlow::Stage ProgramFlow::Calculate() {
-  const Rules rules = LoadRules(*files_);
+  rules_ = LoadRules(*files_);
+  const Rules& rules = rules_;
   int valid_races = ValidateStandings(console_, *files_, chosen_files_);
   if (valid_races == 0) return Stage::kRescan;
   const ScoredRaces scored = ScoreRaces(*files_, valid_races, rules);
@@ -147,8 +150,19 @@ void ProgramFlow::Warn(const std::vector<std::string>& warnings) const {
   }
 }
 
+// The formats the rules name, written beside SUMMARY.TXT from the season
+// computed afresh by the same rules.
+void ProgramFlow::SaveExports() const {
+  SeasonModel model;
+  BuildSeasonModel(model, ComputeSeason(*files_, chosen_files_, rules_),
+                   FolderName(files_->DataDir()), rules_);
+  WriteExports(*files_, RenderFormats(model, rules_.export_formats));
+}
+
 ProgramFlow::Stage ProgramFlow::Results() {
-  ResultsExit exit = RunResultsScreen(console_, *files_, scoring_);
+  std::function<void()> save_exports;
+  if (!rules_.export_formats.empty()) save_exports = [this] { SaveExports(); };
+  ResultsExit exit = RunResultsScreen(console_, *files_, scoring_, save_exports);
   if (exit == ResultsExit::kNewFiles) return Stage::kRescan;
   return BeginCleanUp();
 }

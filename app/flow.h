@@ -12,6 +12,7 @@
 #include "host/files.h"
 #include "host/run_error.h"
 #include "season/calculation.h"
+#include "season/rules.h"
 
 namespace qm {
 
@@ -45,12 +46,14 @@ class ProgramFlow {
   void ShowOverflowWarning();
   void ShowErrorScreen(int code);
   void Warn(const std::vector<std::string>& warnings) const;
+  void SaveExports() const;
 
   Console& console_;
   std::string maintainer_contact_;
   std::unique_ptr<DataFiles> files_;  // in DataDir, from start-up on
   std::vector<std::string> chosen_files_;
   bool echo_messages_ = false;
+  Rules rules_;  // as read by the last Calculate Points
   SeasonScoring scoring_;
   bool cleaning_up_ = false;  // CleaningUp
   int clean_up_step_ = 0;     // the next step of the clean-up stage

@@ -15,12 +15,19 @@ constexpr char kReportDescription[] =
     "file. Exit status: 0 everything written, 1 the season could not be computed\n"
     "or an output could not be written, 2 bad usage.";
 
+constexpr char kRulesDescription[] =
+    "Prints the rules the season folder's quillmark.toml sets (the fixed rules\n"
+    "when it has none) as a complete settings file, every key with a comment:\n"
+    "'quillmark rules > quillmark.toml' starts a league's file. Exit status: 0\n"
+    "printed, 1 the settings file cannot be used, 2 bad usage.";
+
 constexpr char kOutputHelp[] =
     "where the outputs go (default: the season folder;\n"
     "created when missing)";
 constexpr char kFormatsHelp[] =
     "comma-separated list of txt, csv, json, html,\n"
-    "xlsx (default: txt; -f may be repeated)";
+    "xlsx (default: txt and the formats of the\n"
+    "settings file; -f may be repeated)";
 
 constexpr char kRacesHelp[] =
     "the races in the order they are scored, each a\n"
@@ -32,6 +39,8 @@ constexpr char kRacesHelp[] =
 struct Parser {
   CLI::App app{"Racing season standings and statistics", "quillmark"};
   CLI::App* report = nullptr;
+  CLI::App* rules = nullptr;
+  std::string rules_dir;
   int help = 0;
   int version = 0;
   std::vector<std::string> script;
@@ -45,14 +54,8 @@ struct Parser {
     app.add_flag("--version", version);
     app.add_option("--script", script)->expected(1);
 
-    report = app.add_subcommand("report", "Write the season's standings and statistics");
-    report->description("");
-    report->footer(kReportDescription);
-    report->allow_extras(false);
-    report->set_help_flag("-h,--help", "show this text");
-    report->get_formatter()->column_width(14);
-    report->add_option("-C", report_options.season_dir, "the season folder (default: .)")
-        ->option_text("DIR");
+    report = Subcommand("report", "Write the season's standings and statistics", kReportDescription,
+                        report_options.season_dir);
     report->add_option("-o", report_options.output_dir, kOutputHelp)->option_text("DIR");
     report->add_option("-f", report_options.formats, kFormatsHelp)
         ->option_text("FORMATS")
@@ -60,16 +63,40 @@ struct Parser {
         ->check(CLI::IsMember(ReportFormats()));
     report->add_flag("-v", report_options.verbose, "one line per file written");
     report->add_option("RACE", report_options.races, kRacesHelp)->option_text(" ");
+
+    rules = Subcommand("rules", "Print the league rules of a folder", kRulesDescription, rules_dir);
+  }
+
+  // A subcommand with its own help and the season folder as -C.
+  CLI::App* Subcommand(const std::string& name, const std::string& summary, const char* footer,
+                       std::string& season_dir) {
+    CLI::App* command = app.add_subcommand(name, summary);
+    command->description("");
+    command->footer(footer);
+    command->allow_extras(false);
+    command->set_help_flag("-h,--help", "show this text");
+    command->get_formatter()->column_width(14);
+    command->add_option("-C", season_dir, "the season folder (default: .)")->option_text("DIR");
+    return command;
   }
 };
 
 // CLI11 names a subcommand alone in its usage line.
-std::string ReportHelp(const Parser& parser) {
-  std::string help = parser.report->help();
-  const std::string usage = "Usage: report";
+std::string SubcommandHelp(const CLI::App& command) {
+  std::string help = command.help();
+  const std::string usage = "Usage: " + command.get_name();
   const size_t at = help.find(usage);
-  if (at != std::string::npos) help.replace(at, usage.size(), "Usage: quillmark report");
+  if (at != std::string::npos) {
+    help.replace(at, usage.size(), "Usage: quillmark " + command.get_name());
+  }
   return help;
+}
+
+std::string ReportHelp(const Parser& parser) { return SubcommandHelp(*parser.report); }
+
+// The help of the subcommand the arguments name.
+std::string HelpOf(const Parser& parser) {
+  return parser.rules->parsed() ? SubcommandHelp(*parser.rules) : ReportHelp(parser);
 }
 
 Options UsageError(std::string error, std::string help = UsageText()) {
@@ -80,9 +107,9 @@ Options UsageError(std::string error, std::string help = UsageText()) {
   return options;
 }
 
-// Each format once, in the order first given; txt without -f.
+// Each format once, in the order first given; none without -f (the report
+// then writes txt and the formats of the league's rules).
 std::vector<std::string> ChosenFormats(const std::vector<std::string>& given) {
-  if (given.empty()) return {"txt"};
   std::vector<std::string> formats;
   for (const std::string& format : given) {
     if (std::find(formats.begin(), formats.end(), format) == formats.end()) {
@@ -128,11 +155,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
     parser.app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
     options.mode = Options::Mode::kReportHelp;
-    options.help = ReportHelp(parser);
+    options.help = HelpOf(parser);
     return options;
   } catch (const CLI::ParseError& error) {
     if (parser.report->parsed())
       return UsageError("report: " + std::string(error.what()), ReportHelp(parser));
+    if (parser.rules->parsed()) {
+      return UsageError("rules: " + std::string(error.what()), SubcommandHelp(*parser.rules));
+    }
     if (std::find(args.begin(), args.end(), "--script") != args.end()) {
       return UsageError("--script needs exactly one FILE");
     }
@@ -141,13 +171,18 @@ Options ParseOptions(const std::vector<std::string>& args) {
 
   const std::vector<std::string> extras = parser.app.remaining();
   const int modes = parser.help + parser.version + static_cast<int>(parser.script.size()) +
-                    (parser.report->parsed() ? 1 : 0);
+                    (parser.report->parsed() ? 1 : 0) + (parser.rules->parsed() ? 1 : 0);
   if (!parser.script.empty() && (!extras.empty() || modes > 1)) {
     return UsageError("--script needs exactly one FILE");
   }
   if (!extras.empty()) return UsageError("unknown argument '" + extras.front() + "'");
   if (modes > 1) return UsageError("unknown argument '" + args.front() + "'");
   if (parser.report->parsed()) return ReportUsage(parser);
+  if (parser.rules->parsed()) {
+    options.mode = Options::Mode::kRules;
+    options.rules_dir = parser.rules_dir;
+    return options;
+  }
   if (parser.help == 1) {
     options.mode = Options::Mode::kHelp;
   } else if (parser.version == 1) {
@@ -162,6 +197,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
 std::string UsageText() {
   return "Usage: quillmark [--script FILE | --help | --version]\n"
          "       quillmark report [-C DIR] [-o DIR] [-f FORMATS] [-v] [RACE ...]\n"
+         "       quillmark rules [-C DIR]\n"
          "\n"
          "Quillmark reads the race result files (*.STN) of the directory it is\n"
          "started in, lets you choose the races of a season, scores them and shows\n"
@@ -178,6 +214,8 @@ std::string UsageText() {
          "  report         compute the season without a window and write it as\n"
          "                 text reports, CSV, JSON, an HTML page or a spreadsheet;\n"
          "                 'quillmark report --help' explains its options\n"
+         "  rules          print the league rules of the folder (quillmark.toml, or\n"
+         "                 the fixed rules) as a complete, commented settings file\n"
          "\n"
          "Exit status: 0 ended through the clean-up, 1 ended through the error\n"
          "screen, 2 bad usage or bad script line (or no display), 3 the script ran\n"

@@ -12,18 +12,28 @@ namespace qm {
 struct ReportOptions {
   std::string season_dir;            // -C; empty: the working directory
   std::string output_dir;            // -o; empty: the season folder
-  std::vector<std::string> formats;  // -f, in the order given, each once
+  std::vector<std::string> formats;  // -f, in the order given, each once; may be empty
   bool verbose = false;              // -v
   std::vector<std::string> races;    // in the order they are scored
 };
 
 struct Options {
-  enum class Mode { kInteractive, kScript, kHelp, kVersion, kReport, kReportHelp, kUsageError };
+  enum class Mode {
+    kInteractive,
+    kScript,
+    kHelp,
+    kVersion,
+    kReport,
+    kRules,
+    kReportHelp,
+    kUsageError
+  };
   Mode mode = Mode::kInteractive;
   std::string script_path;  // kScript
   ReportOptions report;     // kReport
+  std::string rules_dir;    // kRules: -C; empty: the working directory
   std::string error;        // kUsageError
-  std::string help;         // kReportHelp; with kUsageError, the help to show after it
+  std::string help;         // kReportHelp (report or rules); kUsageError: shown after it
 };
 
 Options ParseOptions(const std::vector<std::string>& args);

@@ -82,6 +82,8 @@ int RunProgram(const std::vector<std::string>& args) {
       return kExitUsage;
     case Options::Mode::kReport:
       return RunReport(options.report);
+    case Options::Mode::kRules:
+      return RunRules(options.rules_dir);
     case Options::Mode::kScript:
     case Options::Mode::kInteractive:
       break;

@@ -68,24 +68,16 @@ std::string MessageOf(const RunError& error) {
   return error.detail() + ": " + error.system_reason();
 }
 
-// Every file of every format, in memory.
-std::vector<ExportFile> RenderAll(const SeasonModel& model,
-                                  const std::vector<std::string>& formats) {
-  std::vector<ExportFile> files;
-  for (const std::string& format : formats) {
-    std::vector<ExportFile> rendered = ExportFormatNamed(format).render(model);
-    std::move(rendered.begin(), rendered.end(), std::back_inserter(files));
+// The formats given, or else the text reports and the formats of the rules.
+std::vector<std::string> FormatsOf(const ReportOptions& options, const Rules& rules) {
+  if (!options.formats.empty()) return options.formats;
+  std::vector<std::string> formats = {"txt"};
+  for (const std::string& format : rules.export_formats) {
+    if (std::find(formats.begin(), formats.end(), format) == formats.end()) {
+      formats.push_back(format);
+    }
   }
-  return files;
-}
-
-void WriteAll(const DataFiles& output, const std::vector<ExportFile>& files, bool verbose) {
-  for (const ExportFile& file : files) {
-    std::unique_ptr<OutputFile> out = output.CreateReplacing(file.name);
-    out->Write(file.bytes);
-    out->Close();
-    if (verbose) std::cout << output.DataDir() << "/" << file.name << "\n";
-  }
+  return formats;
 }
 
 std::string NoSeasonMessage(size_t chosen, const std::string& season_dir) {
@@ -102,7 +94,8 @@ int Report(const ReportOptions& options) {
       ChosenRaces(season_files, options.races, listed);
   if (!chosen) return kExitUsage;
 
-  ComputedSeason season = ComputeSeason(season_files, *chosen, LoadRules(season_files));
+  const Rules rules = LoadRules(season_files);
+  ComputedSeason season = ComputeSeason(season_files, *chosen, rules);
   for (const std::string& file : season.left_out) {
     PrintError("warning: " + file + " has no standings heading on line 4; left out");
   }
@@ -114,20 +107,37 @@ int Report(const ReportOptions& options) {
     return kExitReportFailed;
   }
   SeasonModel model;
-  BuildSeasonModel(model, std::move(season), FolderName(season_dir));
-  const std::vector<ExportFile> files = RenderAll(model, options.formats);
+  BuildSeasonModel(model, std::move(season), FolderName(season_dir), rules);
+  const std::vector<ExportFile> files = RenderFormats(model, FormatsOf(options, rules));
 
-  if (options.output_dir.empty()) {
-    WriteAll(season_files, files, options.verbose);
-  } else {
+  std::optional<DataFiles> output_folder;
+  if (!options.output_dir.empty()) {
     const std::string output_dir = AbsolutePath(options.output_dir);
     DataFiles::CreateFolders(output_dir);
-    WriteAll(DataFiles(output_dir), files, options.verbose);
+    output_folder.emplace(output_dir);
   }
+  const DataFiles& output = output_folder ? *output_folder : season_files;
+  WriteExports(output, files, [&](const std::string& name) {
+    if (options.verbose) std::cout << output.DataDir() << "/" << name << "\n";
+  });
   return kExitReportWritten;
 }
 
 }  // namespace
+
+int RunRules(const std::string& season_dir) {
+  try {
+    const std::string text = RulesText(LoadRules(DataFiles(AbsolutePath(season_dir))));
+    std::cout << text << std::flush;
+    if (std::cout) return kExitReportWritten;
+    PrintError("cannot write to standard output");
+  } catch (const RunError& error) {
+    PrintError(MessageOf(error));
+  } catch (const RulesError& error) {
+    PrintError(error.what());
+  }
+  return kExitReportFailed;
+}
 
 int RunReport(const ReportOptions& options) {
   // The command's one error trap: every failure of a file or a figure ends

@@ -25,8 +25,9 @@ constexpr std::string_view kDigitKeys[] = {"0", "1", "2", "3", "4", "5", "6", "7
 
 class ResultsScreen {
  public:
-  ResultsScreen(Console& console, const DataFiles& files, const SeasonScoring& scoring)
-      : console_(console), files_(files) {
+  ResultsScreen(Console& console, const DataFiles& files, const SeasonScoring& scoring,
+                const std::function<void()>& after_save_all)
+      : console_(console), files_(files), after_save_all_(after_save_all) {
     state_.scoring = scoring;
   }
 
@@ -159,6 +160,7 @@ class ResultsScreen {
   }
   Next SaveAll(int /*unused*/) {
     SaveSummaryReport(files_, state_.scoring);
+    if (after_save_all_) after_save_all_();
     console_.SetTitleDetail("saved " + std::string(kSummaryReportFile));
     return Next::kShowResults;
   }
@@ -200,6 +202,7 @@ class ResultsScreen {
 
   Console& console_;
   const DataFiles& files_;
+  std::function<void()> after_save_all_;
   ResultsState state_;
 };
 
@@ -388,9 +391,9 @@ std::vector<std::string> ResultsScreen::ShownViewLines() const {
 
 }  // namespace
 
-ResultsExit RunResultsScreen(Console& console, const DataFiles& files,
-                             const SeasonScoring& scoring) {
-  return ResultsScreen(console, files, scoring).Run();
+ResultsExit RunResultsScreen(Console& console, const DataFiles& files, const SeasonScoring& scoring,
+                             const std::function<void()>& after_save_all) {
+  return ResultsScreen(console, files, scoring, after_save_all).Run();
 }
 
 std::vector<ShortcutHelp> ResultsShortcuts() { return ResultsScreen::Shortcuts(); }

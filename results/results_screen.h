@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "console/controls.h"
@@ -18,8 +19,9 @@ enum class ResultsExit { kNewFiles, kExit };
 // loop until New Files or Exit. `scoring` holds the figures of the
 // calculation that SEASON.TXT does not: the bonus awarded in the last race
 // scored, the bonus allowed and the tie-break of the standings.
-ResultsExit RunResultsScreen(Console& console, const DataFiles& files,
-                             const SeasonScoring& scoring);
+// `after_save_all`, when given, runs after Save All has written SUMMARY.TXT.
+ResultsExit RunResultsScreen(Console& console, const DataFiles& files, const SeasonScoring& scoring,
+                             const std::function<void()>& after_save_all = {});
 
 // The keys and wheel notches of the results screen, one line per thing they
 // do.

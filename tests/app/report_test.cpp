@@ -167,10 +167,6 @@ std::string Shell(const std::string& command) {
   return output;
 }
 
-bool Runs(const std::string& command) {
-  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 class ReportFormats : public ::testing::Test {
  protected:
   void SetUp() override {

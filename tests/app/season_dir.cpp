@@ -10,6 +10,19 @@
 
 namespace qm::testing {
 
+SeasonDir::Outcome SeasonDir::Run(const std::string& args) const {
+  const std::string command = "cd '" + path() + "' && '" + QM_BINARY + "' " + args +
+                              " </dev/null >run-stdout.txt 2>run-stderr.txt";
+  const int status = std::system(command.c_str());
+  Outcome run;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = Read("run-stdout.txt");
+  run.err = Read("run-stderr.txt");
+  std::filesystem::remove(File("run-stdout.txt"));
+  std::filesystem::remove(File("run-stderr.txt"));
+  return run;
+}
+
 int SeasonDir::RunScript(const std::string& script, std::string* stderr_text) const {
   Write("steps.script", script);
   std::string command = "cd '" + path() + "' && '" + QM_BINARY +
@@ -49,6 +62,10 @@ std::vector<std::string> SeasonDir::GridLines(const std::string& name) const {
   std::stringstream text(Read(name));
   for (std::string line; std::getline(text, line);) lines.push_back(line);
   return lines;
+}
+
+bool Runs(const std::string& command) {
+  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 std::string StandingsFile(const std::vector<Car>& cars) {

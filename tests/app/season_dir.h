@@ -13,6 +13,13 @@ namespace qm::testing {
 
 class SeasonDir : public ScratchDir {
  public:
+  struct Outcome {
+    int status = -1;
+    std::string out, err;
+  };
+  // Runs quillmark with `args` (words for the shell) in this folder, with no
+  // input.
+  Outcome Run(const std::string& args) const;
   // Runs quillmark --script in this folder; returns its exit status.
   int RunScript(const std::string& script, std::string* stderr_text = nullptr) const;
   // Starts quillmark --script in this folder and returns at once.
@@ -35,6 +42,9 @@ struct Car {
 
 // A standings file: three title lines, the heading on line 4, one line per car.
 std::string StandingsFile(const std::vector<Car>& cars);
+
+// True when the shell command succeeds; its output is thrown away.
+bool Runs(const std::string& command);
 
 // An empty 80 x 25 grid with `texts` placed at their (row, col).
 struct GridText {

@@ -1,0 +1,243 @@
+// `quillmark report`, `quillmark rules` and Save All in a season folder with a
+// settings file: the exports carry the league's figures, the file's formats
+// are written by default, and a bad file is refused before anything is
+// written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "season/rules.h"
+#include "tests/app/season_dir.h"
+#include "tests/support/crlf_lines.h"
+
+namespace qm::testing {
+namespace {
+
+// Three races; R03 counts double and each driver drops one race.
+//   R01: A 10, B 6, C 3.  R02: B 10, A 6, C 3.  R03: C 20, A 12, B 6.
+// A drops R02's 6: 22. B drops the earlier 6 (R01): 16, then 5 taken: 11.
+// C drops R01 of the two 3s: 23. Lark: C + A = 45; Harrow: B = 11.
+// Class Pro: A 22, B 11.
+const char kExportRules[] =
+    "[points]\n"
+    "positions = [10, 6, 3]\n"
+    "led_a_lap = 0\n"
+    "led_most_laps = 0\n"
+    "[season]\n"
+    "drop_worst = 1\n"
+    "[races]\n"
+    "R03 = { multiplier = 2 }\n"
+    "[drivers]\n"
+    "A = { team = \"Lark\", class = \"Pro\" }\n"
+    "B = { team = \"Harrow\", class = \"Pro\", adjustment = -5 }\n"
+    "C = { team = \"Lark\" }\n"
+    "[export]\n"
+    "formats = [\"json\", \"csv\", \"html\"]\n";
+
+void WriteExportSeason(const SeasonDir& dir) {
+  dir.Write("R01.STN", StandingsFile({{1, 1, "A", 10, 0}, {2, 2, "B", 10, 0}, {3, 3, "C", 10, 0}}));
+  dir.Write("R02.STN", StandingsFile({{1, 1, "B", 10, 0}, {2, 2, "A", 10, 0}, {3, 3, "C", 10, 0}}));
+  dir.Write("R03.STN", StandingsFile({{1, 1, "C", 10, 0}, {2, 2, "A", 10, 0}, {3, 3, "B", 10, 0}}));
+  dir.Write("quillmark.toml", kExportRules);
+}
+
+class LeagueReport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteExportSeason(dir_);
+    run_ = dir_.Run("report -v");
+    ASSERT_EQ(run_.status, 0) << run_.err;
+  }
+
+  SeasonDir dir_;
+  SeasonDir::Outcome run_;
+};
+
+TEST_F(LeagueReport, WritesTheTextReportsAndTheFormatsOfTheFile) {
+  EXPECT_EQ(run_.err, "");
+  for (const char* file : {"POINTS.TXT", "SUMMARY.TXT", "standings.csv", "results.csv", "teams.csv",
+                           "season.json", "season.html"}) {
+    EXPECT_NE(run_.out.find(dir_.path() + "/" + file + "\n"), std::string::npos) << file;
+  }
+  EXPECT_FALSE(dir_.Exists("season.xlsx"));
+  // -f replaces the file's formats.
+  EXPECT_EQ(dir_.Run("report -f xlsx -o only").status, 0);
+  EXPECT_TRUE(dir_.Exists("only/season.xlsx"));
+  EXPECT_FALSE(dir_.Exists("only/POINTS.TXT"));
+  EXPECT_FALSE(dir_.Exists("only/season.json"));
+
+  const std::vector<std::string> points = SplitCrLfLines(dir_.Read("POINTS.TXT"));
+  EXPECT_EQ(std::vector<std::string>(points.begin() + 3, points.end()),
+            (std::vector<std::string>{
+                "     1. C                           23       0      23       0      0",
+                "     2. A                           22       0      22       1      1",
+                "     3. B                           11       0      11      12     11"}));
+}
+
+TEST_F(LeagueReport, CsvCarriesAdjustmentsLabelsDroppedResultsAndTeams) {
+  const std::vector<std::string> standings = SplitCrLfLines(dir_.Read("standings.csv"));
+  ASSERT_EQ(standings.size(), 4u);
+  EXPECT_EQ(standings[0],
+            "position,driver,points,bonus_points,total_points,behind_leader,to_next,adjustment,"
+            "starts,poles,wins,top5s,top10s,dnfs,laps_run,laps_led,average_start,average_finish,"
+            "best_start,worst_start,best_finish,worst_finish,team,class,R01,R02,R03");
+  EXPECT_EQ(standings[1].substr(0, 28), "1,C,23,0,23,0,0,0,3,1,1,3,3,");
+  EXPECT_EQ(standings[1].substr(standings[1].size() - 15), ",Lark,,(3),3,20");
+  EXPECT_EQ(standings[2].substr(standings[2].size() - 19), ",Lark,Pro,10,(6),12");
+  EXPECT_EQ(standings[3].substr(0, 15), "3,B,11,0,11,12,");
+  EXPECT_NE(standings[3].find(",11,-5,3,"), std::string::npos) << standings[3];
+  EXPECT_EQ(standings[3].substr(standings[3].size() - 20), ",Harrow,Pro,(6),10,6");
+
+  EXPECT_EQ(SplitCrLfLines(dir_.Read("teams.csv")),
+            (std::vector<std::string>{"position,team,total_points,drivers", "1,Lark,45,C; A",
+                                      "2,Harrow,11,B"}));
+  const std::vector<std::string> results = SplitCrLfLines(dir_.Read("results.csv"));
+  ASSERT_EQ(results.size(), 10u);
+  EXPECT_EQ(results[0],
+            "race,race_file,driver,start,finish,laps_run,laps_led,status,points,bonus,counted");
+  EXPECT_EQ(results[5], "2,R02.STN,A,2,2,10,0,Running,6,0,false");
+  EXPECT_EQ(results[7], "3,R03.STN,C,1,1,10,0,Running,20,0,true");
+}
+
+TEST_F(LeagueReport, JsonCarriesTheRulesAndTheLeaguesFigures) {
+  const auto season = nlohmann::ordered_json::parse(dir_.Read("season.json"));
+  const auto& rules = season["rules"];
+  EXPECT_EQ(rules["points"]["positions"], nlohmann::ordered_json::parse("[10, 6, 3]"));
+  EXPECT_EQ(rules["points"]["pole"], 0);
+  EXPECT_EQ(rules["season"]["drop_worst"], 1);
+  EXPECT_EQ(rules["season"]["tie_break"], "first-appearance");
+  EXPECT_EQ(rules["races"]["R03"]["multiplier"], 2);
+  EXPECT_EQ(rules["drivers"]["C"]["class"], nullptr);
+  EXPECT_EQ(rules["export"]["formats"],
+            nlohmann::ordered_json::parse(R"(["json", "csv", "html"])"));
+
+  const auto& standings = season["standings"];
+  ASSERT_EQ(standings.size(), 3u);
+  EXPECT_EQ(standings[2]["driver"], "B");
+  EXPECT_EQ(standings[2]["adjustment"], -5);
+  EXPECT_EQ(standings[0]["adjustment"], 0);
+
+  for (const auto& driver : season["drivers"]) {
+    if (driver["driver"] != "A") continue;
+    EXPECT_EQ(driver["team"], "Lark");
+    EXPECT_EQ(driver["class"], "Pro");
+    std::vector<bool> counted;
+    std::vector<int> multipliers;
+    for (const auto& result : driver["results"]) {
+      counted.push_back(result["counted"]);
+      multipliers.push_back(result["multiplier"]);
+    }
+    EXPECT_EQ(counted, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(multipliers, (std::vector<int>{1, 1, 2}));
+  }
+  EXPECT_EQ(season["teams"], nlohmann::ordered_json::parse(R"([
+      {"position": 1, "team": "Lark", "total_points": 45, "drivers": ["C", "A"]},
+      {"position": 2, "team": "Harrow", "total_points": 11, "drivers": ["B"]}])"));
+  EXPECT_EQ(season["classes"], nlohmann::ordered_json::parse(R"({"Pro": [
+      {"position": 1, "driver": "A", "total_points": 22},
+      {"position": 2, "driver": "B", "total_points": 11}]})"));
+
+  if (!Runs("/usr/bin/python3 -c 'import jsonschema'")) GTEST_SKIP() << "no python3-jsonschema";
+  const std::string schema = std::string(QM_TEST_DATA) + "/../../docs/season.schema.json";
+  EXPECT_TRUE(Runs("/usr/bin/python3 -m jsonschema -i '" + dir_.File("season.json") + "' '" +
+                   schema + "'"));
+}
+
+TEST_F(LeagueReport, PageStrikesDroppedResultsAndListsTeamsClassesAndRules) {
+  const std::string page = dir_.Read("season.html");
+  for (const char* part : {"<td><s>3 <small>(3)</small></s></td><td>3 <small>(3)</small></td>",
+                           "<td>10 <small>(1)</small></td><td><s>6 <small>(2)</small></s></td>",
+                           "<ul id=\"adjustments\">\n<li>B: penalty of 5 points</li>",
+                           "<table id=\"teams\">", "<table id=\"class-Pro\">"}) {
+    EXPECT_NE(page.find(part), std::string::npos) << part;
+  }
+  // The rules in words at the foot of the page.
+  EXPECT_NE(page.find("<p id=\"rules\">Race points by finishing position: 10, 6, 3; 0 past the "
+                      "list. Bonus: 0 for leading a lap, 0 for leading the most laps, 0 for the "
+                      "pole. R03 counts 2 times. Each driver's 1 lowest race score does not "
+                      "count."),
+            std::string::npos);
+  const size_t standings = page.find("<table id=\"standings\">");
+  EXPECT_LT(standings, page.find("<table id=\"teams\">"));
+  EXPECT_LT(page.find("<table id=\"teams\">"), page.find("<table id=\"class-Pro\">"));
+}
+
+TEST(LeagueCommands, TheRulesCommandPrintsTheFolderRules) {
+  SeasonDir dir;
+  const SeasonDir::Outcome fixed = dir.Run("rules");
+  EXPECT_EQ(fixed.status, 0);
+  EXPECT_EQ(fixed.out, RulesText(Rules{}));
+  EXPECT_EQ(fixed.err, "");
+
+  std::filesystem::create_directory(dir.File("league"));
+  dir.Write("league/Quillmark.toml", kExportRules);
+  const SeasonDir::Outcome league = dir.Run("rules -C league");
+  EXPECT_EQ(league.status, 0);
+  EXPECT_EQ(ParseRules(league.out), ParseRules(kExportRules));
+  EXPECT_EQ(league.out, RulesText(ParseRules(kExportRules)));
+
+  dir.Write("league/Quillmark.toml", "[points]\npole = -1\n");
+  const SeasonDir::Outcome bad = dir.Run("rules -C league");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_EQ(bad.err,
+            "quillmark: quillmark.toml line 2: points.pole must be a whole number from 0 to "
+            "32767\n");
+  EXPECT_EQ(dir.Run("rules extra").status, 2);
+}
+
+TEST(LeagueCommands, AReportWithBadRulesWritesNothing) {
+  const char* const cases[][2] = {
+      {"[points\n", "quillmark: quillmark.toml line 1: "},
+      {"[season]\ntie-break = \"countback\"\n",
+       "quillmark: quillmark.toml line 2: season.tie-break is not a known setting\n"},
+      {"[races]\nR01 = { multiplier = 11 }\n",
+       "quillmark: quillmark.toml line 2: races.R01.multiplier must be a whole number from 0 to "
+       "10\n"},
+      {"[drivers]\nA = { same_as = \"A\" }\n",
+       "quillmark: quillmark.toml line 2: drivers.A.same_as renames the driver to itself\n"},
+      {"[export]\nformats = [\"pdf\"]\n",
+       "quillmark: quillmark.toml line 2: export.formats[0] must be one of txt, csv, json, html, "
+       "xlsx\n"},
+  };
+  for (const auto& [rules, message] : cases) {
+    SCOPED_TRACE(rules);
+    SeasonDir dir;
+    WriteExportSeason(dir);
+    dir.Write("quillmark.toml", rules);
+    const SeasonDir::Outcome run = dir.Run("report -f txt,csv");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.substr(0, std::string(message).size()), message);
+    EXPECT_FALSE(dir.Exists("POINTS.TXT"));
+    EXPECT_FALSE(dir.Exists("standings.csv"));
+  }
+}
+
+// Save All writes the file's formats beside SUMMARY.TXT, the same files as the
+// report writes of the same folder.
+TEST(LeagueCommands, SaveAllAlsoWritesTheFormatsOfTheFile) {
+  SeasonDir dir;
+  WriteExportSeason(dir);
+  ASSERT_EQ(dir.RunScript("click 537 272\nclick 100 314\nclick 375 272\n"), 3);
+  EXPECT_FALSE(dir.Exists("POINTS.TXT"));
+  ASSERT_EQ(dir.Run("report -o report").status, 0);
+  for (const char* file :
+       {"SUMMARY.TXT", "standings.csv", "results.csv", "teams.csv", "season.json", "season.html"}) {
+    EXPECT_EQ(dir.Read(file), dir.Read(std::string("report/") + file)) << file;
+  }
+
+  // A file that cannot be replaced ends on the error screen like SUMMARY.TXT.
+  SeasonDir blocked;
+  WriteExportSeason(blocked);
+  std::filesystem::create_directory(blocked.File("teams.csv"));
+  std::string errors;
+  EXPECT_EQ(blocked.RunScript("click 537 272\nclick 100 314\nclick 375 272\nkey A\n", &errors), 1);
+  EXPECT_EQ(errors, "quillmark: Error# 75 (path/file access error) writing teams.csv in " +
+                        blocked.path() + "\n");
+}
+
+}  // namespace
+}  // namespace qm::testing
