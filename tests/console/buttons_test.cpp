@@ -156,26 +156,28 @@ TEST_F(ButtonsTest, DrawButtonWritesTheCaptionThenTheOutline) {
 
 TEST_F(ButtonsTest, PressButtonDrawsTheSunkenImageOfItsStyle) {
   const struct {
-    int style;
+    PressStyle style;
     const std::string* image;
     std::string raised;  // the look the screen drew before the press
   } styles[] = {
-      {0, &images::Sunken150x20, images::Raised150x20},
-      {1, &images::Sunken150x139, BevelBox(150, 139, true)},
-      {2, &images::Sunken108x20, BevelBox(108, 20, true)},
-      {3, &images::Sunken584x20, images::Raised584x20},
-      {4, &images::Sunken70x10, images::Raised70x10},
-      {5, nullptr, images::Raised68x10},
-      {6, &images::Sunken108x9, images::Raised108x9},
-      {7, &images::Sunken108x10, images::Raised108x10},
-      {8, &images::Sunken108x10, images::Raised108x10},
-      {9, nullptr, images::Raised108x10},
-      {-1, nullptr, images::Raised108x10},
-      {100, nullptr, images::Raised108x10},
+      {PressStyle::kSunken150x20, &images::Sunken150x20, images::Raised150x20},
+      {PressStyle::kSunken150x139, &images::Sunken150x139, BevelBox(150, 139, true)},
+      {PressStyle::kSunken108x20, &images::Sunken108x20, BevelBox(108, 20, true)},
+      {PressStyle::kSunken584x20, &images::Sunken584x20, images::Raised584x20},
+      {PressStyle::kSunken70x10, &images::Sunken70x10, images::Raised70x10},
+      {PressStyle::kCaptionOnly, nullptr, images::Raised68x10},
+      {PressStyle::kSunken108x9, &images::Sunken108x9, images::Raised108x9},
+      {PressStyle::kSunken108x10, &images::Sunken108x10, images::Raised108x10},
+      {PressStyle::kSunken108x10Save, &images::Sunken108x10, images::Raised108x10},
+      // Values outside the enumeration press the caption only.
+      {static_cast<PressStyle>(9), nullptr, images::Raised108x10},
+      {static_cast<PressStyle>(-1), nullptr, images::Raised108x10},
+      {static_cast<PressStyle>(100), nullptr, images::Raised108x10},
   };
   for (const auto& entry : styles) {
-    const auto style = static_cast<PressStyle>(entry.style);
-    EXPECT_EQ(PressedImage(style), entry.image) << entry.style;
+    const PressStyle style = entry.style;
+    const int number = static_cast<int>(style);
+    EXPECT_EQ(PressedImage(style), entry.image) << number;
     console.ClearScreen();
     console.ShowMouse();
     DrawButton(console, 2, 5, "Go", 28, 8, entry.raised);
@@ -198,8 +200,8 @@ TEST_F(ButtonsTest, PressButtonDrawsTheSunkenImageOfItsStyle) {
         }
       }
     }
-    EXPECT_EQ(wrong, 0) << "style " << entry.style;
-    EXPECT_GT(white, 0) << "style " << entry.style;
+    EXPECT_EQ(wrong, 0) << "style " << number;
+    EXPECT_GT(white, 0) << "style " << number;
     EXPECT_EQ(console.text_color(), 7);
     EXPECT_EQ(console.pointer_counter(), -1);
   }
