@@ -105,6 +105,8 @@ void ForEachEntry(int dir_fd, const std::string& shown_dir, Visit visit) {
   }
 }
 
+}  // namespace
+
 // A file being written to a temporary name in the folder. Writes are
 // buffered; Close renames it over the target. A working file left unfinished
 // (abandoned, or a failed write) still takes the name with what reached the
@@ -122,9 +124,12 @@ class TemporaryOutputFile final : public OutputFile {
         is_report_(is_report) {}
 
   ~TemporaryOutputFile() override {
-    if (fd_ < 0) return;
-    ::close(fd_);
-    GiveUp();
+    if (fd_ >= 0) {
+      ::close(fd_);
+      GiveUp();
+    } else if (finished_) {
+      ::unlinkat(dir_fd_, temp_.c_str(), 0);  // finished, never given its name
+    }
   }
 
   TemporaryOutputFile(const TemporaryOutputFile&) = delete;
@@ -137,7 +142,13 @@ class TemporaryOutputFile final : public OutputFile {
   }
 
   void Close() override {
-    if (fd_ < 0) return;
+    if (Finish()) TakeName();
+  }
+
+  // Writes out the buffer and closes the temporary file (flushed to the disk
+  // first for a report); false when it was closed before.
+  bool Finish() {
+    if (fd_ < 0) return false;
     Flush();
     if (is_report_ && ::fsync(fd_) != 0) Fail(errno);
     const int fd = fd_;
@@ -148,6 +159,13 @@ class TemporaryOutputFile final : public OutputFile {
       GiveUp();
       ThrowErrno(err, "writing " + where_);
     }
+    finished_ = true;
+    return true;
+  }
+
+  // The finished file takes the target's name.
+  void TakeName() {
+    finished_ = false;
     if (::renameat(dir_fd_, temp_.c_str(), dir_fd_, target_.c_str()) != 0) {
       const int err = errno;
       ::unlinkat(dir_fd_, temp_.c_str(), 0);
@@ -190,8 +208,11 @@ class TemporaryOutputFile final : public OutputFile {
   std::string target_;
   std::string where_;  // the target and its folder, for messages
   bool is_report_;
+  bool finished_ = false;  // closed, waiting for TakeName
   std::string buffer_;
 };
+
+namespace {
 
 // One standings file while its shown name is being chosen.
 struct StandingsEntry {
@@ -464,8 +485,8 @@ std::string DataFiles::ReadOpened(int fd, const std::string& name) const {
   return ReadWhole(fd, name + " in " + data_dir_);
 }
 
-std::unique_ptr<OutputFile> DataFiles::CreateTemporary(const std::string& name,
-                                                       bool is_report) const {
+std::unique_ptr<TemporaryOutputFile> DataFiles::CreateTemporary(const std::string& name,
+                                                                bool is_report) const {
   RequireBareName(name);
   static unsigned serial = 0;
   for (int attempt = 0;; ++attempt) {
@@ -490,6 +511,26 @@ std::unique_ptr<OutputFile> DataFiles::Create(const std::string& name) const {
 
 std::unique_ptr<OutputFile> DataFiles::CreateReplacing(const std::string& name) const {
   return CreateTemporary(name, true);
+}
+
+void DataFiles::ReplaceTogether(const std::vector<NamedBytes>& files) const {
+  // Each file unnamed on the disk first; one left over is removed when a
+  // later one fails.
+  std::vector<std::unique_ptr<TemporaryOutputFile>> finished;
+  for (const NamedBytes& file : files) {
+    finished.push_back(CreateTemporary(file.name, true));
+    finished.back()->Write(file.bytes);
+    finished.back()->Finish();
+  }
+  // A directory cannot be replaced by a file: found before any name is taken.
+  for (const NamedBytes& file : files) {
+    struct stat st;
+    if (::fstatat(dir_fd_, file.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISDIR(st.st_mode)) {
+      ThrowErrno(EISDIR, "writing " + file.name + " in " + data_dir_);
+    }
+  }
+  for (const auto& file : finished) file->TakeName();
 }
 
 bool DataFiles::Exists(const std::string& name) const {

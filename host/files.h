@@ -30,6 +30,14 @@ class OutputFile {
   virtual void Close() = 0;
 };
 
+// A file's name in the data directory and its whole content.
+struct NamedBytes {
+  std::string name;
+  std::string bytes;
+};
+
+class TemporaryOutputFile;
+
 class DataFiles {
  public:
   // Opens the directory `data_dir` (a path without a trailing "/", kept for
@@ -95,6 +103,12 @@ class DataFiles {
   // replaces the old file, and only when Close succeeds; left unfinished it
   // leaves the old file as it was and no partial file.
   std::unique_ptr<OutputFile> CreateReplacing(const std::string& name) const;
+  // Reports replaced together: every file is written in full and flushed to
+  // the disk under a temporary name first, and only when all of them are
+  // there do they take their names. A failure before that (a full disk, a
+  // directory under one of the names) leaves every old file as it was and no
+  // temporary file.
+  void ReplaceTogether(const std::vector<NamedBytes>& files) const;
   // True when the folder holds an entry of exactly this name.
   bool Exists(const std::string& name) const;
   // Removes the entry. Missing: 53.
@@ -106,7 +120,8 @@ class DataFiles {
   void RemoveStaleTemporaryFiles() const;
 
  private:
-  std::unique_ptr<OutputFile> CreateTemporary(const std::string& name, bool is_report) const;
+  std::unique_ptr<TemporaryOutputFile> CreateTemporary(const std::string& name,
+                                                       bool is_report) const;
   std::string ReadOpened(int fd, const std::string& name) const;
   std::vector<std::string> IndexStandingsFiles() const;
   std::string UsersDiskName(const std::string& name) const;

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <iterator>
-#include <memory>
 
 #include "host/run_error.h"
 
@@ -37,12 +36,10 @@ std::vector<ExportFile> RenderFormats(const SeasonModel& model,
 
 void WriteExports(const DataFiles& output, const std::vector<ExportFile>& files,
                   const std::function<void(const std::string&)>& written) {
-  for (const ExportFile& file : files) {
-    std::unique_ptr<OutputFile> out = output.CreateReplacing(file.name);
-    out->Write(file.bytes);
-    out->Close();
-    if (written) written(file.name);
-  }
+  // Every file or none: the old outputs stay unless all of them can be replaced.
+  output.ReplaceTogether(files);
+  if (!written) return;
+  for (const ExportFile& file : files) written(file.name);
 }
 
 }  // namespace qm

@@ -14,10 +14,7 @@
 namespace qm {
 
 // One file of an export, complete in memory.
-struct ExportFile {
-  std::string name;
-  std::string bytes;
-};
+using ExportFile = NamedBytes;
 
 // The renderers, one per format.
 std::vector<ExportFile> RenderTextReports(const SeasonModel& model);
@@ -39,8 +36,8 @@ const ExportFormat& ExportFormatNamed(std::string_view name);
 // Every file of the formats named, in memory, in the order of the names.
 std::vector<ExportFile> RenderFormats(const SeasonModel& model,
                                       const std::vector<std::string>& formats);
-// Writes the files into `output`, each replacing its name whole; calls
-// `written` with each file's name once it is in place.
+// Writes the files into `output`, all of them or none, each replacing its
+// name whole; then calls `written` with each file's name.
 void WriteExports(const DataFiles& output, const std::vector<ExportFile>& files,
                   const std::function<void(const std::string&)>& written = {});
 

@@ -428,9 +428,9 @@ TEST(Report, BadInputIsRefusedAndNothingIsWritten) {
        [&](const SeasonDir& dir) {
          one(dir);
          fs::create_directory(dir.File("out"));
-         fs::create_directory(dir.File("out/POINTS.TXT"));
+         fs::create_directory(dir.File("out/SUMMARY.TXT"));  // the last text report
        },
-       "report -o out", 1, "POINTS.TXT"},
+       "report -o out", 1, "writing SUMMARY.TXT in "},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -440,9 +440,9 @@ TEST(Report, BadInputIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(run.status, c.status);
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_FALSE(dir.Exists("POINTS.TXT"));
-    EXPECT_FALSE(dir.Exists("out/POINTS.TXT/x"));
+    EXPECT_FALSE(dir.Exists("out/POINTS.TXT"));
     for (const std::string& file : kWorkingFiles) EXPECT_FALSE(dir.Exists(file)) << file;
-    for (const auto& entry : fs::directory_iterator(dir.path())) {
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
       EXPECT_EQ(entry.path().filename().string().find("~QM"), std::string::npos);
     }
   }

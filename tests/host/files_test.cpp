@@ -306,6 +306,34 @@ TEST(DataFiles, CreateReplacingThatFailsLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(dir.Read("SUMMARY.TXT"), "old");
 }
 
+TEST(DataFiles, ReplaceTogetherReplacesEveryFileOrNone) {
+  ScratchDir dir;
+  dir.Write("POINTS.TXT", "old");
+  DataFiles files(dir.path());
+  files.ReplaceTogether({{"POINTS.TXT", "new"}, {"season.json", "{}"}});
+  EXPECT_EQ(Entries(dir), (std::set<std::string>{"POINTS.TXT", "season.json"}));
+  EXPECT_EQ(dir.Read("POINTS.TXT"), "new");
+
+  // A directory under the last name, or a disk too full for the last file:
+  // the first keeps its old content and no temporary file is left.
+  std::filesystem::create_directory(dir.File("SUMMARY.TXT"));
+  EXPECT_EQ(ErrorCodeOf([&] {
+              files.ReplaceTogether({{"POINTS.TXT", "x"}, {"SUMMARY.TXT", "y"}});
+            }),
+            kPathFileAccessError);
+  {
+    FileSizeLimit limit(4096);
+    EXPECT_EQ(
+        ErrorCodeOf([&] {
+          files.ReplaceTogether({{"POINTS.TXT", "x"}, {"season.json", std::string(8000, 'x')}});
+        }),
+        kDiskFull);
+  }
+  EXPECT_EQ(Entries(dir), (std::set<std::string>{"POINTS.TXT", "SUMMARY.TXT", "season.json"}));
+  EXPECT_EQ(dir.Read("POINTS.TXT"), "new");
+  EXPECT_EQ(dir.Read("season.json"), "{}");
+}
+
 struct ListingCase {
   std::vector<std::string> disk_names;
   std::vector<std::string> shown;  // ListStandingsFiles(500)
