@@ -99,6 +99,15 @@ std::string HelpOf(const Parser& parser) {
   return parser.rules->parsed() ? SubcommandHelp(*parser.rules) : ReportHelp(parser);
 }
 
+// After a usage error of a subcommand: its usage line and where the rest is
+// explained.
+std::string UsageHint(const CLI::App& command, const std::string& synopsis) {
+  const std::string name = "quillmark " + command.get_name();
+  return "Usage: " + name + " " + synopsis + "\nTry '" + name + " --help' for more.\n";
+}
+constexpr char kReportSynopsis[] = "[-C DIR] [-o DIR] [-f FORMATS] [-v] [RACE ...]";
+constexpr char kRulesSynopsis[] = "[-C DIR]";
+
 Options UsageError(std::string error, std::string help = UsageText()) {
   Options options;
   options.mode = Options::Mode::kUsageError;
@@ -124,7 +133,7 @@ Options ReportUsage(const Parser& parser) {
     if (race.find('/') != std::string::npos) {
       return UsageError(
           "report: race '" + race + "' is a path; give the folder with -C and the race by its name",
-          ReportHelp(parser));
+          UsageHint(*parser.report, kReportSynopsis));
     }
   }
   Options options;
@@ -159,9 +168,11 @@ Options ParseOptions(const std::vector<std::string>& args) {
     return options;
   } catch (const CLI::ParseError& error) {
     if (parser.report->parsed())
-      return UsageError("report: " + std::string(error.what()), ReportHelp(parser));
+      return UsageError("report: " + std::string(error.what()),
+                        UsageHint(*parser.report, kReportSynopsis));
     if (parser.rules->parsed()) {
-      return UsageError("rules: " + std::string(error.what()), SubcommandHelp(*parser.rules));
+      return UsageError("rules: " + std::string(error.what()),
+                        UsageHint(*parser.rules, kRulesSynopsis));
     }
     if (std::find(args.begin(), args.end(), "--script") != args.end()) {
       return UsageError("--script needs exactly one FILE");

@@ -456,6 +456,12 @@ TEST(Report, HelpExplainsTheCommand) {
        {"Usage: quillmark report", "-C DIR", "-o DIR", "-f FORMATS", "-v", "RACE"}) {
     EXPECT_NE(report_help.out.find(text), std::string::npos) << text;
   }
+  // A usage error names the fault and points to the help instead of repeating it.
+  const Outcome typo = RunIn(dir, "report -x");
+  EXPECT_EQ(typo.status, 2);
+  EXPECT_NE(typo.err.find("\nTry 'quillmark report --help' for more.\n"), std::string::npos)
+      << typo.err;
+  EXPECT_EQ(typo.err.find("-f FORMATS  "), std::string::npos) << typo.err;
   const Outcome help = RunIn(dir, "--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("quillmark report [-C DIR]"), std::string::npos);
