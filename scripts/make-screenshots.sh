@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Regenerates the screenshots of the user guide (docs/screenshots/) from the
 # program's current output on the sample season, through the automation mode
-# and the steps of docs/screenshots.script.
+# and the steps of docs/screenshots.script, and the season page of
+# `quillmark report -f html` as headless Chromium shows it (season-page.png;
+# not compared by --check, as its pixels depend on the browser's fonts).
 #   scripts/make-screenshots.sh                 build, then write the screenshots
 #   scripts/make-screenshots.sh --check BINARY  only compare BINARY's screenshots
 #                                               with the committed ones
@@ -36,4 +38,18 @@ if [[ "${1:-}" == "--check" ]]; then
 fi
 mkdir -p "$root/docs/screenshots"
 cp "$season"/*.png "$root/docs/screenshots/"
+
+# The page's heading is the season folder's name.
+league="$season/page/Quillmark Cup"
+mkdir -p "$league"
+cp "$root"/data/sample/*.STN "$league"/
+"$quillmark" report -C "$league" -o "$season/page" -f html
+if command -v chromium >/dev/null; then
+  timeout 120 chromium --headless --no-sandbox --disable-gpu --hide-scrollbars \
+    --user-data-dir="$season/chromium" --window-size=1000,1300 \
+    --screenshot="$root/docs/screenshots/season-page.png" "file://$season/page/season.html" \
+    >/dev/null 2>&1
+else
+  echo "No chromium: docs/screenshots/season-page.png is left as it is." >&2
+fi
 ls "$root/docs/screenshots"
