@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "host/gcc12_restrict.h"
+
 namespace qm {
 
 namespace {
@@ -15,12 +17,14 @@ Cell RulesName(const std::optional<std::string>& name) {
 
 // A race the driver drops shows its score in parentheses, as league tables
 // print it.
+QM_FALSE_RESTRICT_BEGIN  // "(" + std::string at -O3
 Cell RaceScoreCell(const SeasonModel& model, size_t driver, int race) {
   const std::optional<int> score = model.RaceScore(driver, race);
   if (!model.Counted(driver, race))
     return Cell::Text("(" + std::to_string(score.value_or(0)) + ")");
   return score ? Cell::Integer(*score) : Cell{};
 }
+QM_FALSE_RESTRICT_END
 
 // Leaves out the columns of the league's figures when the season is scored by
 // the fixed rules, so that such a season keeps its columns.
