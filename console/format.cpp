@@ -1,21 +1,28 @@
 #include "console/format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
-#include "host/gcc12_restrict.h"
 #include "host/run_error.h"
 
 namespace qm {
 
-// "-" + std::to_string(...) trips the false -Wrestrict of GCC 12.
-QM_FALSE_RESTRICT_BEGIN
 std::string NumberText(int n) {
-  const long magnitude = std::labs(static_cast<long>(n));
-  return (n < 0 ? "-" : " ") + std::to_string(magnitude) + " ";
+  std::string text;
+  AppendNumberText(text, n);
+  return text;
 }
-QM_FALSE_RESTRICT_END
+
+void AppendNumberText(std::string& out, int n) {
+  char digits[24];
+  const long magnitude = std::labs(static_cast<long>(n));
+  char* const end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+  out += n < 0 ? '-' : ' ';
+  out.append(digits, static_cast<size_t>(end - digits));
+  out += ' ';
+}
 
 std::string DigitsText(int n) { return std::to_string(std::labs(static_cast<long>(n))); }
 

@@ -11,6 +11,8 @@ namespace qm {
 
 // Sign position (blank or "-"), digits, one blank: 10 -> " 10 ", -3 -> "-3 ".
 std::string NumberText(int n);
+// NumberText(n) appended to `out`, with no string of its own.
+void AppendNumberText(std::string& out, int n);
 // Digits only: 12 -> "12".
 std::string DigitsText(int n);
 

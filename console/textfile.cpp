@@ -26,11 +26,11 @@ void TextReader::SkipLineEnd() {
   }
 }
 
-std::string TextReader::ReadLine() {
+std::string_view TextReader::ReadLine() {
   RequireMore();
   const size_t begin = pos_;
   while (pos_ < bytes_.size() && !IsLineEnd(bytes_[pos_])) ++pos_;
-  std::string line = bytes_.substr(begin, pos_ - begin);
+  const std::string_view line = std::string_view(bytes_).substr(begin, pos_ - begin);
   SkipLineEnd();
   return line;
 }
@@ -57,12 +57,12 @@ int16_t TextReader::ReadNumber() {
   return static_cast<int16_t>(value);
 }
 
-std::string TextReader::ReadItem() {
+std::string_view TextReader::ReadItem() {
   RequireMore();
   while (pos_ < bytes_.size() && bytes_[pos_] == ' ') ++pos_;
   const size_t begin = pos_;
   while (pos_ < bytes_.size() && bytes_[pos_] != ',' && !IsLineEnd(bytes_[pos_])) ++pos_;
-  std::string item = bytes_.substr(begin, pos_ - begin);
+  const std::string_view item = std::string_view(bytes_).substr(begin, pos_ - begin);
   if (pos_ < bytes_.size() && bytes_[pos_] == ',') {
     ++pos_;
   } else {
@@ -76,14 +76,20 @@ void AppendLine(std::string& out, std::string_view text) {
   out += "\r\n";
 }
 
-void AppendNumberLine(std::string& out, int n) { AppendLine(out, NumberText(n)); }
-
-void TextWriter::WriteLine(std::string_view text) {
-  std::string line;
-  AppendLine(line, text);
-  file_.Write(line);
+void AppendNumberLine(std::string& out, int n) {
+  AppendNumberText(out, n);
+  out += "\r\n";
 }
 
-void TextWriter::WriteNumberLine(int n) { WriteLine(NumberText(n)); }
+void TextWriter::WriteLine(std::string_view text) {
+  file_.Write(text);
+  file_.Write("\r\n");
+}
+
+void TextWriter::WriteNumberLine(int n) {
+  std::string line;
+  AppendNumberLine(line, n);
+  file_.Write(line);
+}
 
 }  // namespace qm

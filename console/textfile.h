@@ -16,14 +16,15 @@ namespace qm {
 class TextReader {
  public:
   explicit TextReader(std::string bytes);
-  // All bytes up to the line end; the line end is consumed.
-  std::string ReadLine();
+  // All bytes up to the line end; the line end is consumed. The view holds
+  // while the reader lives.
+  std::string_view ReadLine();
   // Skips blanks, reads an optional "-" and digits as a 16-bit integer
   // (outside the range: error 6), then consumes the rest of the line.
   int16_t ReadNumber();
   // Skips leading blanks; the bytes up to a comma or the line end; the comma
-  // or line end is consumed.
-  std::string ReadItem();
+  // or line end is consumed. The view holds while the reader lives.
+  std::string_view ReadItem();
   // True once every byte, the last line end included, has been read.
   bool AtEnd() const { return pos_ >= bytes_.size(); }
 

@@ -32,7 +32,10 @@ ScoredRace ScoreStandingsFile(const DataFiles& files, const std::string& file_na
   ScoredRace race;
   race.file = file_name;
   race.rows = ReadRaceRows(files.ReadUsersFile(file_name), source);
-  for (RaceRow& row : race.rows) row.driver_name = rules.SeasonNameOf(row.driver_name);
+  // Without driver rules every name stands as it is read.
+  if (!rules.drivers.empty()) {
+    for (RaceRow& row : race.rows) row.driver_name = rules.SeasonNameOf(row.driver_name);
+  }
   race.multiplier = rules.MultiplierOf(file_name);
   race.bonus_awarded = ScoreRace(race.rows, rules.points, race.multiplier);
   return race;
@@ -103,7 +106,8 @@ ScoredRaces ScoreRaces(const DataFiles& files, int valid_races, const Rules& rul
   std::vector<std::string> race_files;
   TextReader history(files.ReadAll(kHistoryFile));
   for (int race = 1; race <= valid_races; ++race) {
-    const ScoredRace scored_race = ScoreStandingsFile(files, history.ReadItem(), rules, {});
+    const ScoredRace scored_race =
+        ScoreStandingsFile(files, std::string(history.ReadItem()), rules, {});
     WriteFile(files, RaceFileName(race), RaceFileText(scored_race.rows));
     CountRace(scored, scored_race, rules.points);
     race_files.push_back(scored_race.file);

@@ -130,8 +130,14 @@ namespace {
 }  // namespace
 
 int16_t FieldNumber::Rounded(std::string_view what, std::string_view field) const {
-  if (digits_.empty() || exponent_ < 0) return 0;   // below 0.1 in magnitude
-  if (exponent_ > 5) ThrowOutOfRange(what, field);  // 100000 or more
+  const std::optional<int16_t> value = RoundedInRange();
+  if (!value) ThrowOutOfRange(what, field);
+  return *value;
+}
+
+std::optional<int16_t> FieldNumber::RoundedInRange() const {
+  if (digits_.empty() || exponent_ < 0) return 0;  // below 0.1 in magnitude
+  if (exponent_ > 5) return std::nullopt;          // 100000 or more
   const auto digit_at = [&](size_t i) { return i < digits_.size() ? digits_[i] - '0' : 0; };
   const size_t int_digits = static_cast<size_t>(exponent_);
   int32_t magnitude = 0;
@@ -145,7 +151,7 @@ int16_t FieldNumber::Rounded(std::string_view what, std::string_view field) cons
     ++magnitude;
   }
   const int32_t value = negative_ ? -magnitude : magnitude;
-  if (value < INT16_MIN || value > INT16_MAX) ThrowOutOfRange(what, field);
+  if (value < INT16_MIN || value > INT16_MAX) return std::nullopt;
   return static_cast<int16_t>(value);
 }
 
@@ -153,10 +159,12 @@ int16_t FieldValue(std::string_view field) { return FieldNumber::Read(field).Rou
 
 namespace {
 // The value of a named field; with a place, its name and place are in the
-// detail of an error.
+// detail of an error (made only then: most fields are in range).
 int16_t NamedFieldValue(std::string_view field, std::string_view where, std::string_view name) {
-  if (where.empty()) return FieldNumber::Read(field).Rounded();
-  return FieldNumber::Read(field).Rounded(std::string(where) + ": " + std::string(name), field);
+  const FieldNumber number = FieldNumber::Read(field);
+  if (where.empty()) return number.Rounded();
+  if (const std::optional<int16_t> value = number.RoundedInRange()) return *value;
+  return number.Rounded(std::string(where) + ": " + std::string(name), field);
 }
 
 // "WEEK03.STN line 17", or nothing when the file is not named.
@@ -201,7 +209,7 @@ std::string_view StatusField(std::string_view line) {
 
 bool HasStandingsHeading(std::string bytes, std::string_view source) {
   TextReader reader(std::move(bytes));
-  std::string line;
+  std::string_view line;
   for (int i = 1; i <= 4; ++i) {
     if (reader.AtEnd() && !source.empty()) {
       throw RunError(kInputPastEnd, std::string(source) + " line " + std::to_string(i) +
@@ -209,7 +217,7 @@ bool HasStandingsHeading(std::string bytes, std::string_view source) {
     }
     line = reader.ReadLine();
   }
-  return line.find(kStandingsHeading) != std::string::npos;
+  return line.find(kStandingsHeading) != std::string_view::npos;
 }
 
 bool IsDriverLine(std::string_view line) {
@@ -244,7 +252,7 @@ std::vector<RaceRow> ReadRaceRows(std::string bytes, std::string_view source) {
   std::vector<RaceRow> rows;
   TextReader reader(std::move(bytes));
   for (int line_number = 1; !reader.AtEnd(); ++line_number) {
-    const std::string read = reader.ReadLine();
+    const std::string_view read = reader.ReadLine();
     // A line saved in UTF-8 has its columns counted in characters.
     const std::optional<std::string> converted = Utf8ToCodePage437(read);
     const std::string_view line = converted ? *converted : read;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,8 @@ class FieldNumber {
   // The value rounded to the nearest integer, halves to the even one. Outside
   // -32768..32767: error 6, with `what` and the field in its detail.
   int16_t Rounded(std::string_view what = {}, std::string_view field = {}) const;
+  // The rounded value when it is inside -32768..32767.
+  std::optional<int16_t> RoundedInRange() const;
 
  private:
   // How many leading significant digits are kept: enough for every value
