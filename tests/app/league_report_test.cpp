@@ -11,6 +11,7 @@
 
 #include "season/rules.h"
 #include "tests/app/season_dir.h"
+#include "tests/support/clicks.h"
 #include "tests/support/crlf_lines.h"
 
 namespace qm::testing {
@@ -221,7 +222,7 @@ TEST(LeagueCommands, AReportWithBadRulesWritesNothing) {
 TEST(LeagueCommands, SaveAllAlsoWritesTheFormatsOfTheFile) {
   SeasonDir dir;
   WriteExportSeason(dir);
-  ASSERT_EQ(dir.RunScript("click 537 272\nclick 100 314\nclick 375 272\n"), 3);
+  ASSERT_EQ(dir.RunScript(std::string(kSelectAll) + kCalculate + kSaveAll), 3);
   EXPECT_FALSE(dir.Exists("POINTS.TXT"));
   ASSERT_EQ(dir.Run("report -o report").status, 0);
   for (const char* file :
@@ -234,7 +235,8 @@ TEST(LeagueCommands, SaveAllAlsoWritesTheFormatsOfTheFile) {
   WriteExportSeason(blocked);
   std::filesystem::create_directory(blocked.File("teams.csv"));
   std::string errors;
-  EXPECT_EQ(blocked.RunScript("click 537 272\nclick 100 314\nclick 375 272\nkey A\n", &errors), 1);
+  EXPECT_EQ(blocked.RunScript(std::string(kSelectAll) + kCalculate + kSaveAll + "key A\n", &errors),
+            1);
   EXPECT_EQ(errors, "quillmark: Error# 75 (path/file access error) writing teams.csv in " +
                         blocked.path() + "\n");
 }

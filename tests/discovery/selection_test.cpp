@@ -226,7 +226,7 @@ TEST(FileSelection, CalculateAndExitHoldTheirPressedLookForASecond) {
   };
   const std::vector<Case> cases = {
       {"Calculate Points", ClickFile(1) + kCalculate, 23, 6, 100, 302, SelectionExit::kCalculate},
-      {"Exit", "click 537 314\n", 23, 66, 537, 302, SelectionExit::kExit},
+      {"Exit", kSelectionExit, 23, 66, 537, 302, SelectionExit::kExit},
   };
   for (const Case& c : cases) {
     SelectionRun run(c.steps);
