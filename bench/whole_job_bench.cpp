@@ -7,7 +7,9 @@
 // floor at each season size is meaningful; the usual command is
 //   whole_job_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
-// Seasons of 10 to 500 races of 43 cars from a field of 500 drivers.
+// Seasons of 10 to 500 races of 43 cars from a field of 500 drivers. The
+// same floor measures `quillmark report` writing every format into a fresh
+// copy of the 500-race season.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -82,26 +84,25 @@ double SecondsOf(const std::function<void()>& run) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Each iteration runs the job and then its floor, so that a busy machine
-// slows both alike; the iteration's time is the job's, and the counters give
-// both means and their ratio.
-void WholeJobOverCopyFloor(benchmark::State& state) {
+// Each iteration runs the job on a fresh copy of the season and then its
+// floor, so that a busy machine slows both alike; the iteration's time is the
+// job's, and the counters give both means and their ratio.
+void JobOverCopyFloor(benchmark::State& state,
+                      const std::function<void(const std::filesystem::path&)>& job) {
   const GeneratedSeason& season = SeasonFor(state);
   const std::string floor_copy = season.dir().string() + "-copy";
   double job_s = 0;
   double floor_s = 0;
   for (auto _ : state) {
     const std::filesystem::path folder = season.FreshCopy();
-    const double job = SecondsOf([&] {
-      RunOrAbort({QM_BINARY, "--script", JobScriptPath()}, folder);
-    });
+    const double job_time = SecondsOf([&] { job(folder); });
     std::filesystem::remove_all(folder);
     floor_s += SecondsOf([&] {
       RunOrAbort({"cp", "-r", season.dir().string(), floor_copy});
       RunOrAbort({"rm", "-r", floor_copy});
     });
-    job_s += job;
-    state.SetIterationTime(job);
+    job_s += job_time;
+    state.SetIterationTime(job_time);
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["job_ms"] = 1000 * job_s / runs;
@@ -109,11 +110,29 @@ void WholeJobOverCopyFloor(benchmark::State& state) {
   state.counters["job/floor"] = job_s / floor_s;
 }
 
+void WholeJobOverCopyFloor(benchmark::State& state) {
+  JobOverCopyFloor(state, [](const std::filesystem::path& folder) {
+    RunOrAbort({QM_BINARY, "--script", JobScriptPath()}, folder);
+  });
+}
+
+// `quillmark report -f txt,csv,json,html,xlsx` into the season folder.
+void ReportOverCopyFloor(benchmark::State& state) {
+  JobOverCopyFloor(state, [](const std::filesystem::path& folder) {
+    RunOrAbort({QM_BINARY, "report", "-C", folder.string(), "-f", "txt,csv,json,html,xlsx"});
+  });
+}
+
 BENCHMARK(WholeJobOverCopyFloor)
     ->Arg(10)
     ->Arg(50)
     ->Arg(100)
     ->Arg(250)
+    ->Arg(500)
+    ->ArgName("races")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ReportOverCopyFloor)
     ->Arg(500)
     ->ArgName("races")
     ->UseManualTime()
