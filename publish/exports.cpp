@@ -1,6 +1,8 @@
 #include "publish/exports.h"
 
 #include <array>
+#include <functional>
+#include <future>
 #include <iterator>
 
 #include "host/run_error.h"
@@ -26,9 +28,16 @@ const ExportFormat& ExportFormatNamed(std::string_view name) {
 
 std::vector<ExportFile> RenderFormats(const SeasonModel& model,
                                       const std::vector<std::string>& formats) {
-  std::vector<ExportFile> files;
+  // The formats share nothing but the model they read, so each renders on a
+  // thread of its own; a renderer's error comes back out of its future.
+  std::vector<std::future<std::vector<ExportFile>>> rendering;
   for (const std::string& format : formats) {
-    std::vector<ExportFile> rendered = ExportFormatNamed(format).render(model);
+    rendering.push_back(
+        std::async(std::launch::async, ExportFormatNamed(format).render, std::cref(model)));
+  }
+  std::vector<ExportFile> files;
+  for (auto& format : rendering) {
+    std::vector<ExportFile> rendered = format.get();
     std::move(rendered.begin(), rendered.end(), std::back_inserter(files));
   }
   return files;

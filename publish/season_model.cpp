@@ -1,5 +1,7 @@
 #include "publish/season_model.h"
 
+#include <algorithm>
+
 #include "console/format.h"
 #include "host/run_error.h"
 
@@ -46,11 +48,14 @@ size_t SeasonModel::DriverIndex(const std::string& driver_name) const {
 }
 
 std::optional<int> SeasonModel::RaceScore(size_t driver, int race) const {
+  // The driver's results are in race order.
+  const std::vector<DriverResult>& all = results[driver];
   std::optional<int> score;
-  for (const DriverResult& result : results[driver]) {
-    if (result.race == race) {
-      score = score.value_or(0) + result.row->race_points + result.row->race_bonus;
-    }
+  for (auto result = std::lower_bound(
+           all.begin(), all.end(), race,
+           [](const DriverResult&result, int before) { return result.race < before; });
+       result != all.end() && result->race == race; ++result) {
+    score = score.value_or(0) + result->row->race_points + result->row->race_bonus;
   }
   return score;
 }

@@ -114,8 +114,9 @@ void WriteWorkbook(const std::vector<NamedSheet>& sheets, const std::string& pat
 }  // namespace
 
 std::vector<ExportFile> RenderXlsx(const SeasonModel& model) {
-  std::vector<NamedSheet> sheets = {{"Standings", StandingsTable(model)},
-                                    {"Results", ResultsTable(model)}};
+  std::vector<NamedSheet> sheets;
+  sheets.push_back({"Standings", StandingsTable(model)});
+  sheets.push_back({"Results", ResultsTable(model)});
   if (model.league) sheets.push_back({"Teams", TeamsTable(model)});
   return {{"season.xlsx", DataFiles::BytesWrittenBy(
                               [&](const std::string& path) { WriteWorkbook(sheets, path); })}};
