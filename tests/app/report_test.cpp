@@ -1,9 +1,12 @@
 // `quillmark report` run as a user runs it: the text reports byte for byte
 // those of the window, the other formats agreeing with them, and every bad
 // input refused with its status and message, writing nothing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -350,6 +353,21 @@ TEST(Report, SameSeasonGivesTheSameFiles) {
     ++files;
   }
   EXPECT_EQ(files, 18u);
+}
+
+// The report writes no working file, so it needs no lock: it runs while a
+// window holds the folder.
+TEST(Report, RunsBesideAWindowThatHoldsTheFolder) {
+  SeasonDir dir;
+  WriteGeneratedSeason(dir, 2);
+  const int held = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  const Outcome run = RunIn(dir, "report -f txt -o out");
+  ::close(held);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(dir.Exists("out/POINTS.TXT"));
+  EXPECT_FALSE(dir.Exists("HISTORY.TXT"));
 }
 
 std::string Week(int i) {
