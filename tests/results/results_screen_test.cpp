@@ -14,6 +14,7 @@
 
 #include "reports/report_files.h"
 #include "tests/results/results_run.h"
+#include "tests/support/crlf_lines.h"
 #include "tests/support/line_builder.h"
 
 namespace qm {
@@ -266,6 +267,31 @@ TEST(ResultsScreen, SaveAllWritesTheSameSummaryFromAnyView) {
     EXPECT_EQ(FileNames(run.dir()), (std::vector<std::string>{"SEASON.TXT", "SUMMARY.TXT"}));
     // The same view again from its first row.
     EXPECT_EQ(run.Row(7).substr(c.name_col - 1, 9), Name(c.first_listed)) << c.script;
+  }
+}
+
+// On every view with a report Ctrl+C copies the lines Save Selected writes
+// for it, the whole list whatever the window shows, with LF line ends.
+TEST(ResultsScreen, CtrlCCopiesTheReportOfEveryView) {
+  using namespace testing;
+  const SeasonTable table = Drivers(21, [](int k, SeasonRow& row) {
+    const auto figure = [k](int base) { return static_cast<int16_t>(k % 3 == 0 ? 0 : base - k); };
+    row.points = figure(300);
+    row.bonus_points = figure(40);
+    row.start_sum = row.finish_sum = static_cast<int16_t>(k);
+    row.poles = row.wins = row.dnfs = row.top5s = row.top10s = figure(30);
+    row.laps_run = row.laps_led = figure(200);
+  });
+  for (int view = 1; view < kDriverView; ++view) {
+    ResultsRun run(table);
+    EXPECT_FALSE(run.Run(Tab(view) + "key End\nkey Ctrl+C\n" + kSaveSelected)) << view;
+    std::string report;
+    for (const std::string& line :
+         SplitCrLfLines(run.dir().Read(std::string(ViewOf(view).report_file)))) {
+      report += line + "\n";
+    }
+    EXPECT_FALSE(report.empty()) << view;
+    EXPECT_EQ(run.host().clipboard(), report) << view;
   }
 }
 
