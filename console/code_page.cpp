@@ -70,7 +70,47 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& pos) {
   return character;
 }
 
+// Every character of the upper half lies below U+10000, so three bytes at
+// the most.
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+    return;
+  }
+  if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  }
+  out += static_cast<char>(0x80 | (c & 0x3F));
+}
+
 }  // namespace
+
+std::string CodePage437ToUtf8(std::string_view bytes, bool controls_as_replacement) {
+  constexpr char32_t kReplacement = 0xFFFD;
+  std::string text;
+  text.reserve(bytes.size());
+  for (const char byte : bytes) {
+    const auto code = static_cast<unsigned char>(byte);
+    if (code >= 0x80) {
+      AppendUtf8(text, kUpperHalf[code - 0x80]);
+    } else if (controls_as_replacement && (code < 0x20 || code == 0x7F)) {
+      AppendUtf8(text, kReplacement);
+    } else {
+      text += byte;
+    }
+  }
+  return text;
+}
+
+bool IsUtf8(std::string_view text) {
+  for (size_t pos = 0; pos < text.size();) {
+    if (!DecodeUtf8(text, pos)) return false;
+  }
+  return true;
+}
 
 std::optional<std::string> Utf8ToCodePage437(std::string_view line) {
   if (std::all_of(line.begin(), line.end(), [](char c) { return (c & 0x80) == 0; })) {

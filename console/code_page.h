@@ -1,5 +1,6 @@
-// Code page 437, the character set of the standings files and of the screen,
-// and the reading of lines that an editor saved in UTF-8 instead.
+// Code page 437, the character set of the standings files and of the screen:
+// its text written out as UTF-8, and the reading of lines that an editor
+// saved in UTF-8 instead.
 #pragma once
 
 #include <optional>
@@ -12,5 +13,14 @@ namespace qm {
 // line in code page 437, one byte per character, a character that code page
 // 437 lacks as '?'. Otherwise nothing: the line is read as it stands.
 std::optional<std::string> Utf8ToCodePage437(std::string_view line);
+
+// The bytes as the screen shows them, in UTF-8: ASCII as it is, bytes
+// 128..255 as their code page 437 characters. With `controls_as_replacement`
+// the control bytes (0..31, 127) become U+FFFD, else they stay as they are.
+std::string CodePage437ToUtf8(std::string_view bytes, bool controls_as_replacement = false);
+
+// True when `text` is valid UTF-8 (no stray continuation byte, cut or overlong
+// sequence, surrogate, or character beyond U+10FFFF).
+bool IsUtf8(std::string_view text);
 
 }  // namespace qm

@@ -3,8 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 namespace qm {
 
@@ -12,9 +10,5 @@ namespace qm {
 // bytes 128..255 as their code page 437 characters; control bytes (0..31, 127)
 // map to a visible placeholder glyph.
 const std::array<uint8_t, 14>& Glyph(unsigned char ch);
-
-// The bytes as the screen shows them, in UTF-8: ASCII as it is, bytes
-// 128..255 as their code page 437 characters.
-std::string CodePage437ToUtf8(std::string_view bytes);
 
 }  // namespace qm

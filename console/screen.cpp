@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "console/code_page.h"
 #include "console/font.h"
 #include "host/ascii.h"
 #include "host/run_error.h"

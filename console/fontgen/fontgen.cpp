@@ -233,15 +233,6 @@ void WriteTable(const std::string& font_path, const std::string& out_path,
     }
     out << "}},  // " << code << "\n";
   }
-  out << "}};\n\n";
-  // The characters the glyphs of bytes 128..255 stand for, for text that
-  // leaves the screen.
-  out << "extern const std::array<char32_t, 128> kCodePage437Upper;\n"
-      << "const std::array<char32_t, 128> kCodePage437Upper = {{\n";
-  for (int code = 128; code < 256; ++code) {
-    std::snprintf(hex, sizeof hex, "0x%04X", static_cast<unsigned>(CodePage437Char(code)));
-    out << (code % 8 == 0 ? "    " : "") << hex << "," << (code % 8 == 7 ? "\n" : " ");
-  }
   out << "}};\n\n}  // namespace qm\n";
   out.close();
   if (!out) Fail(out_path, "cannot write the glyph table");

@@ -1,4 +1,5 @@
-// Lines saved in UTF-8, read as code page 437.
+// Lines saved in UTF-8, read as code page 437, and code page 437 written as
+// UTF-8.
 #include "console/code_page.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,16 @@ TEST(Utf8ToCodePage437, ConvertsOnlyValidUtf8WithMultiByteCharacters) {
   for (const auto& [line, converted] : cases) EXPECT_EQ(Utf8ToCodePage437(line), converted) << line;
 }
 
-TEST(Utf8ToCodePage437, AgreesWithTheSystemsConverterOnEveryUpperByte) {
+// The exports write a control byte as U+FFFD; the clipboard keeps it.
+TEST(CodePage437ToUtf8, ReplacesControlBytesOnlyWhenAsked) {
+  EXPECT_EQ(CodePage437ToUtf8("a\tb\x7f\x82"), "a\tb\x7f\xc3\xa9");
+  EXPECT_EQ(CodePage437ToUtf8("a\tb\x7f\x82", true),
+            "a\xef\xbf\xbd"
+            "b\xef\xbf\xbd\xc3\xa9");
+}
+
+// Both directions, the reading and the writing out (clipboard, exports).
+TEST(CodePage437, AgreesWithTheSystemsConverterOnEveryUpperByte) {
   iconv_t to_utf8 = iconv_open("UTF-8", "IBM437");
   if (to_utf8 == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "no IBM437 converter";
   for (int byte = 0x80; byte <= 0xFF; ++byte) {
@@ -39,6 +49,7 @@ TEST(Utf8ToCodePage437, AgreesWithTheSystemsConverterOnEveryUpperByte) {
     size_t in_left = 1, out_left = sizeof out;
     ASSERT_NE(iconv(to_utf8, &in_ptr, &in_left, &out_ptr, &out_left), static_cast<size_t>(-1));
     EXPECT_EQ(Utf8ToCodePage437(std::string(out, out_ptr)), std::string(1, in)) << byte;
+    EXPECT_EQ(CodePage437ToUtf8(std::string(1, in)), std::string(out, out_ptr)) << byte;
   }
   iconv_close(to_utf8);
 }
