@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -138,7 +139,9 @@ TEST(Report, TextReportsAreTheWindowsByteForByte) {
     EXPECT_EQ(report.Read("HISTORY.TXT"), "the user's own\r\n");
     EXPECT_FALSE(report.Exists("SEASON.TXT"));
     EXPECT_FALSE(report.Exists("RACE1.TXT"));
-    if (!c.sample) {
+    if (c.sample) {
+      EXPECT_EQ(run.err, "");  // quiet on success
+    } else {
       EXPECT_NE(run.err.find("NOTES.STN"), std::string::npos) << run.err;
     }
   }
@@ -168,6 +171,33 @@ std::string Shell(const std::string& command) {
   for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
   ::pclose(pipe);
   return output;
+}
+
+// The records of an RFC 4180 text, each a list of its fields unquoted.
+std::vector<std::vector<std::string>> CsvRecords(const std::string& text) {
+  std::vector<std::vector<std::string>> records(1);
+  std::string field;
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted && c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+      field += '"';
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (!quoted && (c == ',' || text.compare(i, 2, "\r\n") == 0)) {
+      records.back().push_back(field);
+      field.clear();
+      if (c == '\r') {
+        records.emplace_back();
+        ++i;
+      }
+    } else {
+      field += c;
+    }
+  }
+  records.pop_back();  // after the last CR LF
+  return records;
 }
 
 class ReportFormats : public ::testing::Test {
@@ -274,6 +304,30 @@ TEST_F(ReportFormats, CsvFollowsRfc4180AndTheStandings) {
   size_t rows = 0;
   for (size_t at = 0; (at = results.find("\r\n", at)) != std::string::npos; at += 2) ++rows;
   EXPECT_EQ(rows, 1 + 10 * 43u);  // race 5 has no rows
+
+  // Each race column holds the points and bonus of the driver's rows in that
+  // race, both rows added for the driver listed twice, empty without a row.
+  std::map<std::pair<std::string, std::string>, std::pair<int, int>> scores;  // sum, rows
+  for (const auto& result : CsvRecords(results)) {
+    if (result[0] == "race") continue;
+    auto& [sum, count] = scores[{result[2], result[1].substr(0, result[1].find('.'))}];
+    sum += std::stoi(result[8]) + std::stoi(result[9]);
+    ++count;
+  }
+  EXPECT_EQ(std::count_if(scores.begin(), scores.end(),
+                          [](const auto& score) { return score.second.second == 2; }),
+            1);
+  const std::vector<std::vector<std::string>> table = CsvRecords(standings);
+  const std::vector<std::string>& header = table[0];
+  const size_t first_race = std::find(header.begin(), header.end(), "WEEK01") - header.begin();
+  for (size_t row = 1; row < table.size(); ++row) {
+    ASSERT_EQ(table[row].size(), header.size()) << row;
+    for (size_t col = first_race; col < header.size(); ++col) {
+      const auto score = scores.find({table[row][1], header[col]});
+      EXPECT_EQ(table[row][col], score == scores.end() ? "" : std::to_string(score->second.first))
+          << table[row][1] << " " << header[col];
+    }
+  }
 }
 
 TEST_F(ReportFormats, SpreadsheetReadsBackAsTheCsv) {
