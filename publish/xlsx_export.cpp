@@ -101,8 +101,12 @@ struct NamedSheet {
 
 void WriteWorkbook(const std::vector<NamedSheet>& sheets, const std::string& path) {
   // Freed on the way out of a failed sheet; closing frees it otherwise.
-  std::unique_ptr<lxw_workbook, void (*)(lxw_workbook*)> workbook(workbook_new(path.c_str()),
-                                                                  lxw_workbook_free);
+  // The rows are written in order, so each can go out as it is finished
+  // rather than wait in memory for the close.
+  lxw_workbook_options options = {};
+  options.constant_memory = LXW_TRUE;
+  std::unique_ptr<lxw_workbook, void (*)(lxw_workbook*)> workbook(
+      workbook_new_opt(path.c_str(), &options), lxw_workbook_free);
   if (!workbook) Fail(LXW_ERROR_CREATING_XLSX_FILE, path);
   lxw_doc_properties properties = {};
   properties.created = kFixedCreationTime;
