@@ -16,6 +16,7 @@
 #include "host/gcc12_restrict.h"
 #include "tests/app/season_dir.h"
 #include "tests/support/clicks.h"
+#include "tests/support/file_size_limit.h"
 
 namespace qm::testing {
 namespace {
@@ -272,11 +273,7 @@ TEST(Automation, ExitStatusesOfUsageAndScripts) {
   // A grid step whose file cannot be written is a bad line too, found when it runs.
   EXPECT_EQ(dir.RunScript("idle 1\ngrid no-such-dir/screen.grid\nidle 1\n", &errors), 2);
   EXPECT_NE(errors.find(":2:"), std::string::npos) << errors;
-  auto exit_status = [](const std::string& args) {
-    const int status =
-        std::system(("'" + std::string(QM_BINARY) + "' " + args + " >/dev/null 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  };
+  auto exit_status = [&](const std::string& args) { return dir.Run(args).status; };
   for (const char* usage :
        {"--script /", "--script no-such.script", "--bogus", "-h", "--help --version", "--script"}) {
     EXPECT_EQ(exit_status(usage), 2) << usage;
@@ -286,12 +283,11 @@ TEST(Automation, ExitStatusesOfUsageAndScripts) {
 }
 
 TEST(Automation, HelpAndVersionOnAFullStandardOutputFail) {
-  struct stat st;
-  if (::stat("/dev/full", &st) != 0 || !S_ISCHR(st.st_mode)) GTEST_SKIP() << "no /dev/full";
+  SeasonDir dir;
+  // Not a byte fits in the output files, as on a full disk.
+  const FileSizeLimit limit(0);
   for (const char* option : {"--help", "--version"}) {
-    const int status = std::system(
-        ("'" + std::string(QM_BINARY) + "' " + option + " >/dev/full 2>/dev/null").c_str());
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << option;
+    EXPECT_EQ(dir.Run(option).status, 1) << option;
   }
 }
 QM_FALSE_RESTRICT_END

@@ -29,30 +29,7 @@ const std::vector<std::string> kTextReports = {
     "TOP5S.TXT",  "TOP10S.TXT",  "SUMMARY.TXT"};
 const std::vector<std::string> kWorkingFiles = {"HISTORY.TXT", "SEASON.TXT", "RACE1.TXT"};
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-// Runs the program with `args` in `dir`.
-Outcome RunIn(const SeasonDir& dir, const std::string& args) {
-  const std::string out = dir.File("report-stdout.txt");
-  const std::string err = dir.File("report-stderr.txt");
-  const std::string command = "cd '" + dir.path() + "' && '" + QM_BINARY + "' " + args +
-                              " </dev/null >'" + out + "' 2>'" + err + "'";
-  const int status = std::system(command.c_str());
-  Outcome run;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream out_file(out), err_file(err);
-  std::stringstream out_text, err_text;
-  out_text << out_file.rdbuf();
-  err_text << err_file.rdbuf();
-  run.out = out_text.str();
-  run.err = err_text.str();
-  fs::remove(out);
-  fs::remove(err);
-  return run;
-}
+using Outcome = SeasonDir::Outcome;
 
 // The window's steps after the races are chosen: Calculate Points, Save
 // Selected on every list view, Save All, Exit.
@@ -130,7 +107,7 @@ TEST(Report, TextReportsAreTheWindowsByteForByte) {
     }
     ASSERT_EQ(window.RunScript(c.choose + SaveEveryReport()), 0);
     report.Write("HISTORY.TXT", "the user's own\r\n");
-    const Outcome run = RunIn(report, "report " + c.races);
+    const Outcome run = report.Run("report " + c.races);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");
     for (const std::string& file : kTextReports) {
@@ -161,16 +138,6 @@ std::vector<std::string> ReportRows(const std::string& report, size_t heading_li
   std::istringstream in(report);
   for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.size() - 1));
   return {lines.begin() + static_cast<long>(heading_lines), lines.end()};
-}
-
-std::string Shell(const std::string& command) {
-  std::string output;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  ::pclose(pipe);
-  return output;
 }
 
 // The records of an RFC 4180 text, each a list of its fields unquoted.
@@ -204,7 +171,7 @@ class ReportFormats : public ::testing::Test {
  protected:
   void SetUp() override {
     WriteGeneratedSeason(dir_, 11);
-    const Outcome run = RunIn(dir_, "report -f txt,csv -f json,html,xlsx -o out -v");
+    const Outcome run = dir_.Run("report -f txt,csv -f json,html,xlsx -o out -v");
     ASSERT_EQ(run.status, 0) << run.err;
     for (const char* file : {"POINTS.TXT", "standings.csv", "season.json", "season.xlsx"}) {
       EXPECT_NE(run.out.find(dir_.path() + "/out/" + file + "\n"), std::string::npos) << run.out;
@@ -373,8 +340,8 @@ TEST_F(ReportFormats, PageLoadsInABrowserWithTheTablesAndTheChart) {
   const std::string dom = Shell(
       "timeout 120 chromium --headless --no-sandbox --disable-gpu "
       "--user-data-dir='" +
-      dir_.File("chromium") + "' --dump-dom 'file://" + dir_.File("out/season.html") +
-      "' 2>/dev/null");
+      dir_.File("chromium") + "' --dump-dom 'file://" + dir_.File("out/season.html") + "' 2>'" +
+      dir_.File("chromium.log") + "'");
   ASSERT_NE(dom.find("<table id=\"standings\">"), std::string::npos) << dom.substr(0, 500);
   const auto count = [&](const std::string& what, size_t from = 0, size_t to = std::string::npos) {
     size_t n = 0;
@@ -398,8 +365,8 @@ TEST_F(ReportFormats, PageLoadsInABrowserWithTheTablesAndTheChart) {
 TEST(Report, SameSeasonGivesTheSameFiles) {
   SeasonDir dir;
   WriteGeneratedSeason(dir, 6);
-  ASSERT_EQ(RunIn(dir, "report -f txt,csv,json,html,xlsx -o first").status, 0);
-  ASSERT_EQ(RunIn(dir, "report -f txt,csv,json,html,xlsx -o second").status, 0);
+  ASSERT_EQ(dir.Run("report -f txt,csv,json,html,xlsx -o first").status, 0);
+  ASSERT_EQ(dir.Run("report -f txt,csv,json,html,xlsx -o second").status, 0);
   size_t files = 0;
   for (const auto& entry : fs::directory_iterator(dir.File("first"))) {
     const std::string name = entry.path().filename();
@@ -417,7 +384,7 @@ TEST(Report, RunsBesideAWindowThatHoldsTheFolder) {
   const int held = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-  const Outcome run = RunIn(dir, "report -f txt -o out");
+  const Outcome run = dir.Run("report -f txt -o out");
   ::close(held);
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(dir.Exists("out/POINTS.TXT"));
@@ -508,7 +475,7 @@ TEST(Report, BadInputIsRefusedAndNothingIsWritten) {
     SCOPED_TRACE(c.name);
     SeasonDir dir;
     c.prepare(dir);
-    const Outcome run = RunIn(dir, c.args);
+    const Outcome run = dir.Run(c.args);
     EXPECT_EQ(run.status, c.status);
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_FALSE(dir.Exists("POINTS.TXT"));
@@ -522,19 +489,19 @@ TEST(Report, BadInputIsRefusedAndNothingIsWritten) {
 
 TEST(Report, HelpExplainsTheCommand) {
   SeasonDir dir;
-  const Outcome report_help = RunIn(dir, "report --help");
+  const Outcome report_help = dir.Run("report --help");
   EXPECT_EQ(report_help.status, 0);
   for (const char* text :
        {"Usage: quillmark report", "-C DIR", "-o DIR", "-f FORMATS", "-v", "RACE"}) {
     EXPECT_NE(report_help.out.find(text), std::string::npos) << text;
   }
   // A usage error names the fault and points to the help instead of repeating it.
-  const Outcome typo = RunIn(dir, "report -x");
+  const Outcome typo = dir.Run("report -x");
   EXPECT_EQ(typo.status, 2);
   EXPECT_NE(typo.err.find("\nTry 'quillmark report --help' for more.\n"), std::string::npos)
       << typo.err;
   EXPECT_EQ(typo.err.find("-f FORMATS  "), std::string::npos) << typo.err;
-  const Outcome help = RunIn(dir, "--help");
+  const Outcome help = dir.Run("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("quillmark report [-C DIR]"), std::string::npos);
 }

@@ -10,9 +10,17 @@
 
 namespace qm::testing {
 
+namespace {
+
+// The program's standard input in a shell command: an empty pipe, so a read
+// ends at once and nothing outside the folder is opened.
+constexpr char kNoInput[] = ": | ";
+
+}  // namespace
+
 SeasonDir::Outcome SeasonDir::Run(const std::string& args) const {
-  const std::string command = "cd '" + path() + "' && '" + QM_BINARY + "' " + args +
-                              " </dev/null >run-stdout.txt 2>run-stderr.txt";
+  const std::string command = "cd '" + path() + "' && " + kNoInput + "'" + QM_BINARY + "' " + args +
+                              " >run-stdout.txt 2>run-stderr.txt";
   const int status = std::system(command.c_str());
   Outcome run;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -25,8 +33,8 @@ SeasonDir::Outcome SeasonDir::Run(const std::string& args) const {
 
 int SeasonDir::RunScript(const std::string& script, std::string* stderr_text) const {
   Write("steps.script", script);
-  std::string command = "cd '" + path() + "' && '" + QM_BINARY +
-                        "' --script steps.script </dev/null >stdout.txt 2>stderr.txt";
+  std::string command = "cd '" + path() + "' && " + kNoInput + "'" + QM_BINARY +
+                        "' --script steps.script >stdout.txt 2>stderr.txt";
   int status = std::system(command.c_str());
   if (stderr_text) *stderr_text = Read("stderr.txt");
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -34,11 +42,15 @@ int SeasonDir::RunScript(const std::string& script, std::string* stderr_text) co
 
 pid_t SeasonDir::StartScript(const std::string& script) const {
   Write("steps.script", script);
+  // No input: the read end of a pipe whose write end is closed.
+  int input[2];
+  if (::pipe(input) != 0) return -1;
   const pid_t pid = ::fork();
   if (pid == 0) {
     // Only async-signal-safe calls until the exec.
-    const int in = ::open("/dev/null", O_RDONLY);
-    if (::chdir(path().c_str()) != 0 || in < 0) ::_exit(127);
+    const int in = input[0];
+    ::close(input[1]);
+    if (::chdir(path().c_str()) != 0) ::_exit(127);
     const int out = ::open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = ::open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0) ::_exit(127);
@@ -48,6 +60,8 @@ pid_t SeasonDir::StartScript(const std::string& script) const {
     ::execl(QM_BINARY, "quillmark", "--script", "steps.script", static_cast<char*>(nullptr));
     ::_exit(127);
   }
+  ::close(input[0]);
+  ::close(input[1]);
   return pid;
 }
 
@@ -64,8 +78,24 @@ std::vector<std::string> SeasonDir::GridLines(const std::string& name) const {
   return lines;
 }
 
+std::string Shell(const std::string& command, int* status) {
+  std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    if (status) *status = -1;
+    return output;
+  }
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  const int ended = ::pclose(pipe);
+  if (status) *status = WIFEXITED(ended) ? WEXITSTATUS(ended) : -1;
+  return output;
+}
+
 bool Runs(const std::string& command) {
-  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+  int status = -1;
+  Shell(command + " 2>&1", &status);
+  return status == 0;
 }
 
 std::string StandingsFile(const std::vector<Car>& cars) {

@@ -43,6 +43,9 @@ struct Car {
 // A standings file: three title lines, the heading on line 4, one line per car.
 std::string StandingsFile(const std::vector<Car>& cars);
 
+// The standard output of a shell command, and its exit status (-1 when it
+// did not exit) when `status` is given.
+std::string Shell(const std::string& command, int* status = nullptr);
 // True when the shell command succeeds; its output is thrown away.
 bool Runs(const std::string& command);
 
