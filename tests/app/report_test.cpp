@@ -330,6 +330,32 @@ TEST_F(ReportFormats, SpreadsheetReadsBackAsTheCsv) {
   EXPECT_EQ(line.rfind("Results A2 A1:J431 True", 0), 0u) << line;
 }
 
+// The cells of each body row of the table `id` in a page's DOM, as text.
+std::vector<std::vector<std::string>> BodyRows(const std::string& dom, const std::string& id) {
+  std::vector<std::vector<std::string>> rows;
+  const size_t table = dom.find("<table id=\"" + id + "\">");
+  if (table == std::string::npos) return rows;
+  const size_t end = dom.find("</table>", table);
+  for (size_t row = dom.find("<tbody>", table); (row = dom.find("<tr>", row)) < end; ++row) {
+    rows.emplace_back();
+    const size_t row_end = dom.find("</tr>", row);
+    for (size_t cell = dom.find("<td", row); cell < row_end; cell = dom.find("<td", cell + 1)) {
+      const size_t from = dom.find('>', cell) + 1;
+      rows.back().push_back(dom.substr(from, dom.find("</td>", from) - from));
+    }
+  }
+  return rows;
+}
+
+// A name as the page's DOM spells it.
+std::string Escaped(const std::string& text) {
+  std::string escaped;
+  for (const char c : text) {
+    escaped += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+  }
+  return escaped;
+}
+
 TEST_F(ReportFormats, PageLoadsInABrowserWithTheTablesAndTheChart) {
   const std::string page = Out("season.html");
   for (const char* outside : {"http:", "https:", "//", "<link", "@import", "url("}) {
@@ -356,10 +382,42 @@ TEST_F(ReportFormats, PageLoadsInABrowserWithTheTablesAndTheChart) {
   EXPECT_EQ(count("<tr>", standings, by_race), season_["standings"].size() + 1);
   EXPECT_EQ(count("<polyline"), 10u);
   EXPECT_EQ(count("<table id=\"ranking-"), 11u);
-  // The leader's line starts at his first race and ends at his season total.
-  const std::string leader = season_["standings"][0]["driver"];
-  EXPECT_NE(dom.find("<td class=\"name\">" + leader + "</td>"), std::string::npos);
   EXPECT_EQ(count("<script"), 0u);  // the driver named with tags is text
+  const std::string leader = season_["standings"][0]["driver"];
+  EXPECT_NE(dom.find("<title>" + leader + "</title>"), std::string::npos);
+
+  // The standings table holds the season's places, and the driver's wins,
+  // top 5s, poles and laps led.
+  std::map<std::string, const nlohmann::ordered_json*> drivers;
+  for (const auto& driver : season_["drivers"]) drivers[driver["driver"]] = &driver;
+  const std::vector<std::vector<std::string>> places = BodyRows(dom, "standings");
+  ASSERT_EQ(places.size(), season_["standings"].size());
+  for (size_t i = 0; i < places.size(); ++i) {
+    const auto& place = season_["standings"][i];
+    const auto& driver = *drivers.at(place["driver"]);
+    std::vector<std::string> expected = {Escaped(place["driver"])};
+    for (const char* key : {"points", "bonus_points", "total_points", "behind_leader", "to_next"}) {
+      expected.push_back(std::to_string(place[key].get<int>()));
+    }
+    for (const char* key : {"wins", "top5s", "poles", "laps_led"}) {
+      expected.push_back(std::to_string(driver[key].get<int>()));
+    }
+    EXPECT_EQ(std::to_string(place["position"].get<int>()), places[i][0]);
+    EXPECT_EQ(std::vector<std::string>(places[i].begin() + 1, places[i].end()), expected);
+  }
+  // Each ranking table holds the rows of its JSON ranking, in its order.
+  for (const auto& [key, ranking] : season_["rankings"].items()) {
+    const std::vector<std::vector<std::string>> rows = BodyRows(dom, "ranking-" + key);
+    ASSERT_EQ(rows.size(), ranking.size()) << key;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      ASSERT_EQ(rows[i].size(), ranking[i].size() + 1) << key;
+      EXPECT_EQ(rows[i][1], Escaped(ranking[i]["driver"])) << key;
+      size_t cell = 2;
+      for (auto value = std::next(ranking[i].begin()); value != ranking[i].end(); ++value) {
+        EXPECT_NEAR(std::stod(rows[i][cell++]), value->get<double>(), 0.005) << key << " " << i;
+      }
+    }
+  }
 }
 
 TEST(Report, SameSeasonGivesTheSameFiles) {
