@@ -67,10 +67,6 @@ struct FlowRun {
   Console console;
 };
 
-std::string GridRow(const Display& display, int row) {
-  return qm::GridText(display).substr((row - 1) * (kTextCols + 1), kTextCols);
-}
-
 TEST(ProgramFlow, StartsInGraphicsModeAndEndsThroughTheCleanUp) {
   SeasonDir dir;
   dir.Write("R01.STN", StandingsFile({{1, 1, "Avery Ashgrove", 10, 10}}));

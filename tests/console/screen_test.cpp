@@ -17,6 +17,7 @@ namespace {
 using testing::CellColors;
 using testing::CellShows;
 using testing::ErrorCodeOf;
+using testing::GridRow;
 using testing::kNoError;
 
 struct Bounds {
@@ -36,10 +37,6 @@ Bounds Drawn(const Display& display) {
     }
   }
   return b;
-}
-
-std::string GridRow(const Display& display, int row) {
-  return std::string(&display.grid[(row - 1) * kTextCols], kTextCols);
 }
 
 using ConsoleTest = GraphicsConsoleTest;

@@ -13,6 +13,7 @@
 #include "results/results_screen.h"
 #include "season/season.h"
 #include "tests/reports/season_fixture.h"
+#include "tests/support/cells.h"
 #include "tests/support/clicks.h"
 
 namespace qm::testing {
@@ -52,11 +53,7 @@ class ResultsRun {
   }
 
   // Text row `row` of the screen as the run left it, without trailing blanks.
-  std::string Row(int row) const {
-    std::string text;
-    for (int col = 1; col <= kTextCols; ++col) text += display().Cell(row, col);
-    return TrimmedRight(text);
-  }
+  std::string Row(int row) const { return TrimmedRight(GridRow(display(), row)); }
   // Text row `row` (1..25) of a snapshot, without trailing blanks.
   std::string SnapRow(const std::string& name, int row) const {
     const std::string grid = dir_.Read(name + ".grid");

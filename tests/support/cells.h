@@ -1,12 +1,19 @@
-// What a text cell of the display shows, read from its pixels.
+// What the text cells of the display show: a row of characters, and a
+// cell read from its pixels.
 #pragma once
 
 #include <set>
+#include <string>
 
 #include "console/font.h"
 #include "host/host.h"
 
 namespace qm::testing {
+
+// The 80 characters of text row `row` (from 1).
+inline std::string GridRow(const Display& display, int row) {
+  return std::string(&display.grid[(row - 1) * kTextCols], kTextCols);
+}
 
 // The colours of the pixels of text cell (row, col), both from 1; only its
 // top `pixel_rows` pixel rows.
