@@ -30,10 +30,12 @@ std::vector<ExportFile> RenderFormats(const SeasonModel& model,
                                       const std::vector<std::string>& formats) {
   // The formats share nothing but the model they read, so each renders on a
   // thread of its own; a renderer's error comes back out of its future.
+  // Where no thread can be had, a format renders when its files are taken.
+  constexpr auto kOwnThreadOrDeferred = std::launch::async | std::launch::deferred;
   std::vector<std::future<std::vector<ExportFile>>> rendering;
   for (const std::string& format : formats) {
     rendering.push_back(
-        std::async(std::launch::async, ExportFormatNamed(format).render, std::cref(model)));
+        std::async(kOwnThreadOrDeferred, ExportFormatNamed(format).render, std::cref(model)));
   }
   std::vector<ExportFile> files;
   for (auto& format : rendering) {
