@@ -26,14 +26,6 @@ using testing::FileSizeLimit;
 using testing::kNoError;
 using testing::ScratchDir;
 
-std::set<std::string> Entries(const ScratchDir& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 TEST(ErrorCodeFromErrno, MapsTheSystemErrors) {
   const std::pair<int, int> cases[] = {
       {ENOENT, 53},       {ENOSPC, 61}, {EDQUOT, 61}, {EACCES, 70}, {EPERM, 70},
@@ -73,7 +65,7 @@ TEST(DataFiles, TheUsersFilesOfAnotherCaseAreNeverTouched) {
   files.RemoveIfExists("RACE1.TXT");
   EXPECT_EQ(ErrorCodeOf([&] { files.Remove("RACE1.TXT"); }), kFileNotFound);
 
-  EXPECT_EQ(Entries(dir), (std::set<std::string>{"season.txt", "race1.txt", "SEASON.TXT"}));
+  EXPECT_EQ(dir.Names(), (std::set<std::string>{"season.txt", "race1.txt", "SEASON.TXT"}));
   EXPECT_EQ(dir.Read("SEASON.TXT"), "new\r\n");
   EXPECT_EQ(dir.Read("season.txt"), "the user's");
 }
@@ -162,7 +154,7 @@ TEST(DataFiles, WritesReplaceWhateverLiesUnderTheNameAndNeverWriteThroughIt) {
             std::filesystem::is_regular_file(std::filesystem::symlink_status(dir.File(name))));
         EXPECT_EQ(files.ReadAll(name), "data\r\n");
         files.Remove(name);
-        EXPECT_EQ(Entries(dir), std::set<std::string>{});
+        EXPECT_EQ(dir.Names(), std::set<std::string>{});
       }
     }
   }
@@ -180,7 +172,7 @@ TEST(DataFiles, AnUnfinishedWorkingFileKeepsWhatWasWrittenAndAReportKeepsItsOldC
     auto report = files.CreateReplacing("SUMMARY.TXT");
     report->Write(std::string(100000, 'x'));
   }  // both abandoned, as when the error trap takes over
-  EXPECT_EQ(Entries(dir), (std::set<std::string>{"SEASON.TXT", "SUMMARY.TXT"}));
+  EXPECT_EQ(dir.Names(), (std::set<std::string>{"SEASON.TXT", "SUMMARY.TXT"}));
   EXPECT_EQ(dir.Read("SEASON.TXT"), std::string(70000, 'x'));
   EXPECT_EQ(dir.Read("SUMMARY.TXT"), "old");
 }
@@ -211,7 +203,7 @@ TEST(DataFiles, OneLockPerFolder) {
   EXPECT_FALSE(second.LockFolder());
   first.reset();
   EXPECT_TRUE(second.LockFolder());
-  EXPECT_EQ(Entries(dir), std::set<std::string>{});  // the lock leaves no file
+  EXPECT_EQ(dir.Names(), std::set<std::string>{});  // the lock leaves no file
 }
 
 // The id of a process that has ended.
@@ -234,7 +226,7 @@ TEST(DataFiles, RemovesOnlyTheStaleTemporaryFilesOfItsOwnPattern) {
     dir.Write(name, "x");
   }
   DataFiles(dir.path()).RemoveStaleTemporaryFiles();
-  EXPECT_EQ(Entries(dir),
+  EXPECT_EQ(dir.Names(),
             (std::set<std::string>{"~QM" + running + "_2.TMP", "~qm" + ended + "_1.tmp",
                                    "~QM" + ended + "_.TMP", "~QM_1.TMP", "~QMx_1.TMP",
                                    "~QM" + ended + "_1.TMP.bak", "WEEK01.STN"}));
@@ -264,12 +256,12 @@ TEST(DataFiles, CreateReplacingSwapsInTheNewContentOnlyOnClose) {
   out->Write("new content");
   EXPECT_EQ(dir.Read("SUMMARY.TXT"), "old");
   out->Close();
-  EXPECT_EQ(Entries(dir), std::set<std::string>{"SUMMARY.TXT"});
+  EXPECT_EQ(dir.Names(), std::set<std::string>{"SUMMARY.TXT"});
   EXPECT_EQ(dir.Read("SUMMARY.TXT"), "new content");
 
   // Abandoned without Close (the error trap took over): nothing changes.
   files.CreateReplacing("SUMMARY.TXT")->Write("half");
-  EXPECT_EQ(Entries(dir), std::set<std::string>{"SUMMARY.TXT"});
+  EXPECT_EQ(dir.Names(), std::set<std::string>{"SUMMARY.TXT"});
   EXPECT_EQ(dir.Read("SUMMARY.TXT"), "new content");
 }
 
@@ -286,7 +278,7 @@ TEST(DataFiles, AFullDiskFailsAtWriteOrClose) {
   EXPECT_EQ(ErrorCodeOf([&] { large->Write(std::string(1 << 20, 'x')); }), kDiskFull);
   EXPECT_EQ(ErrorCodeOf([&] { large->Close(); }), kNoError);  // already reported
   // What reached the disk stays, as with a file written in place.
-  EXPECT_EQ(Entries(dir), (std::set<std::string>{"RACE1.TXT", "RACE2.TXT"}));
+  EXPECT_EQ(dir.Names(), (std::set<std::string>{"RACE1.TXT", "RACE2.TXT"}));
 }
 
 TEST(DataFiles, CreateReplacingThatFailsLeavesTheOldFileAndNoTemporaryFile) {
@@ -297,12 +289,12 @@ TEST(DataFiles, CreateReplacingThatFailsLeavesTheOldFileAndNoTemporaryFile) {
 
   auto at_write = files.CreateReplacing("SUMMARY.TXT");
   EXPECT_EQ(ErrorCodeOf([&] { at_write->Write(std::string(1 << 20, 'x')); }), kDiskFull);
-  EXPECT_EQ(Entries(dir), std::set<std::string>{"SUMMARY.TXT"});
+  EXPECT_EQ(dir.Names(), std::set<std::string>{"SUMMARY.TXT"});
 
   auto at_close = files.CreateReplacing("SUMMARY.TXT");
   at_close->Write(std::string(8000, 'x'));  // still in the buffer
   EXPECT_EQ(ErrorCodeOf([&] { at_close->Close(); }), kDiskFull);
-  EXPECT_EQ(Entries(dir), std::set<std::string>{"SUMMARY.TXT"});
+  EXPECT_EQ(dir.Names(), std::set<std::string>{"SUMMARY.TXT"});
   EXPECT_EQ(dir.Read("SUMMARY.TXT"), "old");
 }
 
@@ -311,7 +303,7 @@ TEST(DataFiles, ReplaceTogetherReplacesEveryFileOrNone) {
   dir.Write("POINTS.TXT", "old");
   DataFiles files(dir.path());
   files.ReplaceTogether({{"POINTS.TXT", "new"}, {"season.json", "{}"}});
-  EXPECT_EQ(Entries(dir), (std::set<std::string>{"POINTS.TXT", "season.json"}));
+  EXPECT_EQ(dir.Names(), (std::set<std::string>{"POINTS.TXT", "season.json"}));
   EXPECT_EQ(dir.Read("POINTS.TXT"), "new");
 
   // A directory under the last name, or a disk too full for the last file:
@@ -329,7 +321,7 @@ TEST(DataFiles, ReplaceTogetherReplacesEveryFileOrNone) {
         }),
         kDiskFull);
   }
-  EXPECT_EQ(Entries(dir), (std::set<std::string>{"POINTS.TXT", "SUMMARY.TXT", "season.json"}));
+  EXPECT_EQ(dir.Names(), (std::set<std::string>{"POINTS.TXT", "SUMMARY.TXT", "season.json"}));
   EXPECT_EQ(dir.Read("POINTS.TXT"), "new");
   EXPECT_EQ(dir.Read("season.json"), "{}");
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "host/run_error.h"
 #include "reports/layouts.h"
@@ -174,12 +175,7 @@ TEST(ViewReportTest, FailedSaveKeepsTheOldReportAndLeavesNoPartialFile) {
   }
   EXPECT_EQ(dir.Read("POINTS.TXT"), "old report\r\n");
   EXPECT_EQ(dir.Read("SUMMARY.TXT"), "old summary\r\n");
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"POINTS.TXT", "SEASON.TXT", "SUMMARY.TXT"}));
+  EXPECT_EQ(dir.Names(), (std::set<std::string>{"POINTS.TXT", "SEASON.TXT", "SUMMARY.TXT"}));
 }
 
 // A season that fills some categories and leaves others empty: nobody led a

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -198,13 +199,9 @@ TEST(ResultsScreen, ClickAreasHoldTheirEdgesAndNothingBeyond) {
 }
 
 // The listing of a data directory, without the snapshots.
-std::vector<std::string> FileNames(const DataDir& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    const std::string name = entry.path().filename().string();
-    if (!name.ends_with(".grid")) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
+std::set<std::string> FileNames(const DataDir& dir) {
+  std::set<std::string> names = dir.Names();
+  std::erase_if(names, [](const std::string& name) { return name.ends_with(".grid"); });
   return names;
 }
 
@@ -233,7 +230,7 @@ TEST(ResultsScreen, SaveSelectedWritesTheWholeListWhateverTheWindow) {
       ResultsRun run(table);
       EXPECT_FALSE(run.Run(Tab(c.view) + scroll + kSaveSelected)) << c.file;
       EXPECT_EQ(run.dir().Read(c.file), expected.Read(c.file)) << c.file;
-      EXPECT_EQ(FileNames(run.dir()), (std::vector<std::string>{c.file, "SEASON.TXT"}));
+      EXPECT_EQ(FileNames(run.dir()), (std::set<std::string>{c.file, "SEASON.TXT"}));
       // Shown again from its first row, without the pause of the ways out.
       ExpectWindow(run, c.name_col, {c.file, "", c.first_listed});
       EXPECT_EQ(run.host().paused_seconds(), 0);
@@ -264,7 +261,7 @@ TEST(ResultsScreen, SaveAllWritesTheSameSummaryFromAnyView) {
     ResultsRun run(table);
     EXPECT_FALSE(run.Run(c.script)) << c.script;
     EXPECT_EQ(run.dir().Read("SUMMARY.TXT"), expected.Read("SUMMARY.TXT")) << c.script;
-    EXPECT_EQ(FileNames(run.dir()), (std::vector<std::string>{"SEASON.TXT", "SUMMARY.TXT"}));
+    EXPECT_EQ(FileNames(run.dir()), (std::set<std::string>{"SEASON.TXT", "SUMMARY.TXT"}));
     // The same view again from its first row.
     EXPECT_EQ(run.Row(7).substr(c.name_col - 1, 9), Name(c.first_listed)) << c.script;
   }
