@@ -292,10 +292,16 @@ std::string Rules::SeasonNameOf(const std::string& driver_name) const {
   return rule != nullptr && rule->same_as ? StandingsSpelling(*rule->same_as) : driver_name;
 }
 
+// A race counted once and a driver given nothing change no figure, so they
+// are left out of the comparison.
 bool Rules::ScoresAsFixed() const {
-  Rules fixed;
-  fixed.export_formats = export_formats;
-  return *this == fixed;
+  const auto counts_once = [](const RaceRule& race) { return race.multiplier == 1; };
+  const auto gives_nothing = [](const DriverRule& rule) {
+    return !rule.same_as && rule.adjustment == 0 && !rule.team && !rule.class_name;
+  };
+  return points == PointsRules{} && drop_worst == 0 && tie_break == TieBreak::kFirstAppearance &&
+         std::all_of(races.begin(), races.end(), counts_once) &&
+         std::all_of(drivers.begin(), drivers.end(), gives_nothing);
 }
 
 Rules ParseRules(std::string_view text) {

@@ -13,6 +13,7 @@
 
 #include "host/gcc12_restrict.h"
 #include "host/headless/scripted_host.h"
+#include "tests/app/bad_rules.h"
 #include "tests/app/season_dir.h"
 #include "tests/support/cells.h"
 #include "tests/support/clicks.h"
@@ -176,29 +177,10 @@ TEST(ProgramFlow, ErrorTrapScreens) {
 QM_FALSE_RESTRICT_END
 
 // A settings file that cannot be used: its message in place of the one for
-// files in no proper format, then a fresh selection; nothing is calculated.
+// files in no proper format, from row 16 on and broken at the last blank that
+// fits a row, then a fresh selection; nothing is calculated.
 TEST(ProgramFlow, BadRulesShowTheirMessageThenAFreshSelection) {
-  const struct {
-    const char* rules;
-    std::vector<std::string> message;  // the rows from 16 on
-  } cases[] = {
-      {"[points]\npositions = [10, 8, 6, -1]\n",
-       {"quillmark.toml line 2: points.positions[3] must be a whole number from 0 to", "32767"}},
-      {"[points]\nled_a_lapp = 5\n",
-       {"quillmark.toml line 2: points.led_a_lapp is not a known setting"}},
-      {"[season]\ntie_break = \"coin\"\n",
-       {"quillmark.toml line 2: season.tie_break must be \"first-appearance\" or",
-        "\"countback\""}},
-      {"[drivers]\n\"Avery Ashgrove\" = { same_as = \"Avery Ashgrove\" }\n",
-       {"quillmark.toml line 2: drivers.\"Avery Ashgrove\".same_as renames the driver to",
-        "itself"}},
-      // Messages longer than a row break at the last blank that fits.
-      {"\n[drivers]\n\"Avery Ashgrove\" = { same_as = \"A. Ashgrove\" }\n"
-       "\"A. Ashgrove\" = { same_as = \"Avery\" }\n",
-       {"quillmark.toml line 3: drivers.\"Avery Ashgrove\".same_as names \"A. Ashgrove\",",
-        "which is itself renamed; name the driver it becomes"}},
-  };
-  for (const auto& c : cases) {
+  for (const BadRules& c : BadRulesCases()) {
     SeasonDir dir;
     dir.Write("R01.STN", StandingsFile({{1, 1, "Avery Ashgrove", 10, 10}}));
     dir.Write("quillmark.toml", c.rules);
@@ -209,7 +191,7 @@ TEST(ProgramFlow, BadRulesShowTheirMessageThenAFreshSelection) {
     ASSERT_NE(pause, run.host.shown.end()) << c.rules;
     for (int row = 1; row <= kTextRows; ++row) {
       const size_t line = static_cast<size_t>(row - 16);
-      std::string expected = line < c.message.size() ? c.message[line] : "";
+      std::string expected = line < c.rows.size() ? c.rows[line] : "";
       expected.resize(80, ' ');
       EXPECT_EQ(GridRow(pause->display, row), expected) << c.rules << " row " << row;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "season/rules.h"
+#include "tests/app/bad_rules.h"
 #include "tests/app/season_dir.h"
 #include "tests/support/clicks.h"
 #include "tests/support/crlf_lines.h"
@@ -147,6 +148,27 @@ TEST_F(LeagueReport, JsonCarriesTheRulesAndTheLeaguesFigures) {
                    schema + "'"));
 }
 
+// Each sheet holds its CSV file's records, cell by cell.
+TEST_F(LeagueReport, SpreadsheetHoldsTheCsvTablesWithTheTeams) {
+  if (!Runs("/usr/bin/python3 -c 'import openpyxl'")) GTEST_SKIP() << "no python3-openpyxl";
+  ASSERT_EQ(dir_.Run("report -f xlsx -o sheet").status, 0);
+  const std::string dump = dir_.File("sheets.txt");
+  ASSERT_TRUE(
+      Runs("/usr/bin/python3 -c \"import openpyxl, sys\n"
+           "out = open(sys.argv[2], 'w', newline='')\n"
+           "for ws in openpyxl.load_workbook(sys.argv[1]):\n"
+           "  out.write(ws.title + '\\r\\n')\n"
+           "  rows = list(ws.iter_rows(values_only=True))\n"
+           "  for row in rows:\n"
+           "    out.write(','.join('' if v is None else '%.2f' % v if v != rows[0][i] and"
+           " rows[0][i].startswith('average') else str(v) for i, v in enumerate(row)) +"
+           " '\\r\\n')\n\" '" +
+           dir_.File("sheet/season.xlsx") + "' '" + dump + "'"));
+  EXPECT_EQ(dir_.Read("sheets.txt"), "Standings\r\n" + dir_.Read("standings.csv") + "Results\r\n" +
+                                         dir_.Read("results.csv") + "Teams\r\n" +
+                                         dir_.Read("teams.csv"));
+}
+
 TEST_F(LeagueReport, PageStrikesDroppedResultsAndListsTeamsClassesAndRules) {
   const std::string page = dir_.Read("season.html");
   for (const char* part : {"<td><s>3 <small>(3)</small></s></td><td>3 <small>(3)</small></td>",
@@ -190,28 +212,52 @@ TEST(LeagueCommands, TheRulesCommandPrintsTheFolderRules) {
   EXPECT_EQ(dir.Run("rules extra").status, 2);
 }
 
+// A file stating the fixed rules changes no byte of any export, even where it
+// names a race counted once or a driver given nothing; the warnings of the
+// rules go to stderr.
+TEST(LeagueCommands, TheFixedRulesWrittenOutChangeNoExport) {
+  SeasonDir plain, stated;
+  for (const SeasonDir* dir : {&plain, &stated}) {
+    WriteExportSeason(*dir);
+    std::filesystem::remove(dir->File("quillmark.toml"));
+  }
+  Rules stated_rules;
+  stated_rules.races.push_back({"R02.STN", 1});
+  stated_rules.drivers.emplace_back().driver_name = "Nobody";
+  stated.Write("quillmark.toml", RulesText(stated_rules));
+  const std::string all = "report -f txt,csv,json,html,xlsx -o out";
+  ASSERT_EQ(plain.Run(all).status, 0);
+  const SeasonDir::Outcome run = stated.Run(all);
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "quillmark: warning: quillmark.toml: drivers.Nobody names no driver of the "
+            "season\n");
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(plain.File("out"))) {
+    const std::string name = "out/" + entry.path().filename().string();
+    if (name == "out/season.html") continue;  // titled by the folder's name
+    EXPECT_EQ(stated.Read(name), plain.Read(name)) << name;
+    ++files;
+  }
+  EXPECT_EQ(files, 17u);
+  EXPECT_FALSE(stated.Exists("out/teams.csv"));
+
+  const SeasonDir::Outcome help = plain.Run("--help");
+  EXPECT_NE(help.out.find("       quillmark rules [-C DIR]\n"), std::string::npos) << help.out;
+  const SeasonDir::Outcome rules_help = plain.Run("rules --help");
+  EXPECT_EQ(rules_help.status, 0);
+  EXPECT_NE(rules_help.out.find("Usage: quillmark rules"), std::string::npos) << rules_help.out;
+}
+
 TEST(LeagueCommands, AReportWithBadRulesWritesNothing) {
-  const char* const cases[][2] = {
-      {"[points\n", "quillmark: quillmark.toml line 1: "},
-      {"[season]\ntie-break = \"countback\"\n",
-       "quillmark: quillmark.toml line 2: season.tie-break is not a known setting\n"},
-      {"[races]\nR01 = { multiplier = 11 }\n",
-       "quillmark: quillmark.toml line 2: races.R01.multiplier must be a whole number from 0 to "
-       "10\n"},
-      {"[drivers]\nA = { same_as = \"A\" }\n",
-       "quillmark: quillmark.toml line 2: drivers.A.same_as renames the driver to itself\n"},
-      {"[export]\nformats = [\"pdf\"]\n",
-       "quillmark: quillmark.toml line 2: export.formats[0] must be one of txt, csv, json, html, "
-       "xlsx\n"},
-  };
-  for (const auto& [rules, message] : cases) {
-    SCOPED_TRACE(rules);
+  for (const BadRules& c : BadRulesCases()) {
+    SCOPED_TRACE(c.rules);
     SeasonDir dir;
     WriteExportSeason(dir);
-    dir.Write("quillmark.toml", rules);
+    dir.Write("quillmark.toml", c.rules);
     const SeasonDir::Outcome run = dir.Run("report -f txt,csv");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err.substr(0, std::string(message).size()), message);
+    EXPECT_EQ(run.err, "quillmark: " + c.Message() + "\n");
     EXPECT_FALSE(dir.Exists("POINTS.TXT"));
     EXPECT_FALSE(dir.Exists("standings.csv"));
   }

@@ -4,11 +4,13 @@
 // written.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "season/rules.h"
 #include "tests/app/season_dir.h"
@@ -151,6 +153,29 @@ TEST(LeagueRun, ABadFileIsNamedOnStderrInTheAutomationMode) {
             "to 499\n");
   EXPECT_FALSE(dir.Exists("HISTORY.TXT"));
   EXPECT_FALSE(dir.Exists("SEASON.TXT"));
+}
+
+// The rules are read at each Calculate Points: a file emptied while the
+// results are shown gives the fixed rules' standings after New Files.
+TEST(LeagueRun, AnEditedFileCountsFromTheNextCalculation) {
+  SeasonDir dir, plain;
+  WriteLeagueSeason(dir);
+  WriteLeagueSeason(plain);
+  std::filesystem::remove(plain.File("quillmark.toml"));
+  const std::string calculate = std::string(kSelectAll) + kCalculate;
+  ASSERT_EQ(plain.RunScript(calculate + "grid fixed.grid\n"), 3);
+
+  const pid_t run = dir.StartScript(calculate + "grid league.grid\nsleep 1500\n" + kNewFiles +
+                                    calculate + "grid edited.grid\n" + kResultsExit);
+  ASSERT_GT(run, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!dir.Exists("league.grid") && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  dir.Write("quillmark.toml", "");
+  EXPECT_EQ(SeasonDir::WaitForExit(run), 0);
+  EXPECT_NE(dir.Read("league.grid"), plain.Read("fixed.grid"));
+  EXPECT_EQ(dir.Read("edited.grid"), plain.Read("fixed.grid"));
 }
 
 }  // namespace
