@@ -364,7 +364,11 @@ TEST_F(ReportFormats, PageLoadsInABrowserWithTheTablesAndTheChart) {
   EXPECT_NE(page.find("&lt;i&gt;Ann &amp; Co&lt;/i&gt;"), std::string::npos);
   if (!Runs("command -v chromium")) GTEST_SKIP() << "no chromium";
   const std::string dom = Shell(
-      "timeout 120 chromium --headless --no-sandbox --disable-gpu "
+      // Its home too is in the test's folder: it keeps a crash folder and a
+      // settings cache there.
+      "HOME='" + dir_.path() + "' XDG_CONFIG_HOME='" + dir_.File("chromium") +
+      "' XDG_CACHE_HOME='" + dir_.File("chromium") +
+      "' timeout 120 chromium --headless --no-sandbox --disable-gpu "
       "--user-data-dir='" +
       dir_.File("chromium") + "' --dump-dom 'file://" + dir_.File("out/season.html") + "' 2>'" +
       dir_.File("chromium.log") + "'");
