@@ -11,8 +11,6 @@
 // same floor measures `quillmark report` writing every format into a fresh
 // copy of the 500-race season.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -24,9 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/child_process.h"
 #include "bench/generated_season.h"
-
-extern char** environ;
 
 namespace qm {
 namespace {
@@ -41,24 +38,6 @@ constexpr char kJobScript[] =
     "click 100 314\n"   // Calculate Points
     "click 375 272\n"   // Save All
     "click 559 329\n";  // Exit
-
-// Runs `argv` in `folder` (empty: here) and aborts unless it exits with 0.
-void RunOrAbort(const std::vector<std::string>& args, const std::filesystem::path& folder = {}) {
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  pid_t pid = 0;
-  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  if (failed != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0) {
-    std::abort();
-  }
-}
 
 const GeneratedSeason& SeasonFor(const benchmark::State& state) {
   static std::map<int, std::unique_ptr<GeneratedSeason>> seasons;
@@ -98,8 +77,8 @@ void JobOverCopyFloor(benchmark::State& state,
     const double job_time = SecondsOf([&] { job(folder); });
     std::filesystem::remove_all(folder);
     floor_s += SecondsOf([&] {
-      RunOrAbort({"cp", "-r", season.dir().string(), floor_copy});
-      RunOrAbort({"rm", "-r", floor_copy});
+      bench::RunChildOrAbort({"cp", "-r", season.dir().string(), floor_copy});
+      bench::RunChildOrAbort({"rm", "-r", floor_copy});
     });
     job_s += job_time;
     state.SetIterationTime(job_time);
@@ -112,14 +91,15 @@ void JobOverCopyFloor(benchmark::State& state,
 
 void WholeJobOverCopyFloor(benchmark::State& state) {
   JobOverCopyFloor(state, [](const std::filesystem::path& folder) {
-    RunOrAbort({QM_BINARY, "--script", JobScriptPath()}, folder);
+    bench::RunChildOrAbort({QM_BINARY, "--script", JobScriptPath()}, folder);
   });
 }
 
 // `quillmark report -f txt,csv,json,html,xlsx` into the season folder.
 void ReportOverCopyFloor(benchmark::State& state) {
   JobOverCopyFloor(state, [](const std::filesystem::path& folder) {
-    RunOrAbort({QM_BINARY, "report", "-C", folder.string(), "-f", "txt,csv,json,html,xlsx"});
+    bench::RunChildOrAbort(
+        {QM_BINARY, "report", "-C", folder.string(), "-f", "txt,csv,json,html,xlsx"});
   });
 }
 
