@@ -4,7 +4,7 @@
 #   scripts/install-deps.sh --test   also what the tests need
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config dpkg-dev file libsdl2-dev libpng-dev zlib1g-dev
+packages=(build-essential cmake pkg-config dpkg-dev file libsdl2-dev libx11-dev libpng-dev zlib1g-dev
           console-setup-linux libtomlplusplus-dev libcli11-dev nlohmann-json3-dev
           libxlsxwriter-dev)
 if [[ "${1:-}" == "--test" ]]; then

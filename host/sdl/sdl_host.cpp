@@ -15,22 +15,20 @@
 #include "host/ascii.h"
 #include "host/keys.h"
 #include "host/screen_fit.h"
+#include "host/sdl/software_gl.h"
 #include "host/stop_signals.h"
 
 namespace qm {
 
 namespace {
 
-// A poll with no input waiting waits this long for some, so a polling screen
-// sleeps instead of spinning; input ends the wait at once. Every poll pumps
-// the X connection and compares the display with what is shown, so the wait
-// is long enough to keep an idle window well below 1 % of a core.
-constexpr Uint32 kIdleWaitMs = 10;
+// A poll with no input waiting sleeps until some comes; only a stop request
+// (a signal, which does not wake the window system's wait) is looked for
+// this often, in poll waits, timed pauses and waits for a key alike.
+constexpr Uint32 kStopCheckMs = 100;
 // While the right button is held, polls come at most this often: holding it
 // over an arrow then scrolls about 25 rows a second.
 constexpr Uint64 kRightHeldPollMs = 40;
-// Timed pauses and waits for a key look at the quit flag this often.
-constexpr Uint32 kWaitSliceMs = 50;
 constexpr size_t kKeyBufferKeys = 15;  // what a PC keyboard buffer holds
 constexpr int kWheelBufferNotches = 15;
 // A screen that has not polled for this long was busy: keys and wheel
@@ -181,7 +179,11 @@ class SdlHost final : public Host {
     if (SDL_GetTicks64() - last_poll_ms_ >= kBusyMs) DropInputWhileBusy();
     Present(display);
     ShowCursor(pointer_visible);
-    WaitForEvents(keys_.empty() && wheel_notches_ == 0 ? kIdleWaitMs : 0);
+    if (InputWaiting()) {
+      DrainEvents();
+    } else {
+      WaitForInput();
+    }
     PaceRightButton(display);
     if (QuitPending()) throw QuitRequest{};
     return TakePoll();
@@ -235,7 +237,13 @@ class SdlHost final : public Host {
     window_ = SDL_CreateWindow("Quillmark", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                kScreenWidthPx, kScreenHeightPx,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-    if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (window_ != nullptr && OpenGlWouldBeSoftware(window_) &&
+        SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr) {
+      // SDL's own renderer, drawing straight into the window.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (window_ != nullptr && renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (window_ != nullptr && renderer_ == nullptr) {
       renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
@@ -300,6 +308,20 @@ class SdlHost final : public Host {
 
   bool QuitPending() const { return quit_ || StopRequested(); }
 
+  // Input the program has not taken yet; a right button held scrolls on
+  // every poll.
+  bool InputWaiting() const {
+    return !keys_.empty() || wheel_notches_ != 0 || left_presses_ != 0 || (buttons_ & 2) != 0;
+  }
+
+  // Sleeps until the next event (or a stop request): an idle window does not
+  // wake, and the display, which changes only after a poll, is not compared
+  // again.
+  void WaitForInput() {
+    while (!QuitPending() && !WaitForEvents(kStopCheckMs)) {
+    }
+  }
+
   // The results screen scrolls one step on every poll while the right button
   // is held; such polls come at a pace a person can follow. A click or a quit
   // ends the wait at once.
@@ -344,7 +366,7 @@ class SdlHost final : public Host {
     while (key_presses_ == presses_before && !QuitPending()) {
       const Uint64 now = SDL_GetTicks64();
       if (now >= deadline_ms) break;
-      WaitForEvents(static_cast<Uint32>(std::min<Uint64>(deadline_ms - now, kWaitSliceMs)));
+      WaitForEvents(static_cast<Uint32>(std::min<Uint64>(deadline_ms - now, kStopCheckMs)));
       if (window_dirty_) Present(display);
     }
     DropInputWhileBusy();  // the key that ended the wait, and its text
@@ -370,13 +392,13 @@ class SdlHost final : public Host {
   }
 
   // Handles every waiting event; when there is none, waits up to
-  // `timeout_ms` for one.
-  void WaitForEvents(Uint32 timeout_ms) {
+  // `timeout_ms` for one. True when there was one.
+  bool WaitForEvents(Uint32 timeout_ms) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout_ms))) {
-      HandleEvent(event);
-      DrainEvents();
-    }
+    if (!SDL_WaitEventTimeout(&event, static_cast<int>(timeout_ms))) return false;
+    HandleEvent(event);
+    DrainEvents();
+    return true;
   }
 
   void HandleEvent(const SDL_Event& event) {
@@ -599,6 +621,6 @@ class SdlHost final : public Host {
 
 }  // namespace
 
-std::unique_ptr<Host> CreateSdlHost() { return std::make_unique<SdlHost>(); }
-
 }  // namespace qm
+
+extern "C" qm::Host* QmCreateWindowHost() { return new qm::SdlHost(); }

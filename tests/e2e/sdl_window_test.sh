@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real window on a virtual X display: it opens at the largest whole
 # multiple of 640 x 350 that fits the desktop, its title names the season
-# folder, it idles without using the processor, the pointer is the desktop's
+# folder, it idles without using the processor or waking, it draws with SDL's
+# software renderer (OpenGL would be software too), the pointer is the desktop's
 # cursor (moving it draws nothing and costs no frame), it maps a click through
 # the letterboxed window onto the Exit button and ends through its clean-up;
 # SIGTERM and SIGHUP end it through the clean-up as well; without any display
@@ -16,9 +17,14 @@ set -euo pipefail
 readonly QUILLMARK=$(realpath "${1:?usage: $0 /path/to/quillmark}")
 readonly SAMPLE_DIR=$(realpath "$(dirname "$0")/../../data/sample")
 readonly DESKTOP_W=1600 DESKTOP_H=1200  # whole scale 2: 1280 x 700
-readonly MAX_IDLE_CPU_PERCENT=2  # of one core
-# Presenting a frame per pointer move would take tens of percent of a core.
-readonly MAX_POINTER_CPU_PERCENT=5
+# Limits in thousandths of one core, with room for a busy machine: an idle
+# window that presents nothing and sleeps until an event uses well below
+# 0.3 %; presenting a frame per pointer move would take tens of percent.
+readonly MAX_IDLE_CPU_PERMILLE=5
+readonly MAX_POINTER_CPU_PERMILLE=50
+# Idle, the window wakes only to look for a stop request (10 times a second);
+# a wait that times out on every poll wakes 100 times.
+readonly MAX_IDLE_WAKES_PER_S=30
 
 for tool in Xvfb xdotool xwd; do
   if ! command -v "$tool" >/dev/null; then
@@ -80,7 +86,7 @@ check_cleaned_up() {
 
 # Starts Quillmark in directory $1; sets app_pid.
 start_app() {
-  (cd "$1" && exec env SDL_AUDIODRIVER=dummy "$QUILLMARK") >"$1.out" 2>"$1.err" &
+  (cd "$1" && exec env -u SDL_RENDER_DRIVER SDL_AUDIODRIVER=dummy "$QUILLMARK") >"$1.out" 2>"$1.err" &
   app_pid=$!
 }
 
@@ -113,30 +119,49 @@ await_app_exit() {
   app_pid=""
 }
 
-cpu_ticks() {
-  # utime and stime, fields 14 and 15; the name in field 2 holds no blank.
-  awk '{print $14 + $15}' "/proc/$1/stat"
+# Nanoseconds the app's threads have run, all of them.
+cpu_ns() {
+  local total=0 task
+  for task in /proc/"$1"/task/*; do total=$((total + $(awk '{print $1}' "$task/schedstat"))); done
+  echo "$total"
+}
+
+# Times the app's main thread went to sleep and was woken.
+main_thread_wakes() {
+  awk '$1 == "voluntary_ctxt_switches:" {print $2}' "/proc/$1/status"
 }
 
 # The share of one core that the app uses while the command that follows $2
-# runs (at least 3 s) must stay below $1 percent; the label is $2.
+# runs (at least 3 s) must stay below $1 thousandths; the label is $2. Sets
+# elapsed_ms.
 check_cpu_during() {
-  local limit=$1 label=$2 ticks_per_s before after start_ns elapsed_ms used_permille
+  local limit=$1 label=$2 before after start_ns used_permille
   shift 2
-  ticks_per_s=$(getconf CLK_TCK)
-  before=$(cpu_ticks "$app_pid")
+  before=$(cpu_ns "$app_pid")
   start_ns=$(date +%s%N)
   "$@"
   elapsed_ms=$((($(date +%s%N) - start_ns) / 1000000))
-  after=$(cpu_ticks "$app_pid")
-  used_permille=$(((after - before) * 1000 * 1000 / ticks_per_s / elapsed_ms))
-  echo "$label CPU: $((after - before)) ticks in $elapsed_ms ms ($((used_permille / 10)).$((used_permille % 10)) %)"
-  ((used_permille < limit * 10)) || fail "$label CPU above $limit % of one core"
+  after=$(cpu_ns "$app_pid")
+  used_permille=$(((after - before) / 1000 / elapsed_ms))
+  echo "$label CPU: $(((after - before) / 1000000)) ms in $elapsed_ms ms ($used_permille permille)"
+  ((used_permille < limit)) || fail "$label CPU above $limit thousandths of one core"
 }
 
 check_idle_cpu() {
+  local wakes_before wakes
   sleep 0.5  # let the selection screen finish drawing
-  check_cpu_during "$MAX_IDLE_CPU_PERCENT" idle sleep 3
+  wakes_before=$(main_thread_wakes "$app_pid")
+  check_cpu_during "$MAX_IDLE_CPU_PERMILLE" idle sleep 3
+  wakes=$(($(main_thread_wakes "$app_pid") - wakes_before))
+  echo "idle wake-ups: $wakes in $elapsed_ms ms"
+  ((wakes * 1000 < MAX_IDLE_WAKES_PER_S * elapsed_ms)) ||
+    fail "idle window woke $wakes times in $elapsed_ms ms"
+}
+
+# Xvfb offers no direct rendering, so OpenGL could only be drawn by the
+# processor: the window uses SDL's own software renderer and never loads it.
+check_no_opengl() {
+  ! grep -q 'libGL' "/proc/$app_pid/maps" || fail "OpenGL loaded on a display without a GPU"
 }
 
 # Sweeps the pointer to and fro across window $1 for about 3 s.
@@ -158,7 +183,7 @@ window_pixels() {
 # frame, and the window's pixels stay the same wherever it stands.
 check_desktop_cursor() {
   local window=$1
-  check_cpu_during "$MAX_POINTER_CPU_PERCENT" "pointer moves" sweep_pointer "$window"
+  check_cpu_during "$MAX_POINTER_CPU_PERMILLE" "pointer moves" sweep_pointer "$window"
   xdotool mousemove --window "$window" 100 100
   sleep 0.3
   window_pixels "$window" >"$work/pointer_a"
@@ -216,6 +241,7 @@ test_exit_button() {
   wait_until 5 window_has_size "$window" 1280 700 ||
     fail "window $(window_size "$window"), expected 1280 700 on a ${DESKTOP_W}x${DESKTOP_H} desktop"
   check_idle_cpu
+  check_no_opengl
   check_desktop_cursor "$window"
   # A window of another shape shows the screen at scale 1, letterboxed.
   xdotool windowsize "$window" 1000 900
