@@ -25,6 +25,9 @@ struct HitArea {
   }
 };
 
+// No pixel: the area of a control that only a key triggers.
+inline constexpr HitArea kNoHitArea = {1, 0, 1, 0};
+
 // The pixels strictly between the bounds.
 constexpr HitArea StrictlyInside(int x_min, int x_max, int y_min, int y_max) {
   return {x_min + 1, x_max - 1, y_min + 1, y_max - 1};

@@ -332,7 +332,7 @@ const ResultsScreen::ScreenControl ResultsScreen::kControls[] = {
     Arrow(kCategoryArrowsX, kArrowUpY, &ResultsScreen::CategoryArrowsShown, -1, kUpArrowKeys),
     Arrow(kCategoryArrowsX, kArrowDownY, &ResultsScreen::CategoryArrowsShown, +1, kDownArrowKeys),
     {.caption = {},  // no button: a key copies
-     .hit = {1, 0, 1, 0},
+     .hit = kNoHitArea,
      .shown = &ResultsScreen::Always,
      .accepts = &ResultsScreen::Always,
      .action = &ResultsScreen::CopyView,
