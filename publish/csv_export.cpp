@@ -26,7 +26,8 @@ void AppendRecord(std::string& out, const std::vector<Cell>& cells) {
     const Cell& cell = cells[i];
     switch (cell.kind) {
       case Cell::Kind::kText:
-        out += CsvField(Utf8FromStandings(cell.text));
+      case Cell::Kind::kUtf8Text:
+        out += CsvField(Utf8Of(cell));
         break;
       case Cell::Kind::kInteger:
         out += std::to_string(cell.number);

@@ -5,14 +5,16 @@
 #include <string_view>
 
 #include "host/gcc12_restrict.h"
+#include "publish/text_encoding.h"
 
 namespace qm {
 
 namespace {
 
-// A name the rules give, in UTF-8, as a cell in the standings files' spelling.
+// A name the rules give, already UTF-8, so that a letter code page 437
+// lacks stays as written.
 Cell RulesName(const std::optional<std::string>& name) {
-  return name ? Cell::Text(StandingsSpelling(*name)) : Cell{};
+  return name ? Cell::Utf8Text(*name) : Cell{};
 }
 
 // A race the driver drops shows its score in parentheses, as league tables
@@ -41,6 +43,10 @@ CellTable WithoutLeagueColumns(CellTable table, const SeasonModel& model,
 }
 
 }  // namespace
+
+std::string Utf8Of(const Cell& cell) {
+  return cell.kind == Cell::Kind::kUtf8Text ? cell.text : Utf8FromStandings(cell.text);
+}
 
 CellTable StandingsTable(const SeasonModel& model) {
   CellTable table;

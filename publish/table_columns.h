@@ -10,15 +10,21 @@
 namespace qm {
 
 struct Cell {
-  enum class Kind { kEmpty, kText, kInteger, kDecimal };
+  enum class Kind { kEmpty, kText, kUtf8Text, kInteger, kDecimal };
   Kind kind = Kind::kEmpty;
-  std::string text;  // kText: bytes of a standings file; kDecimal: "12.50"
-  long number = 0;   // kInteger
+  // kText: bytes of a standings file; kUtf8Text: a name as the rules write
+  // it; kDecimal: "12.50"
+  std::string text;
+  long number = 0;  // kInteger
 
   static Cell Text(std::string text) { return {Kind::kText, std::move(text), 0}; }
+  static Cell Utf8Text(std::string text) { return {Kind::kUtf8Text, std::move(text), 0}; }
   static Cell Integer(long number) { return {Kind::kInteger, {}, number}; }
   static Cell Decimal(std::string text) { return {Kind::kDecimal, std::move(text), 0}; }
 };
+
+// The text of a kText or kUtf8Text cell in UTF-8.
+std::string Utf8Of(const Cell& cell);
 
 struct CellTable {
   std::vector<std::string> header;

@@ -57,8 +57,9 @@ void WriteSheet(lxw_workbook* workbook, const char* name, const CellTable& table
       const Cell& cell = table.rows[r][col];
       const auto c = static_cast<lxw_col_t>(col);
       switch (cell.kind) {
-        case Cell::Kind::kText: {
-          const std::string text = Utf8FromStandings(cell.text);
+        case Cell::Kind::kText:
+        case Cell::Kind::kUtf8Text: {
+          const std::string text = Utf8Of(cell);
           Check(worksheet_write_string(sheet, row, c, text.c_str(), nullptr), path);
           widths[col] = std::max(widths[col], Width(text));
           break;

@@ -22,6 +22,7 @@ namespace {
 //   R01: A 10, B 6, C 3.  R02: B 10, A 6, C 3.  R03: C 20, A 12, B 6.
 // A drops R02's 6: 22. B drops the earlier 6 (R01): 16, then 5 taken: 11.
 // C drops R01 of the two 3s: 23. Lark: C + A = 45; Harrow: B = 11.
+// The team name has a letter that code page 437 lacks.
 // Class Pro: A 22, B 11.
 const char kExportRules[] =
     "[points]\n"
@@ -34,7 +35,7 @@ const char kExportRules[] =
     "R03 = { multiplier = 2 }\n"
     "[drivers]\n"
     "A = { team = \"Lark\", class = \"Pro\" }\n"
-    "B = { team = \"Harrow\", class = \"Pro\", adjustment = -5 }\n"
+    "B = { team = \"Harrow \u0141\u00f3d\u017a\", class = \"Pro\", adjustment = -5 }\n"
     "C = { team = \"Lark\" }\n"
     "[export]\n"
     "formats = [\"json\", \"csv\", \"html\"]\n";
@@ -86,16 +87,17 @@ TEST_F(LeagueReport, CsvCarriesAdjustmentsLabelsDroppedResultsAndTeams) {
             "position,driver,points,bonus_points,total_points,behind_leader,to_next,adjustment,"
             "starts,poles,wins,top5s,top10s,dnfs,laps_run,laps_led,average_start,average_finish,"
             "best_start,worst_start,best_finish,worst_finish,team,class,R01,R02,R03");
-  EXPECT_EQ(standings[1].substr(0, 28), "1,C,23,0,23,0,0,0,3,1,1,3,3,");
-  EXPECT_EQ(standings[1].substr(standings[1].size() - 15), ",Lark,,(3),3,20");
-  EXPECT_EQ(standings[2].substr(standings[2].size() - 19), ",Lark,Pro,10,(6),12");
-  EXPECT_EQ(standings[3].substr(0, 15), "3,B,11,0,11,12,");
-  EXPECT_NE(standings[3].find(",11,-5,3,"), std::string::npos) << standings[3];
-  EXPECT_EQ(standings[3].substr(standings[3].size() - 20), ",Harrow,Pro,(6),10,6");
+  EXPECT_EQ(
+      std::vector<std::string>(standings.begin() + 1, standings.end()),
+      (std::vector<std::string>{
+          "1,C,23,0,23,0,0,0,3,1,1,3,3,0,30,0,2.33,2.33,1,3,1,3,Lark,,(3),3,20",
+          "2,A,22,0,22,1,1,0,3,1,1,3,3,0,30,0,1.67,1.67,1,2,1,2,Lark,Pro,10,(6),12",
+          "3,B,11,0,11,12,11,-5,3,1,1,3,3,0,30,0,2.00,2.00,1,3,1,3,Harrow \u0141\u00f3d\u017a,"
+          "Pro,(6),10,6"}));
 
   EXPECT_EQ(SplitCrLfLines(dir_.Read("teams.csv")),
             (std::vector<std::string>{"position,team,total_points,drivers", "1,Lark,45,C; A",
-                                      "2,Harrow,11,B"}));
+                                      "2,Harrow \u0141\u00f3d\u017a,11,B"}));
   const std::vector<std::string> results = SplitCrLfLines(dir_.Read("results.csv"));
   ASSERT_EQ(results.size(), 10u);
   EXPECT_EQ(results[0],
@@ -137,7 +139,7 @@ TEST_F(LeagueReport, JsonCarriesTheRulesAndTheLeaguesFigures) {
   }
   EXPECT_EQ(season["teams"], nlohmann::ordered_json::parse(R"([
       {"position": 1, "team": "Lark", "total_points": 45, "drivers": ["C", "A"]},
-      {"position": 2, "team": "Harrow", "total_points": 11, "drivers": ["B"]}])"));
+      {"position": 2, "team": "Harrow \u0141\u00f3d\u017a", "total_points": 11, "drivers": ["B"]}])"));
   EXPECT_EQ(season["classes"], nlohmann::ordered_json::parse(R"({"Pro": [
       {"position": 1, "driver": "A", "total_points": 22},
       {"position": 2, "driver": "B", "total_points": 11}]})"));

@@ -128,6 +128,12 @@ const RuleCase kCases[] = {
      "[drivers]\n\"J. Kestrelwood\" = { same_as = \"Keaton Kestrelwood\" }\n",
      // The fixed rules: 175 + 10 and 170 for each; the alias is first.
      {{"Keaton Kestrelwood", 345, 10}, {"Avery", 345, 10}}},
+    {"names in the settings file are UTF-8, those of the standings files code page 437",
+     {{{1, 1, "Jos\x82 P\x82rez", 100, 100}, {2, 2, "Avery", 100, 0}},
+      {{1, 1, "Avery", 100, 100}, {2, 2, "Jose Perez", 100, 0}}},
+     "[drivers]\n\"Jos\u00e9 P\u00e9rez\" = { same_as = \"Jose Perez\" }\n"
+     "Avery = { adjustment = -1 }\n",
+     {{"Jose Perez", 345, 10}, {"Avery", 344, 10}}},
     {"a penalty reorders the standings; an unknown name is a warning",
      {{{1, 1, "Avery", 100, 100}, {2, 2, "Brook", 100, 0}}},
      "[drivers]\nAvery = { adjustment = -25 }\nNobody = { adjustment = 5 }\n",
