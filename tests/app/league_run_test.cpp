@@ -178,5 +178,19 @@ TEST(LeagueRun, AnEditedFileCountsFromTheNextCalculation) {
   EXPECT_EQ(dir.Read("edited.grid"), plain.Read("fixed.grid"));
 }
 
+// A last race that counts for nothing awards no bonus: the Awarded share has
+// nothing to divide by and shows 0.00; Allowed counts only the first race.
+TEST(LeagueRun, AShareOfNoBonusAwardedIsZero) {
+  SeasonDir dir;
+  dir.Write("R01.STN", StandingsFile({{1, 1, "Avery", 10, 10}, {2, 2, "Brook", 10, 0}}));
+  dir.Write("R02.STN", StandingsFile({{1, 1, "Brook", 10, 10}, {2, 2, "Avery", 10, 0}}));
+  dir.Write("quillmark.toml", "[races]\nR02 = { multiplier = 0 }\n");
+  ASSERT_EQ(dir.Run("report").status, 0);
+  const std::vector<std::string> bonus = SplitCrLfLines(dir.Read("BPOINTS.TXT"));
+  EXPECT_EQ(std::vector<std::string>(bonus.begin() + 5, bonus.end()),
+            (std::vector<std::string>{
+                "             Avery                       10       100.00    0.00"}));
+}
+
 }  // namespace
 }  // namespace qm::testing
