@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/textfile.h"
+#include "host/run_error.h"
 #include "season/season_file.h"
 #include "season/standings.h"
 
@@ -22,6 +23,21 @@ void WriteFile(const DataFiles& files, const std::string& name, std::string_view
 }
 
 std::string StandingsFileName(const std::string& base_name) { return base_name + ".STN"; }
+
+// Runs `step`, which reads the file `name`; a RunError from it that does not
+// name the folder is thrown again naming the file and folder, for the error
+// line ("Error# 62 (input past end of file) reading W1.STN in /data").
+template <class Step>
+decltype(auto) Reading(const DataFiles& files, const std::string& name, Step&& step) {
+  try {
+    return step();
+  } catch (const RunError& error) {
+    const std::string place = "reading " + name + " in " + files.DataDir();
+    if (error.detail().find(" in " + files.DataDir()) != std::string::npos) throw;
+    throw RunError(error.code(), error.detail().empty() ? place : error.detail() + ", " + place,
+                   error.system_reason());
+  }
+}
 
 // Reads and scores one standings file under the rules: drivers renamed by
 // same_as, points and bonus by the points rules, counted by the race's
@@ -92,7 +108,8 @@ int WriteHistory(const DataFiles& files, const std::vector<std::string>& chosen_
   TextWriter history_lines(*history);
   for (const std::string& name : chosen_files) {
     const std::string file_name = StandingsFileName(name);
-    if (HasStandingsHeading(files.ReadUsersFile(file_name))) {
+    if (Reading(files, file_name,
+                [&] { return HasStandingsHeading(files.ReadUsersFile(file_name)); })) {
       history_lines.WriteLine(file_name);
       ++valid_races;
     }
@@ -106,8 +123,10 @@ ScoredRaces ScoreRaces(const DataFiles& files, int valid_races, const Rules& rul
   std::vector<std::string> race_files;
   TextReader history(files.ReadAll(kHistoryFile));
   for (int race = 1; race <= valid_races; ++race) {
+    const std::string file_name =
+        Reading(files, kHistoryFile, [&] { return std::string(history.ReadItem()); });
     const ScoredRace scored_race =
-        ScoreStandingsFile(files, std::string(history.ReadItem()), rules, {});
+        Reading(files, file_name, [&] { return ScoreStandingsFile(files, file_name, rules, {}); });
     WriteFile(files, RaceFileName(race), RaceFileText(scored_race.rows));
     CountRace(scored, scored_race, rules.points);
     race_files.push_back(scored_race.file);
@@ -121,8 +140,10 @@ LeagueSeason AccumulateLeagueSeason(const DataFiles& files, int16_t total_races,
   SeasonMerge merge(total_races);
   RaceRow row;
   for (int race = 1; race <= total_races; ++race) {
-    RaceFileReader reader(files.ReadAll(RaceFileName(race)));
-    while (reader.ReadRow(row)) merge.Add(race, row);
+    Reading(files, RaceFileName(race), [&] {
+      RaceFileReader reader(files.ReadAll(RaceFileName(race)));
+      while (reader.ReadRow(row)) merge.Add(race, row);
+    });
   }
   LeagueSeason league = merge.Finish(rules);
   WriteFile(files, kSeasonFile, SeasonFileText(league.table));
@@ -177,7 +198,7 @@ ComputedSeason ComputeSeason(const DataFiles& files, const std::vector<std::stri
 }
 
 SeasonTable LoadSeason(const DataFiles& files) {
-  return ParseSeasonFile(files.ReadAll(kSeasonFile));
+  return Reading(files, kSeasonFile, [&] { return ParseSeasonFile(files.ReadAll(kSeasonFile)); });
 }
 
 }  // namespace qm

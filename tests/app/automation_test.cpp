@@ -180,7 +180,8 @@ TEST(Automation, AScriptEndingWhileAnErrorWaitsEndsAsTheErrorScreenWithItsLineOn
   dir.Write("SHORT.STN", "one line\r\n");
   std::string errors;
   EXPECT_EQ(dir.RunScript(ClickFile(1) + kCalculate, &errors), 1);
-  EXPECT_EQ(errors, "quillmark: Error# 62 (input past end of file)\n");
+  EXPECT_EQ(errors, "quillmark: Error# 62 (input past end of file) reading SHORT.STN in " +
+                        dir.path() + "\n");
 
   SeasonDir overflow;
   for (int i = 1; i <= 178; ++i) {  // passes the points limit, as above
@@ -189,7 +190,8 @@ TEST(Automation, AScriptEndingWhileAnErrorWaitsEndsAsTheErrorScreenWithItsLineOn
     overflow.Write(name, StandingsFile({{1, 1, "Avery Ashgrove", 1, 1}}));
   }
   EXPECT_EQ(overflow.RunScript(std::string(kSelectAll) + kCalculate, &errors), 1);
-  EXPECT_EQ(errors, "quillmark: Error# 6 (overflow) points limit\n");
+  EXPECT_EQ(errors, "quillmark: Error# 6 (overflow) points limit, reading RACE178.TXT in " +
+                        overflow.path() + "\n");
 }
 
 TEST(Automation, ErrorScreensNameTheFileAndFolderOnStderr) {
