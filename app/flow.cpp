@@ -140,6 +140,12 @@ ProgramFlow::Stage ProgramFlow::Calculate() {
   Warn(scored.warnings);
   Warn(season.warnings);
   scoring_ = ScoringOf(scored, season);
+  // Computed now, so that Save All exports the season the screens show even
+  // when a standings file changes meanwhile.
+  exported_season_.reset();
+  if (!rules.export_formats.empty()) {
+    exported_season_ = ComputeSeason(*files_, chosen_files_, rules);
+  }
   return Stage::kResults;
 }
 
@@ -150,18 +156,16 @@ void ProgramFlow::Warn(const std::vector<std::string>& warnings) const {
   }
 }
 
-// The formats the rules name, written beside SUMMARY.TXT from the season
-// computed afresh by the same rules.
+// The formats the rules name, written beside SUMMARY.TXT.
 void ProgramFlow::SaveExports() const {
   SeasonModel model;
-  BuildSeasonModel(model, ComputeSeason(*files_, chosen_files_, rules_),
-                   FolderName(files_->DataDir()), rules_);
+  BuildSeasonModel(model, *exported_season_, FolderName(files_->DataDir()), rules_);
   WriteExports(*files_, RenderFormats(model, rules_.export_formats));
 }
 
 ProgramFlow::Stage ProgramFlow::Results() {
   std::function<void()> save_exports;
-  if (!rules_.export_formats.empty()) save_exports = [this] { SaveExports(); };
+  if (exported_season_) save_exports = [this] { SaveExports(); };
   ResultsExit exit = RunResultsScreen(console_, *files_, scoring_, save_exports);
   if (exit == ResultsExit::kNewFiles) return Stage::kRescan;
   return BeginCleanUp();

@@ -54,6 +54,9 @@ class ProgramFlow {
   std::vector<std::string> chosen_files_;
   bool echo_messages_ = false;
   Rules rules_;  // as read by the last Calculate Points
+  // The season of the last Calculate Points for the formats of the rules'
+  // exports; none when they name no format.
+  std::optional<ComputedSeason> exported_season_;
   SeasonScoring scoring_;
   bool cleaning_up_ = false;  // CleaningUp
   int clean_up_step_ = 0;     // the next step of the clean-up stage

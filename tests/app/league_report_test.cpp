@@ -4,9 +4,11 @@
 // written.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "season/rules.h"
@@ -287,6 +289,27 @@ TEST(LeagueCommands, SaveAllAlsoWritesTheFormatsOfTheFile) {
             1);
   EXPECT_EQ(errors, "quillmark: Error# 75 (path/file access error) writing teams.csv in " +
                         blocked.path() + "\n");
+}
+
+// Save All exports the season the screens show, even when a standings file
+// changes after Calculate Points.
+TEST(LeagueCommands, SaveAllExportsTheSeasonOnTheScreens) {
+  SeasonDir dir, original;
+  WriteExportSeason(dir);
+  WriteExportSeason(original);
+  ASSERT_EQ(original.Run("report -f csv").status, 0);
+  const pid_t run = dir.StartScript(std::string(kSelectAll) + kCalculate +
+                                    "grid calculated.grid\nsleep 1500\n" + kSaveAll + kResultsExit);
+  ASSERT_GT(run, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!dir.Exists("calculated.grid") && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  dir.Write("R03.STN", StandingsFile({{1, 1, "B", 10, 0}, {2, 2, "A", 10, 0}}));
+  EXPECT_EQ(SeasonDir::WaitForExit(run), 0);
+  for (const char* file : {"standings.csv", "results.csv", "teams.csv"}) {
+    EXPECT_EQ(dir.Read(file), original.Read(file)) << file;
+  }
 }
 
 }  // namespace
