@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/season/season_fixture.h"
@@ -162,6 +164,22 @@ TEST(RulesTest, RefusesABadFileWithItsLineAndKey) {
       EXPECT_EQ(message.find('\n'), std::string::npos) << message;
     }
   }
+}
+
+// The guide's complete example is a file the program takes.
+TEST(RulesTest, TheGuidesExampleIsAUsableFile) {
+  std::ifstream in(std::string(QM_TEST_DATA) + "/../../README.md");
+  std::stringstream guide;
+  guide << in.rdbuf();
+  const std::string text = guide.str();
+  const size_t section = text.find("\n## League rules\n");
+  ASSERT_NE(section, std::string::npos);
+  const size_t begin = text.find("```toml\n", section);
+  ASSERT_NE(begin, std::string::npos);
+  const size_t end = text.find("```\n", begin + 8);
+  const Rules rules = ParseRules(text.substr(begin + 8, end - begin - 8));
+  EXPECT_EQ(rules.tie_break, TieBreak::kCountback);
+  EXPECT_EQ(rules.drivers.size(), 3u);
 }
 
 class RulesFileTest : public testing::DataDirTest {};
