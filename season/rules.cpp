@@ -371,49 +371,44 @@ std::string DriverText(const DriverRule& rule) {
 
 }  // namespace
 
+namespace {
+
+// A key of the settings file under its comment; `comment` ends in a newline.
+std::string Setting(std::string_view comment, std::string_view key, const std::string& value) {
+  return std::string(comment) + std::string(key) + " = " + value + "\n";
+}
+
+}  // namespace
+
 std::string RulesText(const Rules& rules) {
   const PointsRules& p = rules.points;
   std::string out =
       "# League rules of this season folder (quillmark.toml). Every key may be left\n"
       "# out; a missing key keeps the fixed rules.\n"
       "\n"
-      "[points]\n"
-      "# Race points for finishing 1st, 2nd, 3rd, ...\n"
-      "positions = " +
-      PositionsText(p.positions) +
-      "\n"
-      "# Race points for a finishing position past the list (and for 0 or below)\n"
-      "other_positions = " +
-      std::to_string(p.other_positions) +
-      "\n"
-      "# Race points for every race row, whatever its position\n"
-      "per_start = " +
-      std::to_string(p.per_start) +
-      "\n"
-      "# Bonus for each race row with laps led above 0\n"
-      "led_a_lap = " +
-      std::to_string(p.led_a_lap) +
-      "\n"
+      "[points]\n";
+  out += Setting("# Race points for finishing 1st, 2nd, 3rd, ...\n", "positions",
+                 PositionsText(p.positions));
+  out += Setting("# Race points for a finishing position past the list (and for 0 or below)\n",
+                 "other_positions", std::to_string(p.other_positions));
+  out += Setting("# Race points for every race row, whatever its position\n", "per_start",
+                 std::to_string(p.per_start));
+  out += Setting("# Bonus for each race row with laps led above 0\n", "led_a_lap",
+                 std::to_string(p.led_a_lap));
+  out += Setting(
       "# Bonus for the row that led the most laps (the first of equals; the first\n"
-      "# row when nobody led)\n"
-      "led_most_laps = " +
-      std::to_string(p.led_most_laps) +
-      "\n"
-      "# Bonus for each race row with starting position 1\n"
-      "pole = " +
-      std::to_string(p.pole) +
-      "\n"
-      "\n"
-      "[season]\n"
-      "# Each driver's N lowest race scores do not count (a missed race scores 0)\n"
-      "drop_worst = " +
-      std::to_string(rules.drop_worst) +
-      "\n"
+      "# row when nobody led)\n",
+      "led_most_laps", std::to_string(p.led_most_laps));
+  out += Setting("# Bonus for each race row with starting position 1\n", "pole",
+                 std::to_string(p.pole));
+  out += "\n[season]\n";
+  out += Setting("# Each driver's N lowest race scores do not count (a missed race scores 0)\n",
+                 "drop_worst", std::to_string(rules.drop_worst));
+  out += Setting(
       "# Equal season totals: \"first-appearance\", or \"countback\" (more wins, then\n"
-      "# more second places, and so on)\n"
-      "tie_break = " +
-      Quoted(TieBreakName(rules.tie_break)) +
-      "\n"
+      "# more second places, and so on)\n",
+      "tie_break", Quoted(TieBreakName(rules.tie_break)));
+  out +=
       "\n"
       "[races]\n"
       "# A race's points and bonus count N times (0: the race counts for nothing)\n";
