@@ -23,9 +23,8 @@ namespace {
 // Three races; R03 counts double and each driver drops one race.
 //   R01: A 10, B 6, C 3.  R02: B 10, A 6, C 3.  R03: C 20, A 12, B 6.
 // A drops R02's 6: 22. B drops the earlier 6 (R01): 16, then 5 taken: 11.
-// C drops R01 of the two 3s: 23. Lark: C + A = 45; Harrow: B = 11.
-// The team name has a letter that code page 437 lacks.
-// Class Pro: A 22, B 11.
+// C drops R01 of the two 3s: 23. Lark: C + A = 45; Harrow Lodz, spelt with
+// letters code page 437 lacks: B = 11. Class Pro: A 22, B 11.
 const char kExportRules[] =
     "[points]\n"
     "positions = [10, 6, 3]\n"
