@@ -4,7 +4,7 @@
 # icons, copyright and changelog are there, and the packaged program runs the
 # packaged example script on the sample season in a scratch folder. As root,
 # when no Quillmark is installed yet, it installs the package with apt-get
-# (which also proves its dependencies resolve) and removes it again; otherwise
+# (which also proves its dependencies resolve) and purges it again; otherwise
 # it checks the unpacked package and leaves the installed one alone.
 #   scripts/package-test.sh [BUILD_DIR]
 set -euo pipefail
@@ -28,7 +28,7 @@ lintian --fail-on error --suppress-tags spelling-error-in-binary "$deb"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quillmark-package.XXXXXX")
 installed=false
 cleanup() {
-  $installed && apt-get remove -y -qq quillmark >/dev/null
+  $installed && apt-get purge -y -qq quillmark >/dev/null
   rm -rf "$scratch"
 }
 trap cleanup EXIT
