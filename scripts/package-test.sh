@@ -2,7 +2,8 @@
 # Builds the Debian package and checks it: lintian finds no error, the desktop
 # entry and the AppStream metainfo are valid, the manual pages render, the
 # icons, copyright and changelog are there, and the packaged program runs the
-# packaged example script on the sample season in a scratch folder. As root,
+# packaged example script on the sample season in a scratch folder and opens
+# its window on a virtual display (when Xvfb and xdotool are there). As root,
 # when no Quillmark is installed yet, it installs the package with apt-get
 # (which also proves its dependencies resolve) and purges it again; otherwise
 # it checks the unpacked package and leaves the installed one alone.
@@ -72,4 +73,33 @@ cp "$doc"/examples/*.STN "$scratch/season/"
 test -s "$scratch/season/SUMMARY.TXT"
 test ! -e "$scratch/season/SEASON.TXT"
 "$prefix/usr/bin/quillmark" --version
+
+# The packaged program opens its window through the packaged window module:
+# on a virtual display it shows a window named after the folder, and a stop
+# request ends it through the clean-up.
+check_window() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [[ -s "$scratch/display" ]] && break; sleep 0.1; done
+  local status=0 window
+  (cd "$scratch/season" && DISPLAY=":$(head -n 1 "$scratch/display")" SDL_AUDIODRIVER=dummy \
+    exec "$prefix/usr/bin/quillmark") 2>"$scratch/window.err" &
+  local app_pid=$!
+  window=$(DISPLAY=":$(head -n 1 "$scratch/display")" timeout 10 \
+    xdotool search --sync --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1) || true
+  kill -TERM "$app_pid" 2>/dev/null || true
+  wait "$app_pid" || status=$?
+  kill -TERM "$xvfb_pid"
+  wait "$xvfb_pid" 2>/dev/null || true
+  if [[ -z "$window" || $status -ne 0 ]]; then
+    echo "the packaged program opened no window (status $status): $(cat "$scratch/window.err")" >&2
+    exit 1
+  fi
+  echo "The packaged program opened its window."
+}
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+  check_window
+else
+  echo "SKIP: Xvfb or xdotool missing; the window is not opened"
+fi
 echo "Package checks passed."
