@@ -160,7 +160,7 @@ void ProgramFlow::Warn(const std::vector<std::string>& warnings) const {
 void ProgramFlow::SaveExports() const {
   SeasonModel model;
   BuildSeasonModel(model, *exported_season_, FolderName(files_->DataDir()), rules_);
-  WriteExports(*files_, RenderFormats(model, rules_.export_formats));
+  PublishFormats(*files_, model, rules_.export_formats);
 }
 
 ProgramFlow::Stage ProgramFlow::Results() {

@@ -108,8 +108,6 @@ int Report(const ReportOptions& options) {
   }
   SeasonModel model;
   BuildSeasonModel(model, std::move(season), FolderName(season_dir), rules);
-  const std::vector<ExportFile> files = RenderFormats(model, FormatsOf(options, rules));
-
   std::optional<DataFiles> output_folder;
   if (!options.output_dir.empty()) {
     const std::string output_dir = AbsolutePath(options.output_dir);
@@ -117,7 +115,7 @@ int Report(const ReportOptions& options) {
     output_folder.emplace(output_dir);
   }
   const DataFiles& output = output_folder ? *output_folder : season_files;
-  WriteExports(output, files, [&](const std::string& name) {
+  PublishFormats(output, model, FormatsOf(options, rules), [&](const std::string& name) {
     if (options.verbose) std::cout << output.DataDir() << "/" << name << "\n";
   });
   return kExitReportWritten;

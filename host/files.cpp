@@ -137,6 +137,12 @@ class TemporaryOutputFile final : public OutputFile {
 
   void Write(std::string_view bytes) override {
     if (fd_ < 0) return;
+    if (bytes.size() >= kWriteBufferBytes) {
+      // A whole file in one piece goes out as it is, without a copy.
+      Flush();
+      WriteOut(bytes);
+      return;
+    }
     buffer_.append(bytes);
     if (buffer_.size() >= kWriteBufferBytes) Flush();
   }
@@ -175,16 +181,20 @@ class TemporaryOutputFile final : public OutputFile {
 
  private:
   void Flush() {
+    WriteOut(buffer_);
+    buffer_.clear();
+  }
+
+  void WriteOut(std::string_view bytes) {
     size_t done = 0;
-    while (done < buffer_.size()) {
-      const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
       if (n < 0) {
         if (errno == EINTR) continue;
         Fail(errno);
       }
       done += static_cast<size_t>(n);
     }
-    buffer_.clear();
   }
 
   [[noreturn]] void Fail(int err) {
@@ -514,23 +524,35 @@ std::unique_ptr<OutputFile> DataFiles::CreateReplacing(const std::string& name) 
 }
 
 void DataFiles::ReplaceTogether(const std::vector<NamedBytes>& files) const {
-  // Each file unnamed on the disk first; one left over is removed when a
-  // later one fails.
-  std::vector<std::unique_ptr<TemporaryOutputFile>> finished;
-  for (const NamedBytes& file : files) {
-    finished.push_back(CreateTemporary(file.name, true));
-    finished.back()->Write(file.bytes);
-    finished.back()->Finish();
-  }
+  Replacements replacements(*this);
+  for (const NamedBytes& file : files) replacements.Stage(file);
+  replacements.TakeNames();
+}
+
+DataFiles::Replacements::Replacements(const DataFiles& folder) : folder_(folder) {}
+
+// A staged file never given its name is removed by its own destructor.
+DataFiles::Replacements::~Replacements() = default;
+
+void DataFiles::Replacements::Stage(const NamedBytes& file) {
+  staged_.push_back(folder_.CreateTemporary(file.name, true));
+  names_.push_back(file.name);
+  staged_.back()->Write(file.bytes);
+  staged_.back()->Finish();
+}
+
+void DataFiles::Replacements::TakeNames() {
   // A directory cannot be replaced by a file: found before any name is taken.
-  for (const NamedBytes& file : files) {
+  for (const std::string& name : names_) {
     struct stat st;
-    if (::fstatat(dir_fd_, file.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+    if (::fstatat(folder_.dir_fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISDIR(st.st_mode)) {
-      ThrowErrno(EISDIR, "writing " + file.name + " in " + data_dir_);
+      ThrowErrno(EISDIR, "writing " + name + " in " + folder_.data_dir_);
     }
   }
-  for (const auto& file : finished) file->TakeName();
+  for (const auto& file : staged_) file->TakeName();
+  staged_.clear();
+  names_.clear();
 }
 
 bool DataFiles::Exists(const std::string& name) const {

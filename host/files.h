@@ -109,6 +109,28 @@ class DataFiles {
   // directory under one of the names) leaves every old file as it was and no
   // temporary file.
   void ReplaceTogether(const std::vector<NamedBytes>& files) const;
+
+  // Reports replaced together, given one by one as they are ready: each is
+  // written in full and flushed to the disk under a temporary name when it is
+  // staged, and TakeNames gives them their names once all are there. Dropped
+  // before that (a failure), it leaves every old file as it was and no
+  // temporary file.
+  class Replacements {
+   public:
+    explicit Replacements(const DataFiles& folder);
+    ~Replacements();
+    Replacements(const Replacements&) = delete;
+    Replacements& operator=(const Replacements&) = delete;
+
+    void Stage(const NamedBytes& file);
+    // A directory under one of the names: thrown before any name is taken.
+    void TakeNames();
+
+   private:
+    const DataFiles& folder_;
+    std::vector<std::string> names_;
+    std::vector<std::unique_ptr<TemporaryOutputFile>> staged_;
+  };
   // True when the folder holds an entry of exactly this name.
   bool Exists(const std::string& name) const;
   // Removes the entry. Missing: 53.

@@ -3,7 +3,6 @@
 #include <array>
 #include <functional>
 #include <future>
-#include <iterator>
 
 #include "host/run_error.h"
 
@@ -26,8 +25,9 @@ const ExportFormat& ExportFormatNamed(std::string_view name) {
   throw RunError(kIllegalFunctionCall, "no format " + std::string(name));
 }
 
-std::vector<ExportFile> RenderFormats(const SeasonModel& model,
-                                      const std::vector<std::string>& formats) {
+void PublishFormats(const DataFiles& output, const SeasonModel& model,
+                    const std::vector<std::string>& formats,
+                    const std::function<void(const std::string&)>& written) {
   // The formats share nothing but the model they read, so each renders on a
   // thread of its own; a renderer's error comes back out of its future.
   // Where no thread can be had, a format renders when its files are taken.
@@ -37,20 +37,18 @@ std::vector<ExportFile> RenderFormats(const SeasonModel& model,
     rendering.push_back(
         std::async(kOwnThreadOrDeferred, ExportFormatNamed(format).render, std::cref(model)));
   }
-  std::vector<ExportFile> files;
-  for (auto& format : rendering) {
-    std::vector<ExportFile> rendered = format.get();
-    std::move(rendered.begin(), rendered.end(), std::back_inserter(files));
-  }
-  return files;
-}
-
-void WriteExports(const DataFiles& output, const std::vector<ExportFile>& files,
-                  const std::function<void(const std::string&)>& written) {
   // Every file or none: the old outputs stay unless all of them can be replaced.
-  output.ReplaceTogether(files);
+  DataFiles::Replacements replacements(output);
+  std::vector<std::string> names;
+  for (auto& format : rendering) {
+    for (const ExportFile& file : format.get()) {
+      replacements.Stage(file);
+      names.push_back(file.name);
+    }
+  }
+  replacements.TakeNames();
   if (!written) return;
-  for (const ExportFile& file : files) written(file.name);
+  for (const std::string& name : names) written(name);
 }
 
 }  // namespace qm

@@ -33,12 +33,12 @@ std::span<const ExportFormat> ExportFormats();
 // The format named `name`; none: error 5.
 const ExportFormat& ExportFormatNamed(std::string_view name);
 
-// Every file of the formats named, in memory, in the order of the names.
-std::vector<ExportFile> RenderFormats(const SeasonModel& model,
-                                      const std::vector<std::string>& formats);
-// Writes the files into `output`, all of them or none, each replacing its
-// name whole; then calls `written` with each file's name.
-void WriteExports(const DataFiles& output, const std::vector<ExportFile>& files,
-                  const std::function<void(const std::string&)>& written = {});
+// Renders the formats named and writes their files into `output` in the
+// order of the names, all of them or none, each replacing its name whole;
+// then calls `written` with each file's name. A format's files go to the disk
+// while the formats after it still render.
+void PublishFormats(const DataFiles& output, const SeasonModel& model,
+                    const std::vector<std::string>& formats,
+                    const std::function<void(const std::string&)>& written = {});
 
 }  // namespace qm

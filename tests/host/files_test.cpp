@@ -321,6 +321,13 @@ TEST(DataFiles, ReplaceTogetherReplacesEveryFileOrNone) {
         }),
         kDiskFull);
   }
+  // Staged, then dropped when a later file cannot be made: nothing changes.
+  EXPECT_EQ(ErrorCodeOf([&] {
+              DataFiles::Replacements replacements(files);
+              replacements.Stage({"POINTS.TXT", "x"});
+              throw RunError(kDeviceIoError, "rendering the next file");
+            }),
+            kDeviceIoError);
   EXPECT_EQ(dir.Names(), (std::set<std::string>{"POINTS.TXT", "SUMMARY.TXT", "season.json"}));
   EXPECT_EQ(dir.Read("POINTS.TXT"), "new");
   EXPECT_EQ(dir.Read("season.json"), "{}");
