@@ -1,8 +1,6 @@
 #include "publish/table_columns.h"
 
-#include <algorithm>
 #include <initializer_list>
-#include <string_view>
 
 #include "host/gcc12_restrict.h"
 #include "publish/text_encoding.h"
@@ -28,42 +26,41 @@ Cell RaceScoreCell(const SeasonModel& model, size_t driver, int race) {
 }
 QM_FALSE_RESTRICT_END
 
-// Leaves out the columns of the league's figures when the season is scored by
-// the fixed rules, so that such a season keeps its columns.
-CellTable WithoutLeagueColumns(CellTable table, const SeasonModel& model,
-                               std::initializer_list<std::string_view> columns) {
-  if (model.league) return table;
-  for (std::string_view column : columns) {
-    const auto at = std::find(table.header.begin(), table.header.end(), column);
-    const auto index = at - table.header.begin();
-    table.header.erase(at);
-    for (std::vector<Cell>& row : table.rows) row.erase(row.begin() + index);
-  }
-  return table;
-}
-
 }  // namespace
 
 std::string Utf8Of(const Cell& cell) {
   return cell.kind == Cell::Kind::kUtf8Text ? cell.text : Utf8FromStandings(cell.text);
 }
 
+// The columns of the league's figures (adjustment, team, class, counted) are
+// left out when the season is scored by the fixed rules, so that such a season
+// keeps its columns.
 CellTable StandingsTable(const SeasonModel& model) {
   CellTable table;
-  table.header = {
-      "position",   "driver",      "points",      "bonus_points", "total_points",  "behind_leader",
-      "to_next",    "adjustment",  "starts",      "poles",        "wins",          "top5s",
-      "top10s",     "dnfs",        "laps_run",    "laps_led",     "average_start", "average_finish",
-      "best_start", "worst_start", "best_finish", "worst_finish", "team",          "class"};
+  table.header = {"position",     "driver",        "points", "bonus_points",
+                  "total_points", "behind_leader", "to_next"};
+  if (model.league) table.header.push_back("adjustment");
+  table.header.insert(table.header.end(),
+                      {"starts", "poles", "wins", "top5s", "top10s", "dnfs", "laps_run", "laps_led",
+                       "average_start", "average_finish", "best_start", "worst_start",
+                       "best_finish", "worst_finish"});
+  if (model.league) table.header.insert(table.header.end(), {"team", "class"});
   for (const ScoredRace& race : model.season.races) table.header.push_back(RaceName(race));
 
+  table.rows.reserve(model.standings.size());
   for (const StandingsPlace& place : model.standings) {
     const SeasonRow& d = *place.row;
     const size_t driver = model.DriverIndex(d.driver_name);
-    std::vector<Cell> row = {Cell::Integer(place.position), Cell::Text(d.driver_name)};
+    std::vector<Cell>& row = table.rows.emplace_back();
+    row.reserve(table.header.size());
+    row.push_back(Cell::Integer(place.position));
+    row.push_back(Cell::Text(d.driver_name));
     for (long n : {long{d.points}, long{d.bonus_points}, long{d.SeasonTotal()},
-                   long{place.behind_leader}, long{place.to_next}, long{model.Adjustment(driver)},
-                   long{d.starts}, long{d.poles}, long{d.wins}, long{d.top5s}, long{d.top10s},
+                   long{place.behind_leader}, long{place.to_next}}) {
+      row.push_back(Cell::Integer(n));
+    }
+    if (model.league) row.push_back(Cell::Integer(model.Adjustment(driver)));
+    for (long n : {long{d.starts}, long{d.poles}, long{d.wins}, long{d.top5s}, long{d.top10s},
                    long{d.dnfs}, long{d.laps_run}, long{d.laps_led}}) {
       row.push_back(Cell::Integer(n));
     }
@@ -73,35 +70,40 @@ CellTable StandingsTable(const SeasonModel& model) {
          {long{d.best_start}, long{d.worst_start}, long{d.best_finish}, long{d.worst_finish}}) {
       row.push_back(Cell::Integer(n));
     }
-    row.push_back(RulesName(model.TeamOf(d.driver_name)));
-    row.push_back(RulesName(model.ClassOf(d.driver_name)));
+    if (model.league) {
+      row.push_back(RulesName(model.TeamOf(d.driver_name)));
+      row.push_back(RulesName(model.ClassOf(d.driver_name)));
+    }
     for (int race = 1; race <= static_cast<int>(model.season.races.size()); ++race) {
       row.push_back(RaceScoreCell(model, driver, race));
     }
-    table.rows.push_back(std::move(row));
   }
-  return WithoutLeagueColumns(std::move(table), model, {"adjustment", "team", "class"});
+  return table;
 }
 
 CellTable ResultsTable(const SeasonModel& model) {
   CellTable table;
-  table.header = {"race",     "race_file", "driver", "start", "finish", "laps_run",
-                  "laps_led", "status",    "points", "bonus", "counted"};
+  table.header = {"race",     "race_file", "driver", "start",  "finish",
+                  "laps_run", "laps_led",  "status", "points", "bonus"};
+  if (model.league) table.header.push_back("counted");
   for (size_t r = 0; r < model.season.races.size(); ++r) {
     const ScoredRace& race = model.season.races[r];
     for (const RaceRow& result : race.rows) {
-      table.rows.push_back(
-          {Cell::Integer(static_cast<long>(r + 1)), Cell::Text(race.file),
-           Cell::Text(result.driver_name), Cell::Integer(result.start_pos),
-           Cell::Integer(result.finish_pos), Cell::Integer(result.laps_run),
-           Cell::Integer(result.laps_led), Cell::Text(result.status),
-           Cell::Integer(result.race_points), Cell::Integer(result.race_bonus),
-           Cell::Text(model.Counted(model.DriverIndex(result.driver_name), static_cast<int>(r + 1))
-                          ? "true"
-                          : "false")});
+      std::vector<Cell>& row = table.rows.emplace_back();
+      row.reserve(table.header.size());
+      row.insert(row.end(), {Cell::Integer(static_cast<long>(r + 1)), Cell::Text(race.file),
+                             Cell::Text(result.driver_name), Cell::Integer(result.start_pos),
+                             Cell::Integer(result.finish_pos), Cell::Integer(result.laps_run),
+                             Cell::Integer(result.laps_led), Cell::Text(result.status),
+                             Cell::Integer(result.race_points), Cell::Integer(result.race_bonus)});
+      if (model.league) {
+        const bool counted =
+            model.Counted(model.DriverIndex(result.driver_name), static_cast<int>(r + 1));
+        row.push_back(Cell::Text(counted ? "true" : "false"));
+      }
     }
   }
-  return WithoutLeagueColumns(std::move(table), model, {"counted"});
+  return table;
 }
 
 CellTable TeamsTable(const SeasonModel& model) {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -36,18 +38,37 @@ size_t Width(const std::string& utf8) {
   }));
 }
 
-void WriteSheet(lxw_workbook* workbook, const char* name, const CellTable& table,
-                const std::string& path) {
-  lxw_worksheet* sheet = workbook_add_worksheet(workbook, name);
-  lxw_format* bold = workbook_add_format(workbook);
-  format_set_bold(bold);
-  lxw_format* decimal = workbook_add_format(workbook);
-  format_set_num_format(decimal, "0.00");
+// Characters of a number as text: the width its column needs.
+size_t DigitsOf(long number) {
+  size_t digits = number < 0 ? 2 : 1;
+  for (unsigned long rest = number < 0 ? 0UL - static_cast<unsigned long>(number)
+                                       : static_cast<unsigned long>(number);
+       rest >= 10; rest /= 10) {
+    ++digits;
+  }
+  return digits;
+}
 
+// The cell formats of every sheet, added to the workbook once.
+struct SheetFormats {
+  lxw_format* bold;
+  lxw_format* decimal;
+};
+
+SheetFormats AddFormats(lxw_workbook* workbook) {
+  SheetFormats formats = {workbook_add_format(workbook), workbook_add_format(workbook)};
+  format_set_bold(formats.bold);
+  format_set_num_format(formats.decimal, "0.00");
+  return formats;
+}
+
+void WriteSheet(lxw_workbook* workbook, const char* name, const CellTable& table,
+                const SheetFormats& formats, const std::string& path) {
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, name);
   std::vector<size_t> widths(table.header.size(), 0);
   for (size_t col = 0; col < table.header.size(); ++col) {
     Check(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(col), table.header[col].c_str(),
-                                 bold),
+                                 formats.bold),
           path);
     widths[col] = table.header[col].size();
   }
@@ -67,11 +88,11 @@ void WriteSheet(lxw_workbook* workbook, const char* name, const CellTable& table
         case Cell::Kind::kInteger:
           Check(worksheet_write_number(sheet, row, c, static_cast<double>(cell.number), nullptr),
                 path);
-          widths[col] = std::max(widths[col], std::to_string(cell.number).size());
+          widths[col] = std::max(widths[col], DigitsOf(cell.number));
           break;
         case Cell::Kind::kDecimal:
           Check(worksheet_write_number(sheet, row, c, std::strtod(cell.text.c_str(), nullptr),
-                                       decimal),
+                                       formats.decimal),
                 path);
           widths[col] = std::max(widths[col], cell.text.size());
           break;
@@ -95,12 +116,13 @@ void WriteSheet(lxw_workbook* workbook, const char* name, const CellTable& table
   }
 }
 
+// A sheet's table, made when the sheet before it is written.
 struct NamedSheet {
   const char* name;
-  CellTable table;
+  std::future<CellTable> table;
 };
 
-void WriteWorkbook(const std::vector<NamedSheet>& sheets, const std::string& path) {
+void WriteWorkbook(std::vector<NamedSheet>& sheets, const std::string& path) {
   // Freed on the way out of a failed sheet; closing frees it otherwise.
   // The rows are written in order, so each can go out as it is finished
   // rather than wait in memory for the close.
@@ -112,17 +134,26 @@ void WriteWorkbook(const std::vector<NamedSheet>& sheets, const std::string& pat
   lxw_doc_properties properties = {};
   properties.created = kFixedCreationTime;
   Check(workbook_set_properties(workbook.get(), &properties), path);
-  for (const NamedSheet& sheet : sheets) WriteSheet(workbook.get(), sheet.name, sheet.table, path);
+  const SheetFormats formats = AddFormats(workbook.get());
+  for (NamedSheet& sheet : sheets) {
+    WriteSheet(workbook.get(), sheet.name, sheet.table.get(), formats, path);
+  }
   Check(workbook_close(workbook.release()), path);
 }
 
 }  // namespace
 
 std::vector<ExportFile> RenderXlsx(const SeasonModel& model) {
+  // The results table, the largest, is made on a thread of its own (where
+  // one can be had) while the standings sheet is written.
   std::vector<NamedSheet> sheets;
-  sheets.push_back({"Standings", StandingsTable(model)});
-  sheets.push_back({"Results", ResultsTable(model)});
-  if (model.league) sheets.push_back({"Teams", TeamsTable(model)});
+  sheets.push_back(
+      {"Standings", std::async(std::launch::deferred, StandingsTable, std::cref(model))});
+  sheets.push_back({"Results", std::async(std::launch::async | std::launch::deferred, ResultsTable,
+                                          std::cref(model))});
+  if (model.league) {
+    sheets.push_back({"Teams", std::async(std::launch::deferred, TeamsTable, std::cref(model))});
+  }
   return {{"season.xlsx", DataFiles::BytesWrittenBy(
                               [&](const std::string& path) { WriteWorkbook(sheets, path); })}};
 }
