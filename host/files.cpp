@@ -127,7 +127,7 @@ class TemporaryOutputFile final : public OutputFile {
     if (fd_ >= 0) {
       ::close(fd_);
       GiveUp();
-    } else if (finished_) {
+    } else if (finished_ && !InPlace()) {
       ::unlinkat(dir_fd_, temp_.c_str(), 0);  // finished, never given its name
     }
   }
@@ -172,6 +172,7 @@ class TemporaryOutputFile final : public OutputFile {
   // The finished file takes the target's name.
   void TakeName() {
     finished_ = false;
+    if (InPlace()) return;
     if (::renameat(dir_fd_, temp_.c_str(), dir_fd_, target_.c_str()) != 0) {
       const int err = errno;
       ::unlinkat(dir_fd_, temp_.c_str(), 0);
@@ -205,8 +206,12 @@ class TemporaryOutputFile final : public OutputFile {
     ThrowErrno(err, "writing " + where_);
   }
 
+  // A file created under its own name, because nothing held it.
+  bool InPlace() const { return temp_ == target_; }
+
   // The temporary file once it is closed unfinished.
   void GiveUp() const {
+    if (InPlace()) return;  // what reached the disk stays, as for a replaced name
     if (is_report_ || ::renameat(dir_fd_, temp_.c_str(), dir_fd_, target_.c_str()) != 0) {
       ::unlinkat(dir_fd_, temp_.c_str(), 0);
     }
@@ -516,6 +521,18 @@ std::unique_ptr<TemporaryOutputFile> DataFiles::CreateTemporary(const std::strin
 }
 
 std::unique_ptr<OutputFile> DataFiles::Create(const std::string& name) const {
+  RequireBareName(name);
+  // A name that nothing holds is created in place, exclusively, so never
+  // through a link or into a pipe: the race files of a fresh run are, which
+  // saves a rename each. A name that is taken, by anything, is replaced.
+  const int fd = RetryOnInterrupt([&] {
+    return ::openat(dir_fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    0666);
+  });
+  if (fd >= 0) {
+    return std::make_unique<TemporaryOutputFile>(dir_fd_, fd, name, name, name + " in " + data_dir_,
+                                                 false);
+  }
   return CreateTemporary(name, false);
 }
 

@@ -94,10 +94,11 @@ class DataFiles {
   // but a regular file: 75.
   std::string ReadAll(const std::string& name) const;
 
-  // A working file: written to a fresh temporary file that replaces the name
-  // on Close (a link, pipe or file of that name is replaced, never written
+  // A working file: created exclusively under its name when nothing holds
+  // it, else written to a fresh temporary file that replaces the name on
+  // Close (a link, pipe or file of that name is replaced, never written
   // through). Left unfinished (abandoned, or a write failed), what reached the
-  // disk still replaces the name, as with a file written in place.
+  // disk still stands under the name, as with a file written in place.
   std::unique_ptr<OutputFile> Create(const std::string& name) const;
   // A report: like Create, but the content is flushed to the disk before it
   // replaces the old file, and only when Close succeeds; left unfinished it
