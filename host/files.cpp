@@ -329,12 +329,12 @@ std::string ReadWhole(int fd, const std::string& where) {
     throw RunError(kOutOfMemory, "reading " + where);
   }
 
-  // One byte of room beyond the known size, so that the read that finds the
-  // end needs no second buffer; a file that grows meanwhile is read on.
+  // One byte of room beyond the known size: a regular file reads short only
+  // at its end, so one read that leaves room to spare finds the end too. A
+  // file that grew meanwhile fills the room and is read on.
   std::string bytes(static_cast<size_t>(st.st_size) + 1, '\0');
   size_t size = 0;
   for (;;) {
-    if (size == bytes.size()) bytes.resize(std::min(bytes.size() * 2, kMaxReadBytes + 1));
     const ssize_t n = ::read(fd, bytes.data() + size, bytes.size() - size);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -343,6 +343,8 @@ std::string ReadWhole(int fd, const std::string& where) {
     if (n == 0) break;
     size += static_cast<size_t>(n);
     if (size > kMaxReadBytes) throw RunError(kOutOfMemory, "reading " + where);
+    if (size < bytes.size()) break;  // a short read: the end
+    bytes.resize(std::min(bytes.size() * 2, kMaxReadBytes + 1));
   }
   bytes.resize(size);
   return bytes;
