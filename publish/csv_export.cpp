@@ -8,16 +8,20 @@ namespace qm {
 
 namespace {
 
-std::string CsvField(const std::string& text) {
+// Appended in place: the tables have hundreds of thousands of fields.
+void AppendField(std::string& out, const std::string& text) {
   const bool quoted = text.find_first_of(",\"\r\n") != std::string::npos ||
                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-  if (!quoted) return text;
-  std::string field = "\"";
-  for (char c : text) {
-    if (c == '"') field += '"';
-    field += c;
+  if (!quoted) {
+    out += text;
+    return;
   }
-  return field + "\"";
+  out += '"';
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
 }
 
 void AppendRecord(std::string& out, const std::vector<Cell>& cells) {
@@ -27,7 +31,7 @@ void AppendRecord(std::string& out, const std::vector<Cell>& cells) {
     switch (cell.kind) {
       case Cell::Kind::kText:
       case Cell::Kind::kUtf8Text:
-        out += CsvField(Utf8Of(cell));
+        AppendField(out, Utf8Of(cell));
         break;
       case Cell::Kind::kInteger:
         out += std::to_string(cell.number);

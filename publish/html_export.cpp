@@ -89,17 +89,27 @@ std::string ByRaceTable(const SeasonModel& model) {
     html += "<tr>" + Numbers({place.position}) + Cell("td", Shown(place.row->driver_name), true);
     const std::vector<DriverResult>& results = model.results[driver];
     auto next = results.begin();
+    std::string positions;
     for (int race = 1; race <= static_cast<int>(model.season.races.size()); ++race) {
-      std::string positions;
+      // Appended in place: the table has a cell per driver and race.
+      positions.clear();
       for (; next != results.end() && next->race == race; ++next) {
-        positions += (positions.empty() ? "" : ", ") + std::to_string(next->row->finish_pos);
+        if (!positions.empty()) positions += ", ";
+        positions += std::to_string(next->row->finish_pos);
       }
       const std::optional<int> score = model.RaceScore(driver, race);
-      std::string shown =
-          score ? std::to_string(*score) + " <small>(" + positions + ")</small>" : "";
       // A result the driver drops is struck through.
-      if (!model.Counted(driver, race)) shown = "<s>" + (shown.empty() ? "0" : shown) + "</s>";
-      html += Cell("td", shown);
+      const bool counted = model.Counted(driver, race);
+      html += counted ? "<td>" : "<td><s>";
+      if (score) {
+        html += std::to_string(*score);
+        html += " <small>(";
+        html += positions;
+        html += ")</small>";
+      } else if (!counted) {
+        html += '0';
+      }
+      html += counted ? "</td>" : "</s></td>";
     }
     html += "</tr>\n";
   }

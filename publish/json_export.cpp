@@ -15,6 +15,17 @@ using Json = nlohmann::ordered_json;
 
 Json Text(const std::string& bytes) { return Utf8FromStandings(bytes); }
 
+// An object with these members in this order, built straight into its
+// container: nlohmann's own object literal makes a temporary array for every
+// member, which the season's tens of thousands of result rows feel.
+Json Object(std::initializer_list<std::pair<const char*, Json>> members) {
+  Json object = Json::object();
+  Json::object_t& container = object.get_ref<Json::object_t&>();
+  container.reserve(members.size());
+  for (const auto& [key, value] : members) container.emplace_back(key, value);
+  return object;
+}
+
 Json Races(const SeasonModel& model) {
   Json races = Json::array();
   for (size_t r = 0; r < model.season.races.size(); ++r) {
@@ -26,11 +37,11 @@ Json Races(const SeasonModel& model) {
         break;
       }
     }
-    races.push_back({{"number", r + 1},
-                     {"file", Text(race.file)},
-                     {"entries", race.rows.size()},
-                     {"winner", winner},
-                     {"laps", race.laps}});
+    races.push_back(Object({{"number", r + 1},
+                            {"file", Text(race.file)},
+                            {"entries", race.rows.size()},
+                            {"winner", winner},
+                            {"laps", race.laps}}));
   }
   return races;
 }
@@ -109,16 +120,16 @@ Json Standings(const SeasonModel& model) {
   Json standings = Json::array();
   for (const StandingsPlace& place : model.standings) {
     const SeasonRow& d = *place.row;
-    standings.push_back(
-        WithoutLeagueKeys({{"position", place.position},
-                           {"driver", Text(d.driver_name)},
-                           {"points", d.points},
-                           {"bonus_points", d.bonus_points},
-                           {"total_points", d.SeasonTotal()},
-                           {"behind_leader", place.behind_leader},
-                           {"to_next", place.to_next},
-                           {"adjustment", model.Adjustment(model.DriverIndex(d.driver_name))}},
-                          model, {"adjustment"}));
+    standings.push_back(WithoutLeagueKeys(
+        Object({{"position", place.position},
+                {"driver", Text(d.driver_name)},
+                {"points", d.points},
+                {"bonus_points", d.bonus_points},
+                {"total_points", d.SeasonTotal()},
+                {"behind_leader", place.behind_leader},
+                {"to_next", place.to_next},
+                {"adjustment", model.Adjustment(model.DriverIndex(d.driver_name))}}),
+        model, {"adjustment"}));
   }
   return standings;
 }
@@ -131,40 +142,41 @@ Json Drivers(const SeasonModel& model) {
     Json results = Json::array();
     for (const DriverResult& result : model.results[i]) {
       const RaceRow& r = *result.row;
-      results.push_back(
-          WithoutLeagueKeys({{"race", result.race},
-                             {"start", r.start_pos},
-                             {"finish", r.finish_pos},
-                             {"laps_run", r.laps_run},
-                             {"laps_led", r.laps_led},
-                             {"status", Text(r.status)},
-                             {"points", r.race_points},
-                             {"bonus", r.race_bonus},
-                             {"counted", result.counted},
-                             {"multiplier", model.season.races[result.race - 1].multiplier}},
-                            model, {"counted", "multiplier"}));
+      results.push_back(WithoutLeagueKeys(
+          Object({{"race", result.race},
+                  {"start", r.start_pos},
+                  {"finish", r.finish_pos},
+                  {"laps_run", r.laps_run},
+                  {"laps_led", r.laps_led},
+                  {"status", Text(r.status)},
+                  {"points", r.race_points},
+                  {"bonus", r.race_bonus},
+                  {"counted", result.counted},
+                  {"multiplier", model.season.races[result.race - 1].multiplier}}),
+          model, {"counted", "multiplier"}));
     }
-    drivers.push_back(WithoutLeagueKeys({{"driver", Text(d.driver_name)},
-                                         {"team", NameOrNull(model.TeamOf(d.driver_name))},
-                                         {"class", NameOrNull(model.ClassOf(d.driver_name))},
-                                         {"starts", d.starts},
-                                         {"start_sum", d.start_sum},
-                                         {"poles", d.poles},
-                                         {"wins", d.wins},
-                                         {"top5s", d.top5s},
-                                         {"top10s", d.top10s},
-                                         {"best_start", d.best_start},
-                                         {"worst_start", d.worst_start},
-                                         {"finish_sum", d.finish_sum},
-                                         {"best_finish", d.best_finish},
-                                         {"worst_finish", d.worst_finish},
-                                         {"dnfs", d.dnfs},
-                                         {"points", d.points},
-                                         {"bonus_points", d.bonus_points},
-                                         {"laps_run", d.laps_run},
-                                         {"laps_led", d.laps_led},
-                                         {"results", results}},
+    drivers.push_back(WithoutLeagueKeys(Object({{"driver", Text(d.driver_name)},
+                                                {"team", NameOrNull(model.TeamOf(d.driver_name))},
+                                                {"class", NameOrNull(model.ClassOf(d.driver_name))},
+                                                {"starts", d.starts},
+                                                {"start_sum", d.start_sum},
+                                                {"poles", d.poles},
+                                                {"wins", d.wins},
+                                                {"top5s", d.top5s},
+                                                {"top10s", d.top10s},
+                                                {"best_start", d.best_start},
+                                                {"worst_start", d.worst_start},
+                                                {"finish_sum", d.finish_sum},
+                                                {"best_finish", d.best_finish},
+                                                {"worst_finish", d.worst_finish},
+                                                {"dnfs", d.dnfs},
+                                                {"points", d.points},
+                                                {"bonus_points", d.bonus_points},
+                                                {"laps_run", d.laps_run},
+                                                {"laps_led", d.laps_led}}),
                                         model, {"team", "class"}));
+    // Last, and moved in: the rows are most of the file.
+    drivers.back().get_ref<Json::object_t&>().emplace_back("results", std::move(results));
   }
   return drivers;
 }
