@@ -8,8 +8,8 @@
 //   whole_job_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
 // Seasons of 10 to 500 races of 43 cars from a field of 500 drivers. The
-// same floor measures `quillmark report` writing every format into a fresh
-// copy of the 500-race season.
+// same floor measures `quillmark report` writing every format, and every
+// format but the spreadsheet, into a fresh copy of the 500-race season.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -95,11 +95,10 @@ void WholeJobOverCopyFloor(benchmark::State& state) {
   });
 }
 
-// `quillmark report -f txt,csv,json,html,xlsx` into the season folder.
-void ReportOverCopyFloor(benchmark::State& state) {
-  JobOverCopyFloor(state, [](const std::filesystem::path& folder) {
-    bench::RunChildOrAbort(
-        {QM_BINARY, "report", "-C", folder.string(), "-f", "txt,csv,json,html,xlsx"});
+// `quillmark report -f FORMATS` into the season folder.
+void ReportOverCopyFloor(benchmark::State& state, const char* formats) {
+  JobOverCopyFloor(state, [formats](const std::filesystem::path& folder) {
+    bench::RunChildOrAbort({QM_BINARY, "report", "-C", folder.string(), "-f", formats});
   });
 }
 
@@ -112,7 +111,14 @@ BENCHMARK(WholeJobOverCopyFloor)
     ->ArgName("races")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(ReportOverCopyFloor)
+// Every format, and every format but the spreadsheet, whose library alone
+// takes several times the floor.
+BENCHMARK_CAPTURE(ReportOverCopyFloor, all, "txt,csv,json,html,xlsx")
+    ->Arg(500)
+    ->ArgName("races")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReportOverCopyFloor, without_xlsx, "txt,csv,json,html")
     ->Arg(500)
     ->ArgName("races")
     ->UseManualTime()
