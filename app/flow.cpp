@@ -133,9 +133,10 @@ ProgramFlow::Stage ProgramFlow::Rescan() {
 ProgramFlow::Stage ProgramFlow::Calculate() {
   rules_ = LoadRules(*files_);
   const Rules& rules = rules_;
-  int valid_races = ValidateStandings(console_, *files_, chosen_files_);
+  ReadStandings read;
+  int valid_races = ValidateStandings(console_, *files_, chosen_files_, &read);
   if (valid_races == 0) return Stage::kRescan;
-  const ScoredRaces scored = ScoreRaces(*files_, valid_races, rules);
+  const ScoredRaces scored = ScoreRaces(*files_, valid_races, rules, &read);
   const LeagueSeason season = AccumulateLeagueSeason(*files_, scored.total_races, rules);
   Warn(scored.warnings);
   Warn(season.warnings);

@@ -43,11 +43,11 @@ decltype(auto) Reading(const DataFiles& files, const std::string& name, Step&& s
 // same_as, points and bonus by the points rules, counted by the race's
 // multiplier. `source` names the file in the details of its errors; without
 // it they are the short ones of the window's error line.
-ScoredRace ScoreStandingsFile(const DataFiles& files, const std::string& file_name,
-                              const Rules& rules, std::string_view source) {
+ScoredRace ScoreStandingsFile(std::string bytes, const std::string& file_name, const Rules& rules,
+                              std::string_view source) {
   ScoredRace race;
   race.file = file_name;
-  race.rows = ReadRaceRows(files.ReadUsersFile(file_name), source);
+  race.rows = ReadRaceRows(std::move(bytes), source);
   // Without driver rules every name stands as it is read.
   if (!rules.drivers.empty()) {
     for (RaceRow& row : race.rows) row.driver_name = rules.SeasonNameOf(row.driver_name);
@@ -102,31 +102,38 @@ class SeasonMerge {
 
 }  // namespace
 
-int WriteHistory(const DataFiles& files, const std::vector<std::string>& chosen_files) {
+int WriteHistory(const DataFiles& files, const std::vector<std::string>& chosen_files,
+                 ReadStandings* read) {
   int valid_races = 0;
   std::unique_ptr<OutputFile> history = files.Create(kHistoryFile);
   TextWriter history_lines(*history);
   for (const std::string& name : chosen_files) {
     const std::string file_name = StandingsFileName(name);
-    if (Reading(files, file_name,
-                [&] { return HasStandingsHeading(files.ReadUsersFile(file_name)); })) {
+    std::string bytes = files.ReadUsersFile(file_name);
+    if (Reading(files, file_name, [&] { return HasStandingsHeading(bytes); })) {
       history_lines.WriteLine(file_name);
       ++valid_races;
+      if (read != nullptr) (*read)[file_name] = std::move(bytes);
     }
   }
   history->Close();
   return valid_races;
 }
 
-ScoredRaces ScoreRaces(const DataFiles& files, int valid_races, const Rules& rules) {
+ScoredRaces ScoreRaces(const DataFiles& files, int valid_races, const Rules& rules,
+                       const ReadStandings* read) {
   ScoredRaces scored;
   std::vector<std::string> race_files;
   TextReader history(files.ReadAll(kHistoryFile));
   for (int race = 1; race <= valid_races; ++race) {
     const std::string file_name =
         Reading(files, kHistoryFile, [&] { return std::string(history.ReadItem()); });
-    const ScoredRace scored_race =
-        Reading(files, file_name, [&] { return ScoreStandingsFile(files, file_name, rules, {}); });
+    const ScoredRace scored_race = Reading(files, file_name, [&] {
+      const auto known = read != nullptr ? read->find(file_name) : ReadStandings::const_iterator{};
+      std::string bytes =
+          read != nullptr && known != read->end() ? known->second : files.ReadUsersFile(file_name);
+      return ScoreStandingsFile(std::move(bytes), file_name, rules, {});
+    });
     WriteFile(files, RaceFileName(race), RaceFileText(scored_race.rows));
     CountRace(scored, scored_race, rules.points);
     race_files.push_back(scored_race.file);
@@ -173,7 +180,8 @@ ComputedSeason ComputeSeason(const DataFiles& files, const std::vector<std::stri
   // Every race is scored before any is merged, as the race files are
   // written before the season file.
   for (const std::string& file_name : valid_files) {
-    ScoredRace race = ScoreStandingsFile(files, file_name, rules, file_name);
+    ScoredRace race =
+        ScoreStandingsFile(files.ReadUsersFile(file_name), file_name, rules, file_name);
     // The rows as the race file gives them back to the merge.
     RaceFileReader reader(RaceFileText(race.rows));
     race.rows.clear();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "console/screen.h"
@@ -18,8 +19,13 @@ namespace qm {
 // heading on line 4, writes HISTORY.TXT and shows the progress messages.
 // Returns ValidRaces. With none valid it shows "The STN file(s) are not in the
 // proper format." with the bell and the 5-second pause before returning 0.
+// The bytes of the valid standings files as the validation read them, by
+// file name: the scoring that follows at once takes them instead of reading
+// the files again.
+using ReadStandings = std::unordered_map<std::string, std::string>;
+
 int ValidateStandings(Console& console, const DataFiles& files,
-                      const std::vector<std::string>& chosen_files);
+                      const std::vector<std::string>& chosen_files, ReadStandings* read = nullptr);
 // The message of a settings file that cannot be used, shown as the message
 // of files in no proper format is: on a cleared screen with the bell, from
 // row 16 in colour 15, wrapped at 80 columns, for 5 seconds or until a key.
@@ -32,7 +38,8 @@ std::vector<std::string> WrapText(std::string_view text, size_t width);
 // chosen file whose line 4 holds the heading in HISTORY.TXT, in order of
 // choice, and returns their number. A missing file: 53; one of fewer than
 // four lines: 62.
-int WriteHistory(const DataFiles& files, const std::vector<std::string>& chosen_files);
+int WriteHistory(const DataFiles& files, const std::vector<std::string>& chosen_files,
+                 ReadStandings* read = nullptr);
 
 struct ScoredRaces {
   int16_t total_races = 0;
@@ -45,7 +52,8 @@ struct ScoredRaces {
 // Scores the races listed in HISTORY.TXT into RACE1.TXT .. RACE<n>.TXT under
 // the rules: drivers renamed by same_as as each race is read, points and
 // bonus by the points rules, counted by the race's multiplier.
-ScoredRaces ScoreRaces(const DataFiles& files, int valid_races, const Rules& rules = {});
+ScoredRaces ScoreRaces(const DataFiles& files, int valid_races, const Rules& rules = {},
+                       const ReadStandings* read = nullptr);
 
 // Merges RACE1.TXT .. RACE<total_races>.TXT into the season table, applies
 // the season rules (dropped results, adjustments) and writes SEASON.TXT.

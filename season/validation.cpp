@@ -45,11 +45,11 @@ void ShowBadRules(Console& console, std::string_view message) {
 }
 
 int ValidateStandings(Console& console, const DataFiles& files,
-                      const std::vector<std::string>& chosen_files) {
+                      const std::vector<std::string>& chosen_files, ReadStandings* read) {
   console.SetTextCursor(12, 28);
   console.WriteText("  Analyzing Files.....  ", true);
 
-  const int valid_races = WriteHistory(files, chosen_files);
+  const int valid_races = WriteHistory(files, chosen_files, read);
   if (valid_races == 0) {
     ShowNotProperFormat(console);
     return 0;
