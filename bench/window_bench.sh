@@ -14,20 +14,9 @@ for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 77; }
 done
 
-work=$(mktemp -d)
-xvfb_pid="" app_pid=""
-cleanup() {
-  [[ -z "$app_pid" ]] || kill -KILL "$app_pid" 2>/dev/null || true
-  [[ -z "$xvfb_pid" ]] || kill -TERM "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 200); do [[ -s "$work/display" ]] && break; sleep 0.05; done
-export DISPLAY=":$(head -n 1 "$work/display")"
+# shellcheck source=SCRIPTDIR/../scripts/virtual-display.sh
+source "$(dirname "$0")/../scripts/virtual-display.sh"
+start_virtual_display 1600 1200
 
 status_field() { awk -v f="$2:" '$1 == f {print $2}' "/proc/$1/status"; }
 all_cpu_ns() {

@@ -33,38 +33,12 @@ for tool in Xvfb xdotool xwd; do
   fi
 done
 
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""  # the running app, until its exit status is collected
-cleanup() {
-  [[ -z "$app_pid" ]] || kill -KILL "$app_pid" 2>/dev/null || true
-  [[ -z "$xvfb_pid" ]] || kill -TERM "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=SCRIPTDIR/../../scripts/virtual-display.sh
+source "$(dirname "$0")/../../scripts/virtual-display.sh"
 
 fail() {
   echo "FAIL: $*" >&2
   exit 1
-}
-
-# Waits up to $1 seconds for the command that follows to succeed.
-wait_until() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.05
-  done
-}
-
-start_display() {
-  Xvfb -displayfd 3 -screen 0 "${DESKTOP_W}x${DESKTOP_H}x24" -nolisten tcp \
-    3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  wait_until 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(head -n 1 "$work/display")"
 }
 
 # A season directory with leftovers of an earlier run for the clean-up to remove.
@@ -319,7 +293,7 @@ test_keys_wheel_and_clipboard() {
 }
 
 test_no_display
-start_display
+start_virtual_display "$DESKTOP_W" "$DESKTOP_H" || fail "no virtual display"
 test_exit_button
 test_keys_wheel_and_clipboard
 test_stop_signals
