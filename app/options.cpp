@@ -101,9 +101,12 @@ std::string HelpOf(const Parser& parser) {
 
 // After a usage error of a subcommand: its usage line and where the rest is
 // explained.
-std::string UsageHint(const CLI::App& command, const std::string& synopsis) {
-  const std::string name = "quillmark " + command.get_name();
+std::string UsageHint(const std::string& command, const std::string& synopsis) {
+  const std::string name = "quillmark " + command;
   return "Usage: " + name + " " + synopsis + "\nTry '" + name + " --help' for more.\n";
+}
+std::string UsageHint(const CLI::App& command, const std::string& synopsis) {
+  return UsageHint(command.get_name(), synopsis);
 }
 constexpr char kReportSynopsis[] = "[-C DIR] [-o DIR] [-f FORMATS] [-v] [RACE ...]";
 constexpr char kRulesSynopsis[] = "[-C DIR]";
@@ -233,5 +236,7 @@ std::string UsageText() {
          "out. The report command: 0 written, 1 not computed or not written, 2 bad\n"
          "usage.\n";
 }
+
+std::string ReportUsageHint() { return UsageHint("report", kReportSynopsis); }
 
 }  // namespace qm

@@ -43,4 +43,8 @@ const std::vector<std::string>& ReportFormats();
 
 std::string UsageText();
 
+// The report command's usage line and where its help is, for a usage error
+// found after the arguments were parsed.
+std::string ReportUsageHint();
+
 }  // namespace qm

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/exit_status.h"
+#include "app/options.h"
 #include "host/files.h"
 #include "host/run_error.h"
 #include "publish/exports.h"
@@ -92,7 +93,10 @@ int Report(const ReportOptions& options) {
   const std::vector<std::string> listed = season_files.ListStandingsFiles(kRaceFileCount);
   const std::optional<std::vector<std::string>> chosen =
       ChosenRaces(season_files, options.races, listed);
-  if (!chosen) return kExitUsage;
+  if (!chosen) {
+    std::fputs(ReportUsageHint().c_str(), stderr);
+    return kExitUsage;
+  }
 
   const Rules rules = LoadRules(season_files);
   ComputedSeason season = ComputeSeason(season_files, *chosen, rules);

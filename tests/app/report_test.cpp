@@ -540,6 +540,10 @@ TEST(Report, BadInputIsRefusedAndNothingIsWritten) {
     const Outcome run = dir.Run(c.args);
     EXPECT_EQ(run.status, c.status);
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    if (c.status == 2) {
+      EXPECT_NE(run.err.find("\nTry 'quillmark report --help' for more.\n"), std::string::npos)
+          << run.err;
+    }
     EXPECT_FALSE(dir.Exists("POINTS.TXT"));
     EXPECT_FALSE(dir.Exists("out/POINTS.TXT"));
     for (const std::string& file : kWorkingFiles) EXPECT_FALSE(dir.Exists(file)) << file;
