@@ -168,20 +168,23 @@ SeasonScoring ScoringOf(const ScoredRaces& scored, const LeagueSeason& season) {
 ComputedSeason ComputeSeason(const DataFiles& files, const std::vector<std::string>& chosen_files,
                              const Rules& rules) {
   ComputedSeason season;
-  std::vector<std::string> valid_files;
+  // Each file is read once: the bytes its validation read are the ones scored.
+  std::vector<NamedBytes> valid_files;
+  std::vector<std::string> valid_names;
   for (const std::string& name : chosen_files) {
     std::string file_name = StandingsFileName(name);
-    if (HasStandingsHeading(files.ReadUsersFile(file_name), file_name)) {
-      valid_files.push_back(std::move(file_name));
+    std::string bytes = files.ReadUsersFile(file_name);
+    if (HasStandingsHeading(bytes, file_name)) {
+      valid_names.push_back(file_name);
+      valid_files.push_back({std::move(file_name), std::move(bytes)});
     } else {
       season.left_out.push_back(std::move(file_name));
     }
   }
   // Every race is scored before any is merged, as the race files are
   // written before the season file.
-  for (const std::string& file_name : valid_files) {
-    ScoredRace race =
-        ScoreStandingsFile(files.ReadUsersFile(file_name), file_name, rules, file_name);
+  for (NamedBytes& file : valid_files) {
+    ScoredRace race = ScoreStandingsFile(std::move(file.bytes), file.name, rules, file.name);
     // The rows as the race file gives them back to the merge.
     RaceFileReader reader(RaceFileText(race.rows));
     race.rows.clear();
@@ -189,7 +192,7 @@ ComputedSeason ComputeSeason(const DataFiles& files, const std::vector<std::stri
     CountRace(season.scored, race, rules.points);
     season.races.push_back(std::move(race));
   }
-  season.scored.warnings = UnscoredRaceWarnings(rules, valid_files);
+  season.scored.warnings = UnscoredRaceWarnings(rules, valid_names);
 
   SeasonMerge merge(season.scored.total_races);
   for (size_t i = 0; i < season.races.size(); ++i) {
