@@ -27,13 +27,6 @@ void WriteAt(Console& console, int row, int col, std::string_view text, bool end
   console.WriteText(text, end_line);
 }
 
-// The season folder's own name, as the window title shows it.
-std::string FolderName(const std::string& data_dir) {
-  const size_t slash = data_dir.rfind('/');
-  const std::string name = slash == std::string::npos ? data_dir : data_dir.substr(slash + 1);
-  return name.empty() ? "/" : name;
-}
-
 }  // namespace
 
 ProgramFlow::ProgramFlow(Console& console, std::string maintainer_contact, bool echo_messages)
@@ -98,7 +91,7 @@ ProgramFlow::Stage ProgramFlow::StartUp() {
   console_.SetBackground(9);
   WriteAt(console_, 9, 18, "Searching for Standings files...", false);
   files_ = std::make_unique<DataFiles>(FindDataDir(console_));
-  console_.SetTitleFolder(FolderName(files_->DataDir()));
+  console_.SetTitleFolder(SeasonTitle(files_->DataDir()));
   if (!files_->LockFolder()) {
     ShowAnotherInstance();
     exit_status_ = kExitErrorScreen;
@@ -160,7 +153,7 @@ void ProgramFlow::Warn(const std::vector<std::string>& warnings) const {
 // The formats the rules name, written beside SUMMARY.TXT.
 void ProgramFlow::SaveExports() const {
   SeasonModel model;
-  BuildSeasonModel(model, *exported_season_, FolderName(files_->DataDir()), rules_);
+  BuildSeasonModel(model, *exported_season_, SeasonTitle(files_->DataDir()), rules_);
   PublishFormats(*files_, model, rules_.export_formats);
 }
 

@@ -27,11 +27,6 @@ std::string AbsolutePath(const std::string& dir) {
   return path;
 }
 
-std::string FolderName(const std::string& path) {
-  const std::string name = path.substr(path.rfind('/') + 1);
-  return name.empty() ? path : name;
-}
-
 void PrintError(const std::string& message) {
   std::fprintf(stderr, "quillmark: %s\n", message.c_str());
 }
@@ -111,7 +106,7 @@ int Report(const ReportOptions& options) {
     return kExitReportFailed;
   }
   SeasonModel model;
-  BuildSeasonModel(model, std::move(season), FolderName(season_dir), rules);
+  BuildSeasonModel(model, std::move(season), SeasonTitle(season_dir), rules);
   std::optional<DataFiles> output_folder;
   if (!options.output_dir.empty()) {
     const std::string output_dir = AbsolutePath(options.output_dir);

@@ -39,6 +39,12 @@ Ranking RankingOf(const ViewDefinition& view, const SeasonModel& model) {
 
 std::string AverageText(long sum, long starts) { return TwoDecimals(Average(sum, starts)); }
 
+std::string SeasonTitle(const std::string& season_dir) {
+  const size_t slash = season_dir.rfind('/');
+  const std::string name = slash == std::string::npos ? season_dir : season_dir.substr(slash + 1);
+  return name.empty() ? "/" : name;
+}
+
 std::string RaceName(const ScoredRace& race) { return race.file.substr(0, race.file.rfind('.')); }
 
 size_t SeasonModel::DriverIndex(const std::string& driver_name) const {

@@ -98,6 +98,10 @@ void BuildSeasonModel(SeasonModel& model, ComputedSeason season, std::string tit
 // sum / starts as the reports show an average: two decimals, "12.50".
 std::string AverageText(long sum, long starts);
 
+// A season's title: its folder's own name ("/league/2024" -> "2024"; the
+// root folder is "/").
+std::string SeasonTitle(const std::string& season_dir);
+
 // A race's name in the exports: its file's base name ("WEEK01").
 std::string RaceName(const ScoredRace& race);
 
