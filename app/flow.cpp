@@ -16,7 +16,6 @@ namespace qm {
 namespace {
 
 constexpr int kRaceFileCount = 500;
-constexpr size_t kMaxShownFiles = 500;
 // Clean-up steps: 0 the message, 1 and 2 HISTORY.TXT and SEASON.TXT, then one
 // step per race file, then "Done".
 constexpr int kFirstRaceFileStep = 3;
@@ -104,7 +103,7 @@ ProgramFlow::Stage ProgramFlow::StartUp() {
 ProgramFlow::Stage ProgramFlow::Rescan() {
   console_.ClearScreen();
   WriteAt(console_, 9, 18, "Searching for Standings files...", false);
-  std::vector<std::string> found = ScanStandingsFiles(console_, *files_, kMaxShownFiles);
+  std::vector<std::string> found = ScanStandingsFiles(console_, *files_, kMaxOfferedFiles);
   if (files_->StandingsFileCount() > found.size() && !told_file_limit_) {
     std::fprintf(stderr, "quillmark: %zu standings files found; only the first %zu are offered\n",
                  files_->StandingsFileCount(), found.size());

@@ -7,6 +7,7 @@
 
 #include "app/exit_status.h"
 #include "app/options.h"
+#include "discovery/selection.h"
 #include "host/files.h"
 #include "host/run_error.h"
 #include "publish/exports.h"
@@ -16,8 +17,6 @@
 namespace qm {
 
 namespace {
-
-constexpr size_t kRaceFileCount = 500;  // as many as the selection screen offers
 
 std::string AbsolutePath(const std::string& dir) {
   std::string path = dir.empty() || dir.front() != '/'
@@ -42,7 +41,7 @@ std::optional<std::vector<std::string>> ChosenRaces(const DataFiles& season_file
     const std::string shown = season_files.ShownStandingsName(race);
     if (shown.empty() || std::find(listed.begin(), listed.end(), shown) == listed.end()) {
       PrintError("report: '" + race + "' is not a standings file of " + season_files.DataDir() +
-                 (shown.empty() ? "" : " among the first " + std::to_string(kRaceFileCount)));
+                 (shown.empty() ? "" : " among the first " + std::to_string(kMaxOfferedFiles)));
       return std::nullopt;
     }
     if (std::find(chosen.begin(), chosen.end(), shown) != chosen.end()) {
@@ -85,7 +84,7 @@ std::string NoSeasonMessage(size_t chosen, const std::string& season_dir) {
 int Report(const ReportOptions& options) {
   const std::string season_dir = AbsolutePath(options.season_dir);
   DataFiles season_files(season_dir);
-  const std::vector<std::string> listed = season_files.ListStandingsFiles(kRaceFileCount);
+  const std::vector<std::string> listed = season_files.ListStandingsFiles(kMaxOfferedFiles);
   const std::optional<std::vector<std::string>> chosen =
       ChosenRaces(season_files, options.races, listed);
   if (!chosen) {

@@ -14,6 +14,9 @@ namespace qm {
 // Resets the pointer, sets its ratio and returns the working directory.
 std::string FindDataDir(Console& console);
 
+// The most standings files the selection screen offers; the rest are left out.
+inline constexpr size_t kMaxOfferedFiles = 500;
+
 // Lists the first `max_count` standings files of the data directory
 // (FoundFiles). With none it sounds the bell and writes "No *.STN files were
 // found." at (15, 28).
