@@ -49,7 +49,9 @@ export header_filter
 status=0
 printf '%s\n' "${compiled[@]}" |
   xargs -P "$jobs" -n 4 bash -c 'quiet_tidy -p "$0" "$@"' "$build" || status=1
-quiet_tidy "$root/fuzz/standings_fuzz.cpp" -- -std=c++20 -I"$root" || status=1
+for target in "$root"/fuzz/*_fuzz.cpp; do
+  quiet_tidy "$target" -- -std=c++20 -I"$root" || status=1
+done
 if [[ $status -ne 0 ]]; then
   echo "clang-tidy found the problems above" >&2
   exit 1

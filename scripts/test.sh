@@ -28,7 +28,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 run_build "$root/build-sanitize" -DQM_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 
-echo "== Fuzzing the standings-file reader"
+echo "== Fuzzing the readers"
 QM_WERROR=ON bash "$root/fuzz/run.sh" "$root/build-fuzz" "${QM_FUZZ_SECONDS:-60}"
 
 echo "== The Debian package: install, manual page, desktop entry, sample season"

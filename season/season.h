@@ -20,6 +20,13 @@ struct RaceRow {
   int16_t laps_run = 0;
   int16_t laps_led = 0;
   std::string status;  // column 65 on, leading blanks removed
+  // What a sim's result file adds; a standings file has none of them.
+  std::string driver_id;  // empty: none
+  std::string car_class;
+  std::string team;
+  std::string car;
+  int64_t best_lap_ms = -1;    // -1: not known
+  int64_t total_time_ms = -1;  // -1: not known
 };
 
 // One driver's season, the statistics in the order of SEASON.TXT.
