@@ -154,6 +154,7 @@ void ProgramFlow::SaveExports() const {
   SeasonModel model;
   BuildSeasonModel(model, *exported_season_, SeasonTitle(files_->DataDir()), rules_);
   PublishFormats(*files_, model, rules_.export_formats);
+  Warn(ExportWarnings(model, rules_.export_formats));
 }
 
 ProgramFlow::Stage ProgramFlow::Results() {

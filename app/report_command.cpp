@@ -113,9 +113,13 @@ int Report(const ReportOptions& options) {
     output_folder.emplace(output_dir);
   }
   const DataFiles& output = output_folder ? *output_folder : season_files;
-  PublishFormats(output, model, FormatsOf(options, rules), [&](const std::string& name) {
+  const std::vector<std::string> formats = FormatsOf(options, rules);
+  PublishFormats(output, model, formats, [&](const std::string& name) {
     if (options.verbose) std::cout << output.DataDir() << "/" << name << "\n";
   });
+  for (const std::string& warning : ExportWarnings(model, formats)) {
+    PrintError("warning: " + warning);
+  }
   return kExitReportWritten;
 }
 

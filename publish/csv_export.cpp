@@ -1,22 +1,32 @@
 // standings.csv, results.csv and, under a league's rules, teams.csv, as
 // RFC 4180 asks: CR LF line ends, a field quoted only when it must be.
+#include <string_view>
+
 #include "publish/exports.h"
 #include "publish/table_columns.h"
-#include "publish/text_encoding.h"
 
 namespace qm {
 
 namespace {
 
-// Appended in place: the tables have hundreds of thousands of fields.
-void AppendField(std::string& out, const std::string& text) {
-  const bool quoted = text.find_first_of(",\"\r\n") != std::string::npos ||
+// A text that a spreadsheet opening the file would take for a formula: it
+// starts with "=", "+", "-", "@", a tab or a CR ("=HYPERLINK(...)").
+bool ReadAsFormula(std::string_view text) {
+  return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+
+// Appended in place: the tables have hundreds of thousands of fields. A text
+// read as a formula gets a leading apostrophe inside the quotes, which keeps
+// it text in a spreadsheet; numbers never do (-25 stays a number).
+void AppendText(std::string& out, std::string_view text) {
+  const bool formula = ReadAsFormula(text);
+  const bool quoted = formula || text.find_first_of(",\"\r\n") != std::string_view::npos ||
                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
   if (!quoted) {
     out += text;
     return;
   }
-  out += '"';
+  out += formula ? "\"'" : "\"";
   for (char c : text) {
     if (c == '"') out += '"';
     out += c;
@@ -24,34 +34,40 @@ void AppendField(std::string& out, const std::string& text) {
   out += '"';
 }
 
-void AppendRecord(std::string& out, const std::vector<Cell>& cells) {
-  for (size_t i = 0; i < cells.size(); ++i) {
-    if (i != 0) out += ',';
-    const Cell& cell = cells[i];
-    switch (cell.kind) {
-      case Cell::Kind::kText:
-      case Cell::Kind::kUtf8Text:
-        AppendField(out, Utf8Of(cell));
-        break;
-      case Cell::Kind::kInteger:
-        out += std::to_string(cell.number);
-        break;
-      case Cell::Kind::kDecimal:
-        out += cell.text;
-        break;
-      case Cell::Kind::kEmpty:
-        break;
-    }
+void AppendCell(std::string& out, const Cell& cell, std::string& scratch) {
+  switch (cell.kind) {
+    case Cell::Kind::kText:
+    case Cell::Kind::kUtf8Text:
+      AppendText(out, Utf8Of(cell, scratch));
+      break;
+    case Cell::Kind::kInteger:
+      out += std::to_string(cell.number);
+      break;
+    case Cell::Kind::kDecimal:
+      out += cell.text;
+      break;
+    case Cell::Kind::kEmpty:
+      break;
   }
-  out += "\r\n";
 }
 
 std::string CsvText(const CellTable& table) {
   std::string out;
-  std::vector<Cell> header;
-  for (const std::string& name : table.header) header.push_back(Cell::Text(name));
-  AppendRecord(out, header);
-  for (const std::vector<Cell>& row : table.rows) AppendRecord(out, row);
+  for (size_t col = 0; col < table.columns.size(); ++col) {
+    if (col != 0) out += ',';
+    AppendText(out, table.columns[col].name);
+  }
+  out += "\r\n";
+  std::string scratch;
+  for (size_t row = 0; row < table.RowCount(); ++row) {
+    bool first = true;
+    for (const Cell& cell : table.Row(row)) {
+      if (!first) out += ',';
+      first = false;
+      AppendCell(out, cell, scratch);
+    }
+    out += "\r\n";
+  }
   return out;
 }
 

@@ -13,7 +13,7 @@ constexpr std::array<ExportFormat, 5> kFormats = {{{"txt", RenderTextReports},
                                                    {"csv", RenderCsv},
                                                    {"json", RenderJson},
                                                    {"html", RenderHtml},
-                                                   {"xlsx", RenderXlsx}}};
+                                                   {"xlsx", RenderXlsx, SpreadsheetWarnings}}};
 }  // namespace
 
 std::span<const ExportFormat> ExportFormats() { return kFormats; }
@@ -23,6 +23,17 @@ const ExportFormat& ExportFormatNamed(std::string_view name) {
     if (format.name == name) return format;
   }
   throw RunError(kIllegalFunctionCall, "no format " + std::string(name));
+}
+
+std::vector<std::string> ExportWarnings(const SeasonModel& model,
+                                        const std::vector<std::string>& formats) {
+  std::vector<std::string> warnings;
+  for (const std::string& name : formats) {
+    const ExportFormat& format = ExportFormatNamed(name);
+    if (!format.warnings) continue;
+    for (std::string& warning : format.warnings(model)) warnings.push_back(std::move(warning));
+  }
+  return warnings;
 }
 
 void PublishFormats(const DataFiles& output, const SeasonModel& model,

@@ -4,6 +4,9 @@
 // the views, their order and their values come from the view table.
 #pragma once
 
+#include <array>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -50,6 +53,8 @@ struct Ranking {
   std::vector<RankingRow> rows;
 };
 
+struct CellTable;  // publish/table_columns.h
+
 struct SeasonModel {
   std::string title;  // the season folder's name
   Rules rules;        // the rules the season was computed by
@@ -66,6 +71,15 @@ struct SeasonModel {
   std::vector<TeamStanding> teams;
   std::vector<ClassStandings> classes;                   // in class name order
   std::unordered_map<std::string, size_t> driver_index;  // name -> row of Table()
+
+  // The cell tables of the CSV files and the spreadsheet, each built once,
+  // by the first export to ask (publish/table_columns.h), on any thread.
+  enum class CellTableKind { kStandings, kResults, kTeams };
+  struct CachedCellTable {
+    std::once_flag built;
+    std::shared_ptr<const CellTable> table;
+  };
+  mutable std::array<CachedCellTable, 3> cell_tables;
 
   SeasonModel() = default;
   SeasonModel(const SeasonModel&) = delete;  // the places point into it
@@ -92,6 +106,7 @@ struct SeasonModel {
 };
 
 // Builds the model of a season computed under `rules`; `title` names it.
+// A model is built once: its cell tables are not built again.
 void BuildSeasonModel(SeasonModel& model, ComputedSeason season, std::string title,
                       Rules rules = {});
 

@@ -1,8 +1,10 @@
 #include "publish/table_columns.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <memory>
+#include <mutex>
 
-#include "host/gcc12_restrict.h"
 #include "publish/text_encoding.h"
 
 namespace qm {
@@ -15,108 +17,185 @@ Cell RulesName(const std::optional<std::string>& name) {
   return name ? Cell::Utf8Text(*name) : Cell{};
 }
 
-// A race the driver drops shows its score in parentheses, as league tables
-// print it.
-QM_FALSE_RESTRICT_BEGIN  // "(" + std::string at -O3
+// The team or class of a driver's rule (a member of DriverRule).
+Cell RuleName(const SeasonModel& model, const std::string& driver_name,
+              std::optional<std::string> DriverRule::*member) {
+  const DriverRule* rule = model.rules.RuleOf(driver_name);
+  return rule ? RulesName(rule->*member) : Cell{};
+}
+
+// A race the driver drops still holds its score, a number as every other;
+// the cell says that it is dropped.
 Cell RaceScoreCell(const SeasonModel& model, size_t driver, int race) {
   const std::optional<int> score = model.RaceScore(driver, race);
-  if (!model.Counted(driver, race))
-    return Cell::Text("(" + std::to_string(score.value_or(0)) + ")");
+  if (!model.Counted(driver, race)) {
+    Cell cell = Cell::Integer(score.value_or(0));
+    cell.dropped = true;
+    return cell;
+  }
   return score ? Cell::Integer(*score) : Cell{};
 }
-QM_FALSE_RESTRICT_END
 
-}  // namespace
+void AddColumns(CellTable& table, std::initializer_list<Column> columns) {
+  table.columns.insert(table.columns.end(), columns);
+}
 
-std::string Utf8Of(const Cell& cell) {
-  return cell.kind == Cell::Kind::kUtf8Text ? cell.text : Utf8FromStandings(cell.text);
+void AddIntegers(std::vector<Cell>& cells, std::initializer_list<long> numbers) {
+  for (long n : numbers) cells.push_back(Cell::Integer(n));
+}
+
+// A text the table makes itself, kept beside its cells.
+std::string_view Keep(CellTable& table, std::string text) {
+  return table.texts.emplace_back(std::move(text));
 }
 
 // The columns of the league's figures (adjustment, team, class, counted) are
 // left out when the season is scored by the fixed rules, so that such a season
 // keeps its columns.
-CellTable StandingsTable(const SeasonModel& model) {
-  CellTable table;
-  table.header = {"position",     "driver",        "points", "bonus_points",
-                  "total_points", "behind_leader", "to_next"};
-  if (model.league) table.header.push_back("adjustment");
-  table.header.insert(table.header.end(),
-                      {"starts", "poles", "wins", "top5s", "top10s", "dnfs", "laps_run", "laps_led",
-                       "average_start", "average_finish", "best_start", "worst_start",
-                       "best_finish", "worst_finish"});
-  if (model.league) table.header.insert(table.header.end(), {"team", "class"});
-  for (const ScoredRace& race : model.season.races) table.header.push_back(RaceName(race));
-
-  table.rows.reserve(model.standings.size());
-  for (const StandingsPlace& place : model.standings) {
-    const SeasonRow& d = *place.row;
-    const size_t driver = model.DriverIndex(d.driver_name);
-    std::vector<Cell>& row = table.rows.emplace_back();
-    row.reserve(table.header.size());
-    row.push_back(Cell::Integer(place.position));
-    row.push_back(Cell::Text(d.driver_name));
-    for (long n : {long{d.points}, long{d.bonus_points}, long{d.SeasonTotal()},
-                   long{place.behind_leader}, long{place.to_next}}) {
-      row.push_back(Cell::Integer(n));
-    }
-    if (model.league) row.push_back(Cell::Integer(model.Adjustment(driver)));
-    for (long n : {long{d.starts}, long{d.poles}, long{d.wins}, long{d.top5s}, long{d.top10s},
-                   long{d.dnfs}, long{d.laps_run}, long{d.laps_led}}) {
-      row.push_back(Cell::Integer(n));
-    }
-    row.push_back(Cell::Decimal(AverageText(d.start_sum, d.starts)));
-    row.push_back(Cell::Decimal(AverageText(d.finish_sum, d.starts)));
-    for (long n :
-         {long{d.best_start}, long{d.worst_start}, long{d.best_finish}, long{d.worst_finish}}) {
-      row.push_back(Cell::Integer(n));
-    }
-    if (model.league) {
-      row.push_back(RulesName(model.TeamOf(d.driver_name)));
-      row.push_back(RulesName(model.ClassOf(d.driver_name)));
-    }
-    for (int race = 1; race <= static_cast<int>(model.season.races.size()); ++race) {
-      row.push_back(RaceScoreCell(model, driver, race));
-    }
+void AddStandingsColumns(CellTable& table, const SeasonModel& model) {
+  AddColumns(table, {{"position", "Position"},
+                     {"driver", "Driver"},
+                     {"points", "Points"},
+                     {"bonus_points", "Bonus points"},
+                     {"total_points", "Total points"},
+                     {"behind_leader", "Behind leader"},
+                     {"to_next", "To next"}});
+  if (model.league) AddColumns(table, {{"adjustment", "Adjustment"}});
+  AddColumns(table, {{"starts", "Starts"},
+                     {"poles", "Poles"},
+                     {"wins", "Wins"},
+                     {"top5s", "Top 5s"},
+                     {"top10s", "Top 10s"},
+                     {"dnfs", "DNFs"},
+                     {"laps_run", "Laps run"},
+                     {"laps_led", "Laps led"},
+                     {"average_start", "Average start"},
+                     {"average_finish", "Average finish"},
+                     {"best_start", "Best start"},
+                     {"worst_start", "Worst start"},
+                     {"best_finish", "Best finish"},
+                     {"worst_finish", "Worst finish"}});
+  if (model.league) AddColumns(table, {{"team", "Team"}, {"class", "Class"}});
+  for (const ScoredRace& race : model.season.races) {
+    const std::string name = RaceName(race);
+    table.columns.push_back({name, name});
   }
+}
+
+void AddStandingsRow(CellTable& table, const SeasonModel& model, const StandingsPlace& place) {
+  const SeasonRow& d = *place.row;
+  const size_t driver = model.DriverIndex(d.driver_name);
+  std::vector<Cell>& row = table.cells;
+  row.push_back(Cell::Integer(place.position));
+  row.push_back(Cell::Text(d.driver_name));
+  AddIntegers(row, {d.points, d.bonus_points, d.SeasonTotal(), place.behind_leader, place.to_next});
+  if (model.league) row.push_back(Cell::Integer(model.Adjustment(driver)));
+  AddIntegers(row, {d.starts, d.poles, d.wins, d.top5s, d.top10s, d.dnfs, d.laps_run, d.laps_led});
+  row.push_back(Cell::Decimal(Keep(table, AverageText(d.start_sum, d.starts))));
+  row.push_back(Cell::Decimal(Keep(table, AverageText(d.finish_sum, d.starts))));
+  AddIntegers(row, {d.best_start, d.worst_start, d.best_finish, d.worst_finish});
+  if (model.league) {
+    row.push_back(RuleName(model, d.driver_name, &DriverRule::team));
+    row.push_back(RuleName(model, d.driver_name, &DriverRule::class_name));
+  }
+  for (int race = 1; race <= static_cast<int>(model.season.races.size()); ++race) {
+    row.push_back(RaceScoreCell(model, driver, race));
+  }
+}
+
+CellTable BuildStandingsTable(const SeasonModel& model) {
+  CellTable table;
+  AddStandingsColumns(table, model);
+  table.cells.reserve(table.columns.size() * model.standings.size());
+  for (const StandingsPlace& place : model.standings) AddStandingsRow(table, model, place);
   return table;
 }
 
-CellTable ResultsTable(const SeasonModel& model) {
+CellTable BuildResultsTable(const SeasonModel& model) {
   CellTable table;
-  table.header = {"race",     "race_file", "driver", "start",  "finish",
-                  "laps_run", "laps_led",  "status", "points", "bonus"};
-  if (model.league) table.header.push_back("counted");
+  AddColumns(table, {{"race", "Race"},
+                     {"race_file", "Race file"},
+                     {"driver", "Driver"},
+                     {"start", "Start"},
+                     {"finish", "Finish"},
+                     {"laps_run", "Laps run"},
+                     {"laps_led", "Laps led"},
+                     {"status", "Status"},
+                     {"points", "Points"},
+                     {"bonus", "Bonus"}});
+  if (model.league) AddColumns(table, {{"counted", "Counted"}});
+  size_t rows = 0;
+  for (const ScoredRace& race : model.season.races) rows += race.rows.size();
+  table.cells.reserve(table.columns.size() * rows);
   for (size_t r = 0; r < model.season.races.size(); ++r) {
     const ScoredRace& race = model.season.races[r];
     for (const RaceRow& result : race.rows) {
-      std::vector<Cell>& row = table.rows.emplace_back();
-      row.reserve(table.header.size());
-      row.insert(row.end(), {Cell::Integer(static_cast<long>(r + 1)), Cell::Text(race.file),
-                             Cell::Text(result.driver_name), Cell::Integer(result.start_pos),
-                             Cell::Integer(result.finish_pos), Cell::Integer(result.laps_run),
-                             Cell::Integer(result.laps_led), Cell::Text(result.status),
-                             Cell::Integer(result.race_points), Cell::Integer(result.race_bonus)});
+      table.cells.insert(table.cells.end(),
+                         {Cell::Integer(static_cast<long>(r + 1)), Cell::Text(race.file),
+                          Cell::Text(result.driver_name), Cell::Integer(result.start_pos),
+                          Cell::Integer(result.finish_pos), Cell::Integer(result.laps_run),
+                          Cell::Integer(result.laps_led), Cell::Text(result.status),
+                          Cell::Integer(result.race_points), Cell::Integer(result.race_bonus)});
       if (model.league) {
         const bool counted =
             model.Counted(model.DriverIndex(result.driver_name), static_cast<int>(r + 1));
-        row.push_back(Cell::Text(counted ? "true" : "false"));
+        table.cells.push_back(Cell::Text(counted ? "true" : "false"));
       }
     }
   }
   return table;
 }
 
-CellTable TeamsTable(const SeasonModel& model) {
+CellTable BuildTeamsTable(const SeasonModel& model) {
   CellTable table;
-  table.header = {"position", "team", "total_points", "drivers"};
+  AddColumns(table, {{"position", "Position"},
+                     {"team", "Team"},
+                     {"total_points", "Total points"},
+                     {"drivers", "Drivers"}});
   for (const TeamStanding& team : model.teams) {
     std::string drivers;
-    for (const std::string& driver : team.drivers)
-      drivers += (drivers.empty() ? "" : "; ") + driver;
-    table.rows.push_back({Cell::Integer(team.position), RulesName(team.team),
-                          Cell::Integer(team.total_points), Cell::Text(drivers)});
+    for (const std::string& driver : team.drivers) {
+      if (!drivers.empty()) drivers += "; ";
+      drivers += driver;
+    }
+    table.cells.insert(table.cells.end(),
+                       {Cell::Integer(team.position), Cell::Utf8Text(team.team),
+                        Cell::Integer(team.total_points), Cell::Text(Keep(table, std::move(drivers)))});
   }
   return table;
+}
+
+// The model's table `which`, built by the first caller while any other waits.
+const CellTable& Built(const SeasonModel& model, SeasonModel::CellTableKind which,
+                       CellTable (*build)(const SeasonModel&)) {
+  SeasonModel::CachedCellTable& cached = model.cell_tables[static_cast<size_t>(which)];
+  std::call_once(cached.built,
+                 [&] { cached.table = std::make_shared<const CellTable>(build(model)); });
+  return *cached.table;
+}
+
+bool PrintableAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+}  // namespace
+
+std::string_view Utf8Of(const Cell& cell, std::string& scratch) {
+  if (cell.kind == Cell::Kind::kUtf8Text || PrintableAscii(cell.text)) return cell.text;
+  scratch = Utf8FromStandings(cell.text);
+  return scratch;
+}
+
+const CellTable& StandingsTable(const SeasonModel& model) {
+  return Built(model, SeasonModel::CellTableKind::kStandings, BuildStandingsTable);
+}
+
+const CellTable& ResultsTable(const SeasonModel& model) {
+  return Built(model, SeasonModel::CellTableKind::kResults, BuildResultsTable);
+}
+
+const CellTable& TeamsTable(const SeasonModel& model) {
+  return Built(model, SeasonModel::CellTableKind::kTeams, BuildTeamsTable);
 }
 
 }  // namespace qm

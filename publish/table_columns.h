@@ -1,8 +1,12 @@
 // The tables that standings.csv, results.csv and teams.csv hold and the
-// spreadsheet repeats: their header and their cells, one definition for both formats.
+// spreadsheet repeats: their columns and their cells, one definition for both
+// formats, each table built once per model by the first export to ask.
 #pragma once
 
+#include <deque>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "publish/season_model.h"
@@ -13,34 +17,55 @@ struct Cell {
   enum class Kind { kEmpty, kText, kUtf8Text, kInteger, kDecimal };
   Kind kind = Kind::kEmpty;
   // kText: bytes of a standings file; kUtf8Text: a name as the rules write
-  // it; kDecimal: "12.50"
-  std::string text;
-  long number = 0;  // kInteger
+  // it; kDecimal: "12.50". The text lives in the model or in the table.
+  std::string_view text;
+  long number = 0;       // kInteger
+  bool dropped = false;  // a race score the driver's season leaves out
 
-  static Cell Text(std::string text) { return {Kind::kText, std::move(text), 0}; }
-  static Cell Utf8Text(std::string text) { return {Kind::kUtf8Text, std::move(text), 0}; }
-  static Cell Integer(long number) { return {Kind::kInteger, {}, number}; }
-  static Cell Decimal(std::string text) { return {Kind::kDecimal, std::move(text), 0}; }
+  static Cell Text(std::string_view text) { return {Kind::kText, text, 0, false}; }
+  static Cell Utf8Text(std::string_view text) { return {Kind::kUtf8Text, text, 0, false}; }
+  static Cell Integer(long number) { return {Kind::kInteger, {}, number, false}; }
+  static Cell Decimal(std::string_view text) { return {Kind::kDecimal, text, 0, false}; }
 };
 
-// The text of a kText or kUtf8Text cell in UTF-8.
-std::string Utf8Of(const Cell& cell);
+// The text of a kText or kUtf8Text cell in UTF-8: the cell's own bytes when
+// they need no decoding, else decoded into `scratch`.
+std::string_view Utf8Of(const Cell& cell, std::string& scratch);
+
+// A column: its name in the CSV, for programs, and its caption in the
+// spreadsheet, for people ("bonus_points", "Bonus points").
+struct Column {
+  std::string name;
+  std::string caption;
+};
 
 struct CellTable {
-  std::vector<std::string> header;
-  std::vector<std::vector<Cell>> rows;
+  std::vector<Column> columns;
+  std::vector<Cell> cells;        // row after row, columns.size() each
+  std::deque<std::string> texts;  // the texts made for the table, which cells view
+
+  CellTable() = default;
+  CellTable(const CellTable&) = delete;  // its cells view its texts
+  CellTable& operator=(const CellTable&) = delete;
+  CellTable(CellTable&&) = default;  // a deque's elements stay where they are
+  CellTable& operator=(CellTable&&) = default;
+
+  size_t RowCount() const { return columns.empty() ? 0 : cells.size() / columns.size(); }
+  std::span<const Cell> Row(size_t row) const {
+    return std::span<const Cell>(cells).subspan(row * columns.size(), columns.size());
+  }
 };
 
 // One row per driver in the order of the Points view, with the adjustment,
 // team and class under a league's rules, then one column per race with the
-// driver's race points plus bonus (empty without a row in it; in parentheses
-// for a dropped race).
-CellTable StandingsTable(const SeasonModel& model);
+// driver's race points plus bonus (empty without a row in it; `dropped` for
+// a race the driver drops).
+const CellTable& StandingsTable(const SeasonModel& model);
 // One row per race row, in race order and then in file order; under a
 // league's rules `counted` is false for a race its driver drops.
-CellTable ResultsTable(const SeasonModel& model);
+const CellTable& ResultsTable(const SeasonModel& model);
 // One row per team, in the order of the team standings; the drivers in the
 // order of the standings, joined by "; ".
-CellTable TeamsTable(const SeasonModel& model);
+const CellTable& TeamsTable(const SeasonModel& model);
 
 }  // namespace qm

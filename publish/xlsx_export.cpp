@@ -38,6 +38,22 @@ size_t Width(const std::string& utf8) {
   }));
 }
 
+// A cell holds at most this many characters; a longer text is clipped.
+constexpr size_t kCellCharacters = 32767;
+constexpr char kSpreadsheetFile[] = "season.xlsx";
+
+// The text as a cell holds it: its first kCellCharacters characters.
+std::string_view CellText(std::string_view utf8) {
+  if (utf8.size() <= kCellCharacters) return utf8;
+  size_t characters = 0;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 && ++characters > kCellCharacters) {
+      return utf8.substr(0, i);
+    }
+  }
+  return utf8;
+}
+
 // Characters of a number as text: the width its column needs.
 size_t DigitsOf(long number) {
   size_t digits = number < 0 ? 2 : 1;
@@ -53,73 +69,109 @@ size_t DigitsOf(long number) {
 struct SheetFormats {
   lxw_format* bold;
   lxw_format* decimal;
+  lxw_format* dropped;  // a race score the driver's season leaves out
 };
 
 SheetFormats AddFormats(lxw_workbook* workbook) {
-  SheetFormats formats = {workbook_add_format(workbook), workbook_add_format(workbook)};
+  SheetFormats formats = {workbook_add_format(workbook), workbook_add_format(workbook),
+                          workbook_add_format(workbook)};
   format_set_bold(formats.bold);
   format_set_num_format(formats.decimal, "0.00");
+  format_set_font_color(formats.dropped, LXW_COLOR_GRAY);
+  format_set_font_strikeout(formats.dropped);
   return formats;
 }
+
+// Printed: landscape, one page wide, the captions on every page.
+void SetUpPrinting(lxw_worksheet* sheet, const std::string& path) {
+  worksheet_set_landscape(sheet);
+  worksheet_fit_to_pages(sheet, 1, 0);
+  Check(worksheet_repeat_rows(sheet, 0, 0), path);
+}
+
+// A sheet being written: its cells and the widths its columns need.
+class SheetWriter {
+ public:
+  SheetWriter(lxw_worksheet* sheet, const SheetFormats& formats, const std::string& path,
+              size_t columns)
+      : sheet_(sheet), formats_(formats), path_(path), widths_(columns, 0) {}
+
+  void Text(lxw_row_t row, size_t col, std::string_view utf8, lxw_format* format) {
+    text_.assign(CellText(utf8));
+    Check(worksheet_write_string(sheet_, row, Column(col), text_.c_str(), format), path_);
+    widths_[col] = std::max(widths_[col], Width(text_));
+  }
+
+  void Write(lxw_row_t row, size_t col, const Cell& cell) {
+    switch (cell.kind) {
+      case Cell::Kind::kText:
+      case Cell::Kind::kUtf8Text:
+        Text(row, col, Utf8Of(cell, scratch_), nullptr);
+        break;
+      case Cell::Kind::kInteger:
+        Check(worksheet_write_number(sheet_, row, Column(col), static_cast<double>(cell.number),
+                                     cell.dropped ? formats_.dropped : nullptr),
+              path_);
+        widths_[col] = std::max(widths_[col], DigitsOf(cell.number));
+        break;
+      case Cell::Kind::kDecimal:
+        text_.assign(cell.text);
+        Check(worksheet_write_number(sheet_, row, Column(col), std::strtod(text_.c_str(), nullptr),
+                                     formats_.decimal),
+              path_);
+        widths_[col] = std::max(widths_[col], cell.text.size());
+        break;
+      case Cell::Kind::kEmpty:
+        break;
+    }
+  }
+
+  void SetWidths() {
+    for (size_t col = 0; col < widths_.size(); ++col) {
+      // Room for the filter button beside the caption.
+      const double width = static_cast<double>(widths_[col]) + 3;
+      Check(worksheet_set_column(sheet_, Column(col), Column(col), width, nullptr), path_);
+    }
+  }
+
+ private:
+  static lxw_col_t Column(size_t col) { return static_cast<lxw_col_t>(col); }
+
+  lxw_worksheet* sheet_;
+  const SheetFormats& formats_;
+  const std::string& path_;
+  std::vector<size_t> widths_;
+  std::string scratch_;  // a cell's text decoded
+  std::string text_;     // a cell's text as the library takes it, ended by NUL
+};
 
 void WriteSheet(lxw_workbook* workbook, const char* name, const CellTable& table,
                 const SheetFormats& formats, const std::string& path) {
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, name);
-  std::vector<size_t> widths(table.header.size(), 0);
-  for (size_t col = 0; col < table.header.size(); ++col) {
-    Check(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(col), table.header[col].c_str(),
-                                 formats.bold),
-          path);
-    widths[col] = table.header[col].size();
+  SheetWriter writer(sheet, formats, path, table.columns.size());
+  for (size_t col = 0; col < table.columns.size(); ++col) {
+    writer.Text(0, col, table.columns[col].caption, formats.bold);
   }
-  for (size_t r = 0; r < table.rows.size(); ++r) {
-    const auto row = static_cast<lxw_row_t>(r + 1);
-    for (size_t col = 0; col < table.rows[r].size(); ++col) {
-      const Cell& cell = table.rows[r][col];
-      const auto c = static_cast<lxw_col_t>(col);
-      switch (cell.kind) {
-        case Cell::Kind::kText:
-        case Cell::Kind::kUtf8Text: {
-          const std::string text = Utf8Of(cell);
-          Check(worksheet_write_string(sheet, row, c, text.c_str(), nullptr), path);
-          widths[col] = std::max(widths[col], Width(text));
-          break;
-        }
-        case Cell::Kind::kInteger:
-          Check(worksheet_write_number(sheet, row, c, static_cast<double>(cell.number), nullptr),
-                path);
-          widths[col] = std::max(widths[col], DigitsOf(cell.number));
-          break;
-        case Cell::Kind::kDecimal:
-          Check(worksheet_write_number(sheet, row, c, std::strtod(cell.text.c_str(), nullptr),
-                                       formats.decimal),
-                path);
-          widths[col] = std::max(widths[col], cell.text.size());
-          break;
-        case Cell::Kind::kEmpty:
-          break;
-      }
+  for (size_t r = 0; r < table.RowCount(); ++r) {
+    const std::span<const Cell> cells = table.Row(r);
+    for (size_t col = 0; col < cells.size(); ++col) {
+      writer.Write(static_cast<lxw_row_t>(r + 1), col, cells[col]);
     }
   }
-  for (size_t col = 0; col < widths.size(); ++col) {
-    // Room for the filter button beside the caption.
-    const double width = static_cast<double>(widths[col]) + 3;
-    Check(worksheet_set_column(sheet, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col),
-                               width, nullptr),
-          path);
-  }
+  writer.SetWidths();
   worksheet_freeze_panes(sheet, 1, 0);
-  if (!table.header.empty()) {
-    Check(worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(table.rows.size()),
-                               static_cast<lxw_col_t>(table.header.size() - 1)),
+  if (!table.columns.empty()) {
+    Check(worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(table.RowCount()),
+                               static_cast<lxw_col_t>(table.columns.size() - 1)),
           path);
   }
+  SetUpPrinting(sheet, path);
 }
 
 // A sheet's table, made when the sheet before it is written.
 struct NamedSheet {
   const char* name;
-  std::future<CellTable> table;
+  std::future<const CellTable&> table;
 };
 
 void WriteWorkbook(std::vector<NamedSheet>& sheets, const std::string& path) {
@@ -141,7 +193,44 @@ void WriteWorkbook(std::vector<NamedSheet>& sheets, const std::string& path) {
   Check(workbook_close(workbook.release()), path);
 }
 
+// A text cell over the limit, for its warning: "the status of Driver 7 in
+// WEEK03.STN".
+std::string ClippedCellWarning(const CellTable& table, size_t row, size_t col) {
+  std::string what = "the " + table.columns[col].name;
+  std::string scratch;
+  for (size_t c = 0; c < table.columns.size(); ++c) {
+    const Cell& cell = table.Row(row)[c];
+    if (c == col || cell.kind != Cell::Kind::kText) continue;
+    if (table.columns[c].name == "driver") what += " of " + std::string(Utf8Of(cell, scratch));
+    if (table.columns[c].name == "race_file") what += " in " + std::string(Utf8Of(cell, scratch));
+  }
+  return kSpreadsheetFile + std::string(": ") + what + " is longer than a cell holds (" +
+         std::to_string(kCellCharacters) + " characters); clipped";
+}
+
 }  // namespace
+
+std::vector<std::string> SpreadsheetWarnings(const SeasonModel& model) {
+  std::vector<const CellTable*> tables = {&StandingsTable(model), &ResultsTable(model)};
+  if (model.league) tables.push_back(&TeamsTable(model));
+  std::vector<std::string> warnings;
+  std::string scratch;
+  for (const CellTable* table : tables) {
+    for (size_t row = 0; row < table->RowCount(); ++row) {
+      for (size_t col = 0; col < table->columns.size(); ++col) {
+        const Cell& cell = table->Row(row)[col];
+        const bool text = cell.kind == Cell::Kind::kText || cell.kind == Cell::Kind::kUtf8Text;
+        // A text has no more characters than bytes.
+        if (!text || cell.text.size() <= kCellCharacters) continue;
+        const std::string_view utf8 = Utf8Of(cell, scratch);
+        if (CellText(utf8).size() < utf8.size()) {
+          warnings.push_back(ClippedCellWarning(*table, row, col));
+        }
+      }
+    }
+  }
+  return warnings;
+}
 
 std::vector<ExportFile> RenderXlsx(const SeasonModel& model) {
   // The results table, the largest, is made on a thread of its own (where
@@ -154,7 +243,7 @@ std::vector<ExportFile> RenderXlsx(const SeasonModel& model) {
   if (model.league) {
     sheets.push_back({"Teams", std::async(std::launch::deferred, TeamsTable, std::cref(model))});
   }
-  return {{"season.xlsx", DataFiles::BytesWrittenBy(
+  return {{kSpreadsheetFile, DataFiles::BytesWrittenBy(
                               [&](const std::string& path) { WriteWorkbook(sheets, path); })}};
 }
 

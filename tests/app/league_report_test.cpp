@@ -91,10 +91,10 @@ TEST_F(LeagueReport, CsvCarriesAdjustmentsLabelsDroppedResultsAndTeams) {
   EXPECT_EQ(
       std::vector<std::string>(standings.begin() + 1, standings.end()),
       (std::vector<std::string>{
-          "1,C,23,0,23,0,0,0,3,1,1,3,3,0,30,0,2.33,2.33,1,3,1,3,Lark,,(3),3,20",
-          "2,A,22,0,22,1,1,0,3,1,1,3,3,0,30,0,1.67,1.67,1,2,1,2,Lark,Pro,10,(6),12",
+          "1,C,23,0,23,0,0,0,3,1,1,3,3,0,30,0,2.33,2.33,1,3,1,3,Lark,,3,3,20",
+          "2,A,22,0,22,1,1,0,3,1,1,3,3,0,30,0,1.67,1.67,1,2,1,2,Lark,Pro,10,6,12",
           "3,B,11,0,11,12,11,-5,3,1,1,3,3,0,30,0,2.00,2.00,1,3,1,3,Harrow \u0141\u00f3d\u017a,"
-          "Pro,(6),10,6"}));
+          "Pro,6,10,6"}));
 
   EXPECT_EQ(SplitCrLfLines(dir_.Read("teams.csv")),
             (std::vector<std::string>{"position,team,total_points,drivers", "1,Lark,45,C; A",
@@ -151,25 +151,31 @@ TEST_F(LeagueReport, JsonCarriesTheRulesAndTheLeaguesFigures) {
                    schema + "'"));
 }
 
-// Each sheet holds its CSV file's records, cell by cell.
+// Each sheet holds its CSV file's records, cell by cell, numbers as numbers;
+// its captions are words, the dropped scores struck through, and it prints
+// landscape, one page wide, the captions on every page.
 TEST_F(LeagueReport, SpreadsheetHoldsTheCsvTablesWithTheTeams) {
   if (!Runs("/usr/bin/python3 -c 'import openpyxl'")) GTEST_SKIP() << "no python3-openpyxl";
   ASSERT_EQ(dir_.Run("report -f xlsx -o sheet").status, 0);
-  const std::string dump = dir_.File("sheets.txt");
-  ASSERT_TRUE(
-      Runs("/usr/bin/python3 -c \"import openpyxl, sys\n"
-           "out = open(sys.argv[2], 'w', newline='')\n"
-           "for ws in openpyxl.load_workbook(sys.argv[1]):\n"
-           "  out.write(ws.title + '\\r\\n')\n"
-           "  rows = list(ws.iter_rows(values_only=True))\n"
-           "  for row in rows:\n"
-           "    out.write(','.join('' if v is None else '%.2f' % v if v != rows[0][i] and"
-           " rows[0][i].startswith('average') else str(v) for i, v in enumerate(row)) +"
-           " '\\r\\n')\n\" '" +
-           dir_.File("sheet/season.xlsx") + "' '" + dump + "'"));
-  EXPECT_EQ(dir_.Read("sheets.txt"), "Standings\r\n" + dir_.Read("standings.csv") + "Results\r\n" +
-                                         dir_.Read("results.csv") + "Teams\r\n" +
-                                         dir_.Read("teams.csv"));
+  int status = 0;
+  const std::string checked =
+      Shell("/usr/bin/python3 '" + std::string(QM_TEST_DATA) + "/../app/sheet_vs_csv.py' '" +
+                dir_.File("sheet/season.xlsx") + "' '" + dir_.path() + "' 2>&1",
+            &status);
+  EXPECT_EQ(status, 0) << checked;
+  const std::string printed = "print: landscape, 1 x 0, header rows 1:1\n";
+  EXPECT_EQ(checked,
+            "Standings: Position|Driver|Points|Bonus points|Total points|Behind leader|To next|"
+            "Adjustment|Starts|Poles|Wins|Top 5s|Top 10s|DNFs|Laps run|Laps led|Average start|"
+            "Average finish|Best start|Worst start|Best finish|Worst finish|Team|Class|R01|R02|"
+            "R03\n" +
+                printed +
+                // C's R01, A's R02, B's R01.
+                "dropped: Y2 Z3 Y4\n"
+                "Results: Race|Race file|Driver|Start|Finish|Laps run|Laps led|Status|Points|"
+                "Bonus|Counted\n" +
+                printed + "dropped: \nTeams: Position|Team|Total points|Drivers\n" + printed +
+                "dropped: \n");
 }
 
 TEST_F(LeagueReport, PageStrikesDroppedResultsAndListsTeamsClassesAndRules) {

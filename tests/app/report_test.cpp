@@ -306,7 +306,7 @@ TEST_F(ReportFormats, SpreadsheetReadsBackAsTheCsv) {
       "  print(ws.title, ws.freeze_panes, ws.auto_filter.ref, ws['A1'].font.b)\n"
       "  rows = list(ws.iter_rows(values_only=True))\n"
       "  for row in rows:\n"
-      "    print('|'.join('' if v is None else '%.2f' % v if rows[0][i].startswith('average')"
+      "    print('|'.join('' if v is None else '%.2f' % v if rows[0][i].startswith('Average')"
       " and v != rows[0][i] else str(v) for i, v in enumerate(row)))\n\" '" +
       dir_.File("out/season.xlsx") + "'");
   std::istringstream lines(dump);
@@ -314,8 +314,17 @@ TEST_F(ReportFormats, SpreadsheetReadsBackAsTheCsv) {
   std::getline(lines, line);
   EXPECT_EQ(line.rfind("Standings A2 A1:", 0), 0u) << line;
   EXPECT_NE(line.find(" True"), std::string::npos) << line;
-  // Every standings row holds the CSV's values, numbers read back as numbers.
+  // The captions are words; every standings row holds the CSV's values,
+  // numbers read back as numbers.
+  std::getline(lines, line);
+  EXPECT_EQ(line,
+            "Position|Driver|Points|Bonus points|Total points|Behind leader|To next|Starts|Poles|"
+            "Wins|Top 5s|Top 10s|DNFs|Laps run|Laps led|Average start|Average finish|Best start|"
+            "Worst start|Best finish|Worst finish|WEEK01|WEEK02|WEEK03|WEEK04|WEEK05|WEEK06|"
+            "WEEK07|WEEK08|WEEK09|WEEK10|WEEK11");
   std::istringstream csv(Out("standings.csv"));
+  std::string header;
+  std::getline(csv, header);
   for (std::string record; std::getline(csv, record);) {
     record.pop_back();  // CR
     if (record.find('"') != std::string::npos) {
