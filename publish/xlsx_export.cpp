@@ -198,11 +198,12 @@ void WriteWorkbook(std::vector<NamedSheet>& sheets, const std::string& path) {
 std::string ClippedCellWarning(const CellTable& table, size_t row, size_t col) {
   std::string what = "the " + table.columns[col].name;
   std::string scratch;
-  for (size_t c = 0; c < table.columns.size(); ++c) {
-    const Cell& cell = table.Row(row)[c];
-    if (c == col || cell.kind != Cell::Kind::kText) continue;
-    if (table.columns[c].name == "driver") what += " of " + std::string(Utf8Of(cell, scratch));
-    if (table.columns[c].name == "race_file") what += " in " + std::string(Utf8Of(cell, scratch));
+  for (const auto& [column, word] : {std::pair{"driver", " of "}, std::pair{"race_file", " in "}}) {
+    for (size_t c = 0; c < table.columns.size(); ++c) {
+      if (c != col && table.columns[c].name == column) {
+        what += word + std::string(Utf8Of(table.Row(row)[c], scratch));
+      }
+    }
   }
   return kSpreadsheetFile + std::string(": ") + what + " is longer than a cell holds (" +
          std::to_string(kCellCharacters) + " characters); clipped";

@@ -197,6 +197,65 @@ TEST_F(LeagueReport, PageStrikesDroppedResultsAndListsTeamsClassesAndRules) {
   EXPECT_LT(page.find("<table id=\"teams\">"), page.find("<table id=\"class-Pro\">"));
 }
 
+// A text that a spreadsheet would take for a formula (driver, team and class
+// names) opens as text from the CSV: an apostrophe leads it inside the quotes.
+// A negative number stays a number, and the JSON and the spreadsheet keep the
+// exact names, as plain strings.
+TEST(LeagueCommands, CsvTextsThatReadAsFormulasOpenAsText) {
+  struct Case {
+    std::string name;  // as the standings file or the settings file write it
+    std::string csv;   // its CSV field
+  };
+  const std::vector<Case> drivers = {{"=cmd|' /C calc'!A0", "\"'=cmd|' /C calc'!A0\""},
+                                     {"+1 Plus", "\"'+1 Plus\""},
+                                     {"-Minus", "\"'-Minus\""},
+                                     {"@SUM(A1)", "\"'@SUM(A1)\""},
+                                     {"Plain", "Plain"}};
+  const Case team = {"=HYPERLINK(\"http://x.test\")", "\"'=HYPERLINK(\"\"http://x.test\"\")\""};
+  const Case class_name = {"@Pro", "\"'@Pro\""};
+  SeasonDir dir;
+  std::vector<Car> cars;
+  for (const Case& driver : drivers) {
+    const int place = static_cast<int>(cars.size()) + 1;
+    cars.push_back({place, place, driver.name, 10, 0});
+  }
+  dir.Write("R01.STN", StandingsFile(cars));
+  dir.Write("quillmark.toml",
+            "[drivers]\n"
+            "\"=cmd|' /C calc'!A0\" = { team = '" + team.name + "', class = '" + class_name.name +
+                "' }\n"
+                "\"-Minus\" = { adjustment = -25 }\n");
+  const SeasonDir::Outcome run = dir.Run("report -f csv,json,xlsx");
+  ASSERT_EQ(run.status, 0) << run.err;
+
+  const std::string standings = dir.Read("standings.csv");
+  const std::string results = dir.Read("results.csv");
+  for (const Case& driver : drivers) {
+    EXPECT_NE(standings.find("," + driver.csv + ","), std::string::npos) << driver.name;
+    EXPECT_NE(results.find(",R01.STN," + driver.csv + ","), std::string::npos) << driver.name;
+  }
+  const size_t minus = standings.find("\"'-Minus\"");
+  const std::string minus_row = standings.substr(minus, standings.find('\r', minus) - minus);
+  EXPECT_NE(minus_row.find(",-25,"), std::string::npos) << minus_row;  // its adjustment
+  EXPECT_NE(standings.find("," + team.csv + "," + class_name.csv + ","), std::string::npos);
+  EXPECT_NE(dir.Read("teams.csv").find("," + team.csv + ","), std::string::npos);
+
+  const auto season = nlohmann::ordered_json::parse(dir.Read("season.json"));
+  std::vector<std::string> names;
+  for (const auto& driver : season["drivers"]) names.push_back(driver["driver"]);
+  std::vector<std::string> written;
+  for (const Case& driver : drivers) written.push_back(driver.name);
+  EXPECT_EQ(names, written);
+  EXPECT_EQ(season["drivers"][0]["team"], team.name);
+
+  if (!Runs("/usr/bin/python3 -c 'import openpyxl'")) GTEST_SKIP() << "no python3-openpyxl";
+  const std::string checked = Shell("/usr/bin/python3 '" + std::string(QM_TEST_DATA) +
+                                    "/../app/sheet_vs_csv.py' '" + dir.File("season.xlsx") +
+                                    "' '" + dir.path() + "' 2>&1");
+  EXPECT_EQ(checked.find("differs"), std::string::npos) << checked;
+  EXPECT_EQ(checked.find("formula"), std::string::npos) << checked;
+}
+
 TEST(LeagueCommands, TheRulesCommandPrintsTheFolderRules) {
   SeasonDir dir;
   const SeasonDir::Outcome fixed = dir.Run("rules");

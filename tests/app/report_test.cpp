@@ -433,6 +433,30 @@ TEST_F(ReportFormats, PageLoadsInABrowserWithTheTablesAndTheChart) {
   }
 }
 
+// A text longer than a spreadsheet cell holds (32,767 characters) is clipped
+// in the spreadsheet, with a warning naming the race and the driver; the CSV
+// keeps it whole.
+TEST(Report, ASpreadsheetCellClipsALongTextAndSaysSo) {
+  SeasonDir dir;
+  const std::string status(40000, 's');
+  std::string file =
+      StandingsFile({{1, 1, "Short Status", 10, 0}, {2, 2, "Long Status", 10, 0, "LONG"}});
+  dir.Write("R01.STN", file.replace(file.find("LONG"), 4, status));
+  const Outcome run = dir.Run("report -f csv,xlsx");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "quillmark: warning: season.xlsx: the status of Long Status in R01.STN is longer "
+            "than a cell holds (32767 characters); clipped\n");
+  EXPECT_NE(dir.Read("results.csv").find(",Long Status,2,2,10,0," + status + ","),
+            std::string::npos);
+  if (!Runs("/usr/bin/python3 -c 'import openpyxl'")) GTEST_SKIP() << "no python3-openpyxl";
+  EXPECT_EQ(Shell("/usr/bin/python3 -c \"import openpyxl, sys\n"
+                  "ws = openpyxl.load_workbook(sys.argv[1])['Results']\n"
+                  "print(ws['H2'].value, len(ws['H3'].value), set(ws['H3'].value))\" '" +
+                  dir.File("season.xlsx") + "'"),
+            "Running 32767 {'s'}\n");
+}
+
 TEST(Report, SameSeasonGivesTheSameFiles) {
   SeasonDir dir;
   WriteGeneratedSeason(dir, 6);

@@ -5,6 +5,7 @@ csv, as a spreadsheet user and a program would, and prints per sheet:
   print: <orientation>, <pages wide> x <pages tall>, header rows <rows>
   dropped: <the cells struck through in grey>
   differs <cell>: <sheet value> <csv field>   (for each cell that disagrees)
+  formula <cell>                              (for each cell of a formula)
 
 A CSV field agrees when it is empty and the cell too, when it is a number and
 the cell holds that number as a number, or when it is the cell's text (a text
@@ -65,6 +66,8 @@ def main(workbook_path, csv_folder):
             if len(row) != len(record):
                 print("differs: %d cells, %d fields" % (len(row), len(record)))
             for cell, field in zip(row, record):
+                if cell.data_type == "f":
+                    print("formula %s" % cell.coordinate)
                 if not agrees(cell.value, field):
                     print("differs %s: %r %r" % (cell.coordinate, cell.value, field))
 
