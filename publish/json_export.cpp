@@ -1,8 +1,15 @@
 // season.json: the whole season for programs, its layout described by
-// docs/season.schema.json.
+// docs/season.schema.json. Written as a stream, member after member, in the
+// layout of a two-blank indent, straight into the file's bytes: the season's
+// tens of thousands of result rows are never held as a tree.
+#include <algorithm>
+#include <charconv>
+#include <concepts>
 #include <cstdlib>
-#include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
+#include <type_traits>
 
 #include "publish/exports.h"
 #include "publish/text_encoding.h"
@@ -11,211 +18,385 @@ namespace qm {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+// Appends JSON values to a text: objects and arrays opened and closed in
+// turn, a member's key before its value, every value on a line of its own,
+// indented two blanks per level, an empty container as "{}" or "[]".
+class JsonStream {
+ public:
+  explicit JsonStream(std::string& out) : out_(out) {}
 
-Json Text(const std::string& bytes) { return Utf8FromStandings(bytes); }
+  void OpenObject() { Open('{', '}'); }
+  void OpenArray() { Open('[', ']'); }
+  void Close() {
+    const char bracket = closing_.back();
+    closing_.pop_back();
+    if (!empty_) NewLine();
+    out_ += bracket;
+    empty_ = false;
+  }
+  // The next value is the member `key` of the open object.
+  void Key(std::string_view key) {
+    BeforeValue();
+    AppendString(key);
+    out_ += ": ";
+    after_key_ = true;
+  }
 
-// An object with these members in this order, built straight into its
-// container: nlohmann's own object literal makes a temporary array for every
-// member, which the season's tens of thousands of result rows feel.
-Json Object(std::initializer_list<std::pair<const char*, Json>> members) {
-  Json object = Json::object();
-  Json::object_t& container = object.get_ref<Json::object_t&>();
-  container.reserve(members.size());
-  for (const auto& [key, value] : members) container.emplace_back(key, value);
-  return object;
-}
+  void Put(std::nullptr_t) { Raw("null"); }
+  void Put(bool value) { Raw(value ? "true" : "false"); }
+  void Put(const char* utf8) { Put(std::string_view(utf8)); }
+  void Put(const std::string& utf8) { Put(std::string_view(utf8)); }
+  void Put(std::string_view utf8) {
+    BeforeValue();
+    AppendString(utf8);
+  }
+  void Put(const std::optional<std::string>& utf8) {
+    if (utf8) {
+      Put(std::string_view(*utf8));
+    } else {
+      Put(nullptr);
+    }
+  }
+  template <std::integral T>
+    requires(!std::same_as<T, bool>)
+  void Put(T number) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    Raw(std::string_view(digits, static_cast<size_t>(end - digits)));
+  }
+  // A real number as the JSON library writes it (the shortest text that
+  // reads back the same, "12.5", "3.0").
+  void Put(double number) { Raw(nlohmann::json(number).dump()); }
 
-Json Races(const SeasonModel& model) {
-  Json races = Json::array();
-  for (size_t r = 0; r < model.season.races.size(); ++r) {
-    const ScoredRace& race = model.season.races[r];
-    Json winner = nullptr;
-    for (const RaceRow& row : race.rows) {
-      if (row.finish_pos == 1) {
-        winner = Text(row.driver_name);
-        break;
+  template <class T>
+  void Member(std::string_view key, const T& value) {
+    Key(key);
+    Put(value);
+  }
+
+ private:
+  void Open(char bracket, char closing) {
+    BeforeValue();
+    out_ += bracket;
+    closing_.push_back(closing);
+    empty_ = true;
+  }
+  void Raw(std::string_view text) {
+    BeforeValue();
+    out_ += text;
+  }
+  // The separator and the line of a value, unless its key is just written.
+  void BeforeValue() {
+    if (after_key_) {
+      after_key_ = false;
+      return;
+    }
+    if (closing_.empty()) return;
+    if (!empty_) out_ += ',';
+    NewLine();
+    empty_ = false;
+  }
+  void NewLine() {
+    out_ += '\n';
+    out_.append(2 * closing_.size(), ' ');
+  }
+  // A valid UTF-8 text, quoted: '"' and '\' escaped, and the control
+  // characters below U+0020 by their short escape or as \u00xx.
+  void AppendString(std::string_view utf8) {
+    out_ += '"';
+    for (const char c : utf8) {
+      switch (c) {
+        case '"': out_ += "\\\""; break;
+        case '\\': out_ += "\\\\"; break;
+        case '\b': out_ += "\\b"; break;
+        case '\f': out_ += "\\f"; break;
+        case '\n': out_ += "\\n"; break;
+        case '\r': out_ += "\\r"; break;
+        case '\t': out_ += "\\t"; break;
+        default:
+          if (static_cast<unsigned char>(c) < 0x20) {
+            constexpr char kHex[] = "0123456789abcdef";
+            out_ += "\\u00";
+            out_ += kHex[(c >> 4) & 0xF];
+            out_ += kHex[c & 0xF];
+          } else {
+            out_ += c;
+          }
       }
     }
-    races.push_back(Object({{"number", r + 1},
-                            {"file", Text(race.file)},
-                            {"entries", race.rows.size()},
-                            {"winner", winner},
-                            {"laps", race.laps}}));
+    out_ += '"';
   }
-  return races;
+
+  std::string& out_;
+  std::string closing_;     // the brackets that close the open containers
+  bool empty_ = true;       // the innermost open container has no value yet
+  bool after_key_ = false;  // a key is written, its value not yet
+};
+
+// Bytes of a standings file, in UTF-8.
+void PutText(JsonStream& json, std::string_view bytes) {
+  const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+  if (plain) {
+    json.Put(bytes);
+  } else {
+    json.Put(std::string_view(Utf8FromStandings(bytes)));
+  }
 }
 
-// A name the rules give, already UTF-8.
-Json NameOrNull(const std::optional<std::string>& name) {
-  return name ? Json(*name) : Json(nullptr);
+void MemberText(JsonStream& json, std::string_view key, std::string_view bytes) {
+  json.Key(key);
+  PutText(json, bytes);
+}
+
+void PutRaces(JsonStream& json, const SeasonModel& model) {
+  json.OpenArray();
+  for (size_t r = 0; r < model.season.races.size(); ++r) {
+    const ScoredRace& race = model.season.races[r];
+    json.OpenObject();
+    json.Member("number", r + 1);
+    MemberText(json, "file", race.file);
+    json.Member("entries", race.rows.size());
+    json.Key("winner");
+    const auto winner = std::find_if(race.rows.begin(), race.rows.end(),
+                                     [](const RaceRow& row) { return row.finish_pos == 1; });
+    if (winner == race.rows.end()) {
+      json.Put(nullptr);
+    } else {
+      PutText(json, winner->driver_name);
+    }
+    json.Member("laps", race.laps);
+    json.Close();
+  }
+  json.Close();
+}
+
+void PutPointsRules(JsonStream& json, const PointsRules& p) {
+  json.OpenObject();
+  json.Key("positions");
+  json.OpenArray();
+  for (const int16_t points : p.positions) json.Put(points);
+  json.Close();
+  json.Member("other_positions", p.other_positions);
+  json.Member("per_start", p.per_start);
+  json.Member("led_a_lap", p.led_a_lap);
+  json.Member("led_most_laps", p.led_most_laps);
+  json.Member("pole", p.pole);
+  json.Close();
+}
+
+void PutDriverRules(JsonStream& json, const std::vector<DriverRule>& rules) {
+  json.OpenObject();
+  for (const DriverRule& rule : rules) {
+    json.Key(rule.driver_name);
+    json.OpenObject();
+    if (rule.same_as) {
+      json.Member("same_as", *rule.same_as);
+    } else {
+      json.Member("adjustment", rule.adjustment);
+      json.Member("team", rule.team);
+      json.Member("class", rule.class_name);
+    }
+    json.Close();
+  }
+  json.Close();
 }
 
 // The rules as the settings file lays them out, every key given.
-Json RulesJson(const Rules& rules) {
-  const PointsRules& p = rules.points;
-  Json races = Json::object();
+void PutRules(JsonStream& json, const Rules& rules) {
+  json.OpenObject();
+  json.Key("points");
+  PutPointsRules(json, rules.points);
+  json.Key("season");
+  json.OpenObject();
+  json.Member("drop_worst", rules.drop_worst);
+  json.Member("tie_break", TieBreakName(rules.tie_break));
+  json.Close();
+  json.Key("races");
+  json.OpenObject();
   for (const RaceRule& race : rules.races) {
-    races[race.race_file] = {{"multiplier", race.multiplier}};
+    json.Key(race.race_file);
+    json.OpenObject();
+    json.Member("multiplier", race.multiplier);
+    json.Close();
   }
-  Json drivers = Json::object();
-  for (const DriverRule& rule : rules.drivers) {
-    drivers[rule.driver_name] = rule.same_as ? Json{{"same_as", *rule.same_as}}
-                                             : Json{{"adjustment", rule.adjustment},
-                                                    {"team", NameOrNull(rule.team)},
-                                                    {"class", NameOrNull(rule.class_name)}};
-  }
-  return {
-      {"points",
-       {{"positions", p.positions},
-        {"other_positions", p.other_positions},
-        {"per_start", p.per_start},
-        {"led_a_lap", p.led_a_lap},
-        {"led_most_laps", p.led_most_laps},
-        {"pole", p.pole}}},
-      {"season", {{"drop_worst", rules.drop_worst}, {"tie_break", TieBreakName(rules.tie_break)}}},
-      {"races", races},
-      {"drivers", drivers},
-      {"export", {{"formats", rules.export_formats}}}};
+  json.Close();
+  json.Key("drivers");
+  PutDriverRules(json, rules.drivers);
+  json.Key("export");
+  json.OpenObject();
+  json.Key("formats");
+  json.OpenArray();
+  for (const std::string& format : rules.export_formats) json.Put(format);
+  json.Close();
+  json.Close();
+  json.Close();
 }
 
-Json Teams(const SeasonModel& model) {
-  Json teams = Json::array();
+void PutTeams(JsonStream& json, const SeasonModel& model) {
+  json.OpenArray();
   for (const TeamStanding& team : model.teams) {
-    Json drivers = Json::array();
-    for (const std::string& driver : team.drivers) drivers.push_back(Text(driver));
-    teams.push_back({{"position", team.position},
-                     {"team", team.team},
-                     {"total_points", team.total_points},
-                     {"drivers", drivers}});
+    json.OpenObject();
+    json.Member("position", team.position);
+    json.Member("team", team.team);
+    json.Member("total_points", team.total_points);
+    json.Key("drivers");
+    json.OpenArray();
+    for (const std::string& driver : team.drivers) PutText(json, driver);
+    json.Close();
+    json.Close();
   }
-  return teams;
+  json.Close();
 }
 
-Json Classes(const SeasonModel& model) {
-  Json classes = Json::object();
+void PutClasses(JsonStream& json, const SeasonModel& model) {
+  json.OpenObject();
   for (const ClassStandings& standings : model.classes) {
-    Json list = Json::array();
+    json.Key(standings.class_name);
+    json.OpenArray();
     for (const ClassStanding& place : standings.standings) {
-      list.push_back({{"position", place.position},
-                      {"driver", Text(place.driver)},
-                      {"total_points", place.total_points}});
+      json.OpenObject();
+      json.Member("position", place.position);
+      MemberText(json, "driver", place.driver);
+      json.Member("total_points", place.total_points);
+      json.Close();
     }
-    classes[standings.class_name] = std::move(list);
+    json.Close();
   }
-  return classes;
+  json.Close();
 }
 
-// Leaves out the keys of the league's figures when the season is scored by
+// The keys of the league's figures are left out when the season is scored by
 // the fixed rules, so that such a season keeps its layout.
-Json WithoutLeagueKeys(Json object, const SeasonModel& model,
-                       std::initializer_list<const char*> keys) {
-  if (!model.league) {
-    for (const char* key : keys) object.erase(key);
-  }
-  return object;
-}
-
-Json Standings(const SeasonModel& model) {
-  Json standings = Json::array();
+void PutStandings(JsonStream& json, const SeasonModel& model) {
+  json.OpenArray();
   for (const StandingsPlace& place : model.standings) {
     const SeasonRow& d = *place.row;
-    standings.push_back(WithoutLeagueKeys(
-        Object({{"position", place.position},
-                {"driver", Text(d.driver_name)},
-                {"points", d.points},
-                {"bonus_points", d.bonus_points},
-                {"total_points", d.SeasonTotal()},
-                {"behind_leader", place.behind_leader},
-                {"to_next", place.to_next},
-                {"adjustment", model.Adjustment(model.DriverIndex(d.driver_name))}}),
-        model, {"adjustment"}));
+    json.OpenObject();
+    json.Member("position", place.position);
+    MemberText(json, "driver", d.driver_name);
+    json.Member("points", d.points);
+    json.Member("bonus_points", d.bonus_points);
+    json.Member("total_points", d.SeasonTotal());
+    json.Member("behind_leader", place.behind_leader);
+    json.Member("to_next", place.to_next);
+    if (model.league) json.Member("adjustment", model.Adjustment(model.DriverIndex(d.driver_name)));
+    json.Close();
   }
-  return standings;
+  json.Close();
 }
 
-Json Drivers(const SeasonModel& model) {
-  Json drivers = Json::array();
-  const std::vector<SeasonRow>& rows = model.Table().rows;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const SeasonRow& d = rows[i];
-    Json results = Json::array();
-    for (const DriverResult& result : model.results[i]) {
-      const RaceRow& r = *result.row;
-      results.push_back(WithoutLeagueKeys(
-          Object({{"race", result.race},
-                  {"start", r.start_pos},
-                  {"finish", r.finish_pos},
-                  {"laps_run", r.laps_run},
-                  {"laps_led", r.laps_led},
-                  {"status", Text(r.status)},
-                  {"points", r.race_points},
-                  {"bonus", r.race_bonus},
-                  {"counted", result.counted},
-                  {"multiplier", model.season.races[result.race - 1].multiplier}}),
-          model, {"counted", "multiplier"}));
-    }
-    drivers.push_back(WithoutLeagueKeys(Object({{"driver", Text(d.driver_name)},
-                                                {"team", NameOrNull(model.TeamOf(d.driver_name))},
-                                                {"class", NameOrNull(model.ClassOf(d.driver_name))},
-                                                {"starts", d.starts},
-                                                {"start_sum", d.start_sum},
-                                                {"poles", d.poles},
-                                                {"wins", d.wins},
-                                                {"top5s", d.top5s},
-                                                {"top10s", d.top10s},
-                                                {"best_start", d.best_start},
-                                                {"worst_start", d.worst_start},
-                                                {"finish_sum", d.finish_sum},
-                                                {"best_finish", d.best_finish},
-                                                {"worst_finish", d.worst_finish},
-                                                {"dnfs", d.dnfs},
-                                                {"points", d.points},
-                                                {"bonus_points", d.bonus_points},
-                                                {"laps_run", d.laps_run},
-                                                {"laps_led", d.laps_led}}),
-                                        model, {"team", "class"}));
-    // Last, and moved in: the rows are most of the file.
-    drivers.back().get_ref<Json::object_t&>().emplace_back("results", std::move(results));
+void PutResult(JsonStream& json, const SeasonModel& model, const DriverResult& result) {
+  const RaceRow& r = *result.row;
+  json.OpenObject();
+  json.Member("race", result.race);
+  json.Member("start", r.start_pos);
+  json.Member("finish", r.finish_pos);
+  json.Member("laps_run", r.laps_run);
+  json.Member("laps_led", r.laps_led);
+  MemberText(json, "status", r.status);
+  json.Member("points", r.race_points);
+  json.Member("bonus", r.race_bonus);
+  if (model.league) {
+    json.Member("counted", result.counted);
+    json.Member("multiplier", model.season.races[result.race - 1].multiplier);
   }
-  return drivers;
+  json.Close();
 }
 
-Json Rankings(const SeasonModel& model) {
-  Json rankings = Json::object();
+void PutDriver(JsonStream& json, const SeasonModel& model, size_t driver) {
+  const SeasonRow& d = model.Table().rows[driver];
+  json.OpenObject();
+  MemberText(json, "driver", d.driver_name);
+  if (model.league) {
+    const DriverRule* rule = model.rules.RuleOf(d.driver_name);
+    json.Member("team", rule ? rule->team : std::nullopt);
+    json.Member("class", rule ? rule->class_name : std::nullopt);
+  }
+  for (const auto& [key, value] :
+       {std::pair<std::string_view, long>{"starts", d.starts}, {"start_sum", d.start_sum},
+        {"poles", d.poles}, {"wins", d.wins}, {"top5s", d.top5s}, {"top10s", d.top10s},
+        {"best_start", d.best_start}, {"worst_start", d.worst_start},
+        {"finish_sum", d.finish_sum}, {"best_finish", d.best_finish},
+        {"worst_finish", d.worst_finish}, {"dnfs", d.dnfs}, {"points", d.points},
+        {"bonus_points", d.bonus_points}, {"laps_run", d.laps_run}, {"laps_led", d.laps_led}}) {
+    json.Member(key, value);
+  }
+  json.Key("results");
+  json.OpenArray();
+  for (const DriverResult& result : model.results[driver]) PutResult(json, model, result);
+  json.Close();
+  json.Close();
+}
+
+void PutDrivers(JsonStream& json, const SeasonModel& model) {
+  json.OpenArray();
+  for (size_t i = 0; i < model.Table().rows.size(); ++i) PutDriver(json, model, i);
+  json.Close();
+}
+
+void PutRankings(JsonStream& json, const SeasonModel& model) {
+  json.OpenObject();
   for (const Ranking& ranking : model.rankings) {
-    Json list = Json::array();
+    json.Key(ranking.view->key);
+    json.OpenArray();
     for (const RankingRow& row : ranking.rows) {
-      Json entry = {{"driver", Text(row.row->driver_name)}};
+      json.OpenObject();
+      MemberText(json, "driver", row.row->driver_name);
       for (size_t i = 0; i < row.values.size(); ++i) {
         const RankingValue& value = row.values[i];
-        entry[std::string(ranking.view->value_keys[i])] =
-            value.decimal ? Json(std::strtod(value.text.c_str(), nullptr))
-                          : Json(std::strtol(value.text.c_str(), nullptr, 10));
+        json.Key(ranking.view->value_keys[i]);
+        if (value.decimal) {
+          json.Put(std::strtod(value.text.c_str(), nullptr));
+        } else {
+          json.Put(std::strtol(value.text.c_str(), nullptr, 10));
+        }
       }
-      list.push_back(std::move(entry));
+      json.Close();
     }
-    rankings[std::string(ranking.view->key)] = std::move(list);
+    json.Close();
   }
-  return rankings;
+  json.Close();
+}
+
+// Room for the file at once: a result row takes some 250 bytes.
+size_t ExpectedSize(const SeasonModel& model) {
+  size_t rows = 0;
+  for (const ScoredRace& race : model.season.races) rows += race.rows.size();
+  return 64 * 1024 + 256 * rows + 1024 * model.Table().rows.size();
 }
 
 }  // namespace
 
 std::vector<ExportFile> RenderJson(const SeasonModel& model) {
-  const Json season = WithoutLeagueKeys({{"format", "quillmark-season"},
-                                         {"version", 1},
-                                         {"total_races", model.Table().total_races},
-                                         {"total_laps", model.Table().total_laps},
-                                         {"rules", RulesJson(model.rules)},
-                                         {"races", Races(model)},
-                                         {"standings", Standings(model)},
-                                         {"drivers", Drivers(model)},
-                                         {"rankings", Rankings(model)},
-                                         {"teams", Teams(model)},
-                                         {"classes", Classes(model)}},
-                                        model, {"rules", "teams", "classes"});
-  return {{"season.json", season.dump(2) + "\n"}};
+  std::string out;
+  out.reserve(ExpectedSize(model));
+  JsonStream json(out);
+  json.OpenObject();
+  json.Member("format", "quillmark-season");
+  json.Member("version", 1);
+  json.Member("total_races", model.Table().total_races);
+  json.Member("total_laps", model.Table().total_laps);
+  if (model.league) {
+    json.Key("rules");
+    PutRules(json, model.rules);
+  }
+  json.Key("races");
+  PutRaces(json, model);
+  json.Key("standings");
+  PutStandings(json, model);
+  json.Key("drivers");
+  PutDrivers(json, model);
+  json.Key("rankings");
+  PutRankings(json, model);
+  if (model.league) {
+    json.Key("teams");
+    PutTeams(json, model);
+    json.Key("classes");
+    PutClasses(json, model);
+  }
+  json.Close();
+  out += '\n';
+  return {{"season.json", std::move(out)}};
 }
 
 }  // namespace qm
