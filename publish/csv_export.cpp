@@ -1,5 +1,6 @@
 // standings.csv, results.csv and, under a league's rules, teams.csv, as
 // RFC 4180 asks: CR LF line ends, a field quoted only when it must be.
+#include <charconv>
 #include <string_view>
 
 #include "publish/exports.h"
@@ -34,17 +35,22 @@ void AppendText(std::string& out, std::string_view text) {
   out += '"';
 }
 
+void AppendInteger(std::string& out, long number) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
+
 void AppendCell(std::string& out, const Cell& cell, std::string& scratch) {
-  switch (cell.kind) {
+  switch (cell.kind()) {
     case Cell::Kind::kText:
     case Cell::Kind::kUtf8Text:
       AppendText(out, Utf8Of(cell, scratch));
       break;
     case Cell::Kind::kInteger:
-      out += std::to_string(cell.number);
+      AppendInteger(out, cell.number());
       break;
     case Cell::Kind::kDecimal:
-      out += cell.text;
+      out += cell.text();
       break;
     case Cell::Kind::kEmpty:
       break;

@@ -53,6 +53,15 @@ size_t SeasonModel::DriverIndex(const std::string& driver_name) const {
   return found->second;
 }
 
+namespace {
+
+// A race row added to the driver's score in its race.
+void AddScore(std::optional<int>& score, const RaceRow& row) {
+  score = score.value_or(0) + row.race_points + row.race_bonus;
+}
+
+}  // namespace
+
 std::optional<int> SeasonModel::RaceScore(size_t driver, int race) const {
   // The driver's results are in race order.
   const std::vector<DriverResult>& all = results[driver];
@@ -61,9 +70,17 @@ std::optional<int> SeasonModel::RaceScore(size_t driver, int race) const {
            all.begin(), all.end(), race,
            [](const DriverResult&result, int before) { return result.race < before; });
        result != all.end() && result->race == race; ++result) {
-    score = score.value_or(0) + result->row->race_points + result->row->race_bonus;
+    AddScore(score, *result->row);
   }
   return score;
+}
+
+std::vector<std::optional<int>> SeasonModel::RaceScores(size_t driver) const {
+  std::vector<std::optional<int>> scores(season.races.size());
+  for (const DriverResult& result : results[driver]) {
+    AddScore(scores[static_cast<size_t>(result.race - 1)], *result.row);
+  }
+  return scores;
 }
 
 bool SeasonModel::Counted(size_t driver, int race) const {

@@ -96,6 +96,8 @@ struct SeasonModel {
   // The driver's race points plus bonus in race `race` (from 1), every row of
   // the race added; none when the driver has no row in it.
   std::optional<int> RaceScore(size_t driver_index, int race) const;
+  // RaceScore of every race, in race order.
+  std::vector<std::optional<int>> RaceScores(size_t driver_index) const;
   // False when the season rules leave the driver's race `race` out.
   bool Counted(size_t driver_index, int race) const;
   // The season points the rules add to (or take from) the driver.

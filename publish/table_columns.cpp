@@ -26,13 +26,9 @@ Cell RuleName(const SeasonModel& model, const std::string& driver_name,
 
 // A race the driver drops still holds its score, a number as every other;
 // the cell says that it is dropped.
-Cell RaceScoreCell(const SeasonModel& model, size_t driver, int race) {
-  const std::optional<int> score = model.RaceScore(driver, race);
-  if (!model.Counted(driver, race)) {
-    Cell cell = Cell::Integer(score.value_or(0));
-    cell.dropped = true;
-    return cell;
-  }
+Cell RaceScoreCell(const SeasonModel& model, size_t driver, int race,
+                   const std::optional<int>& score) {
+  if (!model.Counted(driver, race)) return Cell::Integer(score.value_or(0), /*dropped=*/true);
   return score ? Cell::Integer(*score) : Cell{};
 }
 
@@ -98,8 +94,9 @@ void AddStandingsRow(CellTable& table, const SeasonModel& model, const Standings
     row.push_back(RuleName(model, d.driver_name, &DriverRule::team));
     row.push_back(RuleName(model, d.driver_name, &DriverRule::class_name));
   }
-  for (int race = 1; race <= static_cast<int>(model.season.races.size()); ++race) {
-    row.push_back(RaceScoreCell(model, driver, race));
+  const std::vector<std::optional<int>> scores = model.RaceScores(driver);
+  for (size_t race = 0; race < scores.size(); ++race) {
+    row.push_back(RaceScoreCell(model, driver, static_cast<int>(race + 1), scores[race]));
   }
 }
 
@@ -181,8 +178,8 @@ bool PrintableAscii(std::string_view text) {
 }  // namespace
 
 std::string_view Utf8Of(const Cell& cell, std::string& scratch) {
-  if (cell.kind == Cell::Kind::kUtf8Text || PrintableAscii(cell.text)) return cell.text;
-  scratch = Utf8FromStandings(cell.text);
+  if (cell.kind() == Cell::Kind::kUtf8Text || PrintableAscii(cell.text())) return cell.text();
+  scratch = Utf8FromStandings(cell.text());
   return scratch;
 }
 

@@ -3,6 +3,7 @@
 // formats, each table built once per model by the first export to ask.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <span>
 #include <string>
@@ -13,19 +14,45 @@
 
 namespace qm {
 
-struct Cell {
-  enum class Kind { kEmpty, kText, kUtf8Text, kInteger, kDecimal };
-  Kind kind = Kind::kEmpty;
+// One cell, small: a table holds hundreds of thousands.
+class Cell {
+ public:
+  enum class Kind : uint8_t { kEmpty, kText, kUtf8Text, kInteger, kDecimal };
+
+  Cell() = default;
+  static Cell Text(std::string_view text) { return {Kind::kText, text}; }
+  static Cell Utf8Text(std::string_view text) { return {Kind::kUtf8Text, text}; }
+  static Cell Decimal(std::string_view text) { return {Kind::kDecimal, text}; }
+  static Cell Integer(long number, bool dropped = false) {
+    Cell cell;
+    cell.kind_ = Kind::kInteger;
+    cell.dropped_ = dropped;
+    cell.number_ = number;
+    return cell;
+  }
+
+  Kind kind() const { return kind_; }
   // kText: bytes of a standings file; kUtf8Text: a name as the rules write
   // it; kDecimal: "12.50". The text lives in the model or in the table.
-  std::string_view text;
-  long number = 0;       // kInteger
-  bool dropped = false;  // a race score the driver's season leaves out
+  std::string_view text() const {
+    return IsText() ? std::string_view(text_, size_) : std::string_view();
+  }
+  long number() const { return kind_ == Kind::kInteger ? number_ : 0; }
+  // A race score the driver's season leaves out.
+  bool dropped() const { return dropped_; }
 
-  static Cell Text(std::string_view text) { return {Kind::kText, text, 0, false}; }
-  static Cell Utf8Text(std::string_view text) { return {Kind::kUtf8Text, text, 0, false}; }
-  static Cell Integer(long number) { return {Kind::kInteger, {}, number, false}; }
-  static Cell Decimal(std::string_view text) { return {Kind::kDecimal, text, 0, false}; }
+ private:
+  Cell(Kind kind, std::string_view text)
+      : kind_(kind), size_(static_cast<uint32_t>(text.size())), text_(text.data()) {}
+  bool IsText() const { return kind_ != Kind::kEmpty && kind_ != Kind::kInteger; }
+
+  Kind kind_ = Kind::kEmpty;
+  bool dropped_ = false;
+  uint32_t size_ = 0;  // of the text
+  union {
+    const char* text_ = nullptr;
+    long number_;
+  };
 };
 
 // The text of a kText or kUtf8Text cell in UTF-8: the cell's own bytes when

@@ -103,23 +103,23 @@ class SheetWriter {
   }
 
   void Write(lxw_row_t row, size_t col, const Cell& cell) {
-    switch (cell.kind) {
+    switch (cell.kind()) {
       case Cell::Kind::kText:
       case Cell::Kind::kUtf8Text:
         Text(row, col, Utf8Of(cell, scratch_), nullptr);
         break;
       case Cell::Kind::kInteger:
-        Check(worksheet_write_number(sheet_, row, Column(col), static_cast<double>(cell.number),
-                                     cell.dropped ? formats_.dropped : nullptr),
+        Check(worksheet_write_number(sheet_, row, Column(col), static_cast<double>(cell.number()),
+                                     cell.dropped() ? formats_.dropped : nullptr),
               path_);
-        widths_[col] = std::max(widths_[col], DigitsOf(cell.number));
+        widths_[col] = std::max(widths_[col], DigitsOf(cell.number()));
         break;
       case Cell::Kind::kDecimal:
-        text_.assign(cell.text);
+        text_.assign(cell.text());
         Check(worksheet_write_number(sheet_, row, Column(col), std::strtod(text_.c_str(), nullptr),
                                      formats_.decimal),
               path_);
-        widths_[col] = std::max(widths_[col], cell.text.size());
+        widths_[col] = std::max(widths_[col], cell.text().size());
         break;
       case Cell::Kind::kEmpty:
         break;
@@ -220,9 +220,9 @@ std::vector<std::string> SpreadsheetWarnings(const SeasonModel& model) {
     for (size_t row = 0; row < table->RowCount(); ++row) {
       for (size_t col = 0; col < table->columns.size(); ++col) {
         const Cell& cell = table->Row(row)[col];
-        const bool text = cell.kind == Cell::Kind::kText || cell.kind == Cell::Kind::kUtf8Text;
+        const bool text = cell.kind() == Cell::Kind::kText || cell.kind() == Cell::Kind::kUtf8Text;
         // A text has no more characters than bytes.
-        if (!text || cell.text.size() <= kCellCharacters) continue;
+        if (!text || cell.text().size() <= kCellCharacters) continue;
         const std::string_view utf8 = Utf8Of(cell, scratch);
         if (CellText(utf8).size() < utf8.size()) {
           warnings.push_back(ClippedCellWarning(*table, row, col));
