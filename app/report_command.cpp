@@ -1,5 +1,7 @@
 #include "app/report_command.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -139,7 +141,21 @@ int RunRules(const std::string& season_dir) {
   return kExitReportFailed;
 }
 
+namespace {
+
+// The command fills some tens of megabytes on a few threads and then ends:
+// its heaps grow in steps of 16 MiB instead of a page at a time (each step a
+// system call), and what it frees stays for its next allocation.
+void PadTheHeapsForOneRun() {
+  constexpr int kHeapStep = 16 << 20;
+  mallopt(M_TOP_PAD, kHeapStep);
+  mallopt(M_TRIM_THRESHOLD, 4 * kHeapStep);
+}
+
+}  // namespace
+
 int RunReport(const ReportOptions& options) {
+  PadTheHeapsForOneRun();
   // The command's one error trap: every failure of a file or a figure ends
   // the run with its message.
   try {
