@@ -8,8 +8,9 @@
 //   whole_job_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
 // Seasons of 10 to 500 races of 43 cars from a field of 500 drivers. The
-// same floor measures `quillmark report` writing every format, and every
-// format but the spreadsheet, into a fresh copy of the 500-race season.
+// same floor measures `quillmark report` writing every format, every format
+// but the spreadsheet, the JSON alone, and the CSV with the spreadsheet, into
+// a fresh copy of the 500-race season.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -119,6 +120,18 @@ BENCHMARK_CAPTURE(ReportOverCopyFloor, all, "txt,csv,json,html,xlsx")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReportOverCopyFloor, without_xlsx, "txt,csv,json,html")
+    ->Arg(500)
+    ->ArgName("races")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+// The season document alone, and the CSV files with the spreadsheet, which
+// read the same cell tables.
+BENCHMARK_CAPTURE(ReportOverCopyFloor, json, "json")
+    ->Arg(500)
+    ->ArgName("races")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReportOverCopyFloor, csv_xlsx, "csv,xlsx")
     ->Arg(500)
     ->ArgName("races")
     ->UseManualTime()

@@ -58,8 +58,7 @@ class JsonStream {
     }
   }
   template <std::integral T>
-    requires(!std::same_as<T, bool>)
-  void Put(T number) {
+  requires(!std::same_as<T, bool>) void Put(T number) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
     Raw(std::string_view(digits, static_cast<size_t>(end - digits)));
@@ -103,25 +102,21 @@ class JsonStream {
   // A valid UTF-8 text, quoted: '"' and '\' escaped, and the control
   // characters below U+0020 by their short escape or as \u00xx.
   void AppendString(std::string_view utf8) {
+    constexpr std::string_view kShortEscaped = "\"\\\b\f\n\r\t";
+    constexpr std::string_view kShortEscapes = "\"\\bfnrt";
+    constexpr char kHex[] = "0123456789abcdef";
     out_ += '"';
     for (const char c : utf8) {
-      switch (c) {
-        case '"': out_ += "\\\""; break;
-        case '\\': out_ += "\\\\"; break;
-        case '\b': out_ += "\\b"; break;
-        case '\f': out_ += "\\f"; break;
-        case '\n': out_ += "\\n"; break;
-        case '\r': out_ += "\\r"; break;
-        case '\t': out_ += "\\t"; break;
-        default:
-          if (static_cast<unsigned char>(c) < 0x20) {
-            constexpr char kHex[] = "0123456789abcdef";
-            out_ += "\\u00";
-            out_ += kHex[(c >> 4) & 0xF];
-            out_ += kHex[c & 0xF];
-          } else {
-            out_ += c;
-          }
+      const size_t short_escape = kShortEscaped.find(c);
+      if (short_escape != std::string_view::npos) {
+        out_ += '\\';
+        out_ += kShortEscapes[short_escape];
+      } else if (static_cast<unsigned char>(c) < 0x20) {
+        out_ += "\\u00";
+        out_ += kHex[(c >> 4) & 0xF];
+        out_ += kHex[c & 0xF];
+      } else {
+        out_ += c;
       }
     }
     out_ += '"';
@@ -135,7 +130,8 @@ class JsonStream {
 
 // Bytes of a standings file, in UTF-8.
 void PutText(JsonStream& json, std::string_view bytes) {
-  const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+  const bool plain =
+      std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
   if (plain) {
     json.Put(bytes);
   } else {
@@ -312,13 +308,22 @@ void PutDriver(JsonStream& json, const SeasonModel& model, size_t driver) {
     json.Member("team", rule ? rule->team : std::nullopt);
     json.Member("class", rule ? rule->class_name : std::nullopt);
   }
-  for (const auto& [key, value] :
-       {std::pair<std::string_view, long>{"starts", d.starts}, {"start_sum", d.start_sum},
-        {"poles", d.poles}, {"wins", d.wins}, {"top5s", d.top5s}, {"top10s", d.top10s},
-        {"best_start", d.best_start}, {"worst_start", d.worst_start},
-        {"finish_sum", d.finish_sum}, {"best_finish", d.best_finish},
-        {"worst_finish", d.worst_finish}, {"dnfs", d.dnfs}, {"points", d.points},
-        {"bonus_points", d.bonus_points}, {"laps_run", d.laps_run}, {"laps_led", d.laps_led}}) {
+  for (const auto& [key, value] : {std::pair<std::string_view, long>{"starts", d.starts},
+                                   {"start_sum", d.start_sum},
+                                   {"poles", d.poles},
+                                   {"wins", d.wins},
+                                   {"top5s", d.top5s},
+                                   {"top10s", d.top10s},
+                                   {"best_start", d.best_start},
+                                   {"worst_start", d.worst_start},
+                                   {"finish_sum", d.finish_sum},
+                                   {"best_finish", d.best_finish},
+                                   {"worst_finish", d.worst_finish},
+                                   {"dnfs", d.dnfs},
+                                   {"points", d.points},
+                                   {"bonus_points", d.bonus_points},
+                                   {"laps_run", d.laps_run},
+                                   {"laps_led", d.laps_led}}) {
     json.Member(key, value);
   }
   json.Key("results");

@@ -155,9 +155,9 @@ CellTable BuildTeamsTable(const SeasonModel& model) {
       if (!drivers.empty()) drivers += "; ";
       drivers += driver;
     }
-    table.cells.insert(table.cells.end(),
-                       {Cell::Integer(team.position), Cell::Utf8Text(team.team),
-                        Cell::Integer(team.total_points), Cell::Text(Keep(table, std::move(drivers)))});
+    table.cells.insert(table.cells.end(), {Cell::Integer(team.position), Cell::Utf8Text(team.team),
+                                           Cell::Integer(team.total_points),
+                                           Cell::Text(Keep(table, std::move(drivers)))});
   }
   return table;
 }

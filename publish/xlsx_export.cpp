@@ -245,7 +245,7 @@ std::vector<ExportFile> RenderXlsx(const SeasonModel& model) {
     sheets.push_back({"Teams", std::async(std::launch::deferred, TeamsTable, std::cref(model))});
   }
   return {{kSpreadsheetFile, DataFiles::BytesWrittenBy(
-                              [&](const std::string& path) { WriteWorkbook(sheets, path); })}};
+                                 [&](const std::string& path) { WriteWorkbook(sheets, path); })}};
 }
 
 }  // namespace qm

@@ -151,6 +151,11 @@ TEST_F(LeagueReport, JsonCarriesTheRulesAndTheLeaguesFigures) {
                    schema + "'"));
 }
 
+TEST_F(LeagueReport, JsonIsLaidOutAsTheJsonLibraryWritesIt) {
+  const std::string text = dir_.Read("season.json");
+  EXPECT_EQ(text, nlohmann::ordered_json::parse(text).dump(2) + "\n");
+}
+
 // Each sheet holds its CSV file's records, cell by cell, numbers as numbers;
 // its captions are words, the dropped scores struck through, and it prints
 // landscape, one page wide, the captions on every page.
@@ -222,7 +227,8 @@ TEST(LeagueCommands, CsvTextsThatReadAsFormulasOpenAsText) {
   dir.Write("R01.STN", StandingsFile(cars));
   dir.Write("quillmark.toml",
             "[drivers]\n"
-            "\"=cmd|' /C calc'!A0\" = { team = '" + team.name + "', class = '" + class_name.name +
+            "\"=cmd|' /C calc'!A0\" = { team = '" +
+                team.name + "', class = '" + class_name.name +
                 "' }\n"
                 "\"-Minus\" = { adjustment = -25 }\n");
   const SeasonDir::Outcome run = dir.Run("report -f csv,json,xlsx");
@@ -249,9 +255,9 @@ TEST(LeagueCommands, CsvTextsThatReadAsFormulasOpenAsText) {
   EXPECT_EQ(season["drivers"][0]["team"], team.name);
 
   if (!Runs("/usr/bin/python3 -c 'import openpyxl'")) GTEST_SKIP() << "no python3-openpyxl";
-  const std::string checked = Shell("/usr/bin/python3 '" + std::string(QM_TEST_DATA) +
-                                    "/../app/sheet_vs_csv.py' '" + dir.File("season.xlsx") +
-                                    "' '" + dir.path() + "' 2>&1");
+  const std::string checked =
+      Shell("/usr/bin/python3 '" + std::string(QM_TEST_DATA) + "/../app/sheet_vs_csv.py' '" +
+            dir.File("season.xlsx") + "' '" + dir.path() + "' 2>&1");
   EXPECT_EQ(checked.find("differs"), std::string::npos) << checked;
   EXPECT_EQ(checked.find("formula"), std::string::npos) << checked;
 }

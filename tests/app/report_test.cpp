@@ -240,6 +240,12 @@ TEST_F(ReportFormats, JsonAgreesWithTheTextReports) {
   }
 }
 
+// The document's layout: each value on a line of its own, two blanks per
+// level, as the JSON library itself writes it.
+TEST_F(ReportFormats, JsonIsLaidOutAsTheJsonLibraryWritesIt) {
+  EXPECT_EQ(Out("season.json"), season_.dump(2) + "\n");
+}
+
 TEST_F(ReportFormats, JsonValidatesAgainstTheSchema) {
   if (!Runs("/usr/bin/python3 -c 'import jsonschema'")) GTEST_SKIP() << "no python3-jsonschema";
   const std::string schema = std::string(QM_TEST_DATA) + "/../../docs/season.schema.json";
