@@ -128,8 +128,10 @@ class SheetWriter {
 
   void SetWidths() {
     for (size_t col = 0; col < widths_.size(); ++col) {
-      // Room for the filter button beside the caption.
-      const double width = static_cast<double>(widths_[col]) + 3;
+      // Room for the filter button beside the caption, up to the widest
+      // column a spreadsheet shows.
+      constexpr size_t kWidestColumn = 255;
+      const double width = static_cast<double>(std::min(widths_[col] + 3, kWidestColumn));
       Check(worksheet_set_column(sheet_, Column(col), Column(col), width, nullptr), path_);
     }
   }
