@@ -440,8 +440,8 @@ TEST_F(ReportFormats, PageLoadsInABrowserWithTheTablesAndTheChart) {
 }
 
 // A text longer than a spreadsheet cell holds (32,767 characters) is clipped
-// in the spreadsheet, with a warning naming the race and the driver; the CSV
-// keeps it whole.
+// in the spreadsheet, with a warning naming the race and the driver, by the
+// report and by Save All; the CSV keeps it whole.
 TEST(Report, ASpreadsheetCellClipsALongTextAndSaysSo) {
   SeasonDir dir;
   const std::string status(40000, 's');
@@ -461,6 +461,12 @@ TEST(Report, ASpreadsheetCellClipsALongTextAndSaysSo) {
                   "print(ws['H2'].value, len(ws['H3'].value), set(ws['H3'].value))\" '" +
                   dir.File("season.xlsx") + "'"),
             "Running 32767 {'s'}\n");
+
+  // Save All, which writes the formats of the settings file, says it too.
+  dir.Write("quillmark.toml", "[export]\nformats = [\"xlsx\"]\n");
+  std::string errors;
+  EXPECT_EQ(dir.RunScript(std::string(kSelectAll) + kCalculate + kSaveAll, &errors), 3);
+  EXPECT_EQ(errors, run.err);
 }
 
 TEST(Report, SameSeasonGivesTheSameFiles) {
