@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -103,10 +104,13 @@ std::string StandingsFile(const std::vector<Car>& cars) {
       "Test Series\r\nTest Raceway\r\n\r\n"
       "Fin Str      Driver                     Laps  Led     Prize      Status\r\n";
   for (const Car& car : cars) {
-    char line[160];
-    std::snprintf(line, sizeof line, "%2d  %2d  12   %-24s %6d%5d%8d%7s%s\r\n", car.finish,
-                  car.start, car.name.c_str(), car.laps_run, car.laps_led, 1000, "",
-                  car.status.c_str());
+    // A UTF-8 name is lined up by its characters, as an editor saves it.
+    const auto characters = static_cast<size_t>(
+        std::count_if(car.name.begin(), car.name.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    const std::string name = car.name + std::string(24 - std::min<size_t>(characters, 24), ' ');
+    char line[200];
+    std::snprintf(line, sizeof line, "%2d  %2d  12   %s %6d%5d%8d%7s%s\r\n", car.finish, car.start,
+                  name.c_str(), car.laps_run, car.laps_led, 1000, "", car.status.c_str());
     file += line;
   }
   return file;
