@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <optional>
 
 #include "app/exit_status.h"
 #include "app/options.h"
+#include "app/report_watch.h"
 #include "discovery/selection.h"
 #include "host/files.h"
 #include "host/run_error.h"
@@ -15,8 +17,6 @@
 #include "season/rules.h"
 
 namespace qm {
-
-namespace {
 
 std::string AbsolutePath(const std::string& dir) {
   std::string path = dir.empty() || dir.front() != '/'
@@ -29,6 +29,8 @@ std::string AbsolutePath(const std::string& dir) {
 void PrintError(const std::string& message) {
   std::fprintf(stderr, "quillmark: %s\n", message.c_str());
 }
+
+namespace {
 
 // The races as the selection screen would hold them, by their shown names;
 // none and a message on stderr for a race that the screen could not choose.
@@ -81,7 +83,7 @@ std::string NoSeasonMessage(size_t chosen, const std::string& season_dir) {
          (chosen == 1 ? " race given" : " races given");
 }
 
-int Report(const ReportOptions& options) {
+int Report(const ReportOptions& options, const FilesPublished& published) {
   const std::string season_dir = AbsolutePath(options.season_dir);
   DataFiles season_files(season_dir);
   const std::vector<std::string> listed = season_files.ListStandingsFiles(kMaxOfferedFiles);
@@ -113,13 +115,32 @@ int Report(const ReportOptions& options) {
     output_folder.emplace(output_dir);
   }
   const DataFiles& output = output_folder ? *output_folder : season_files;
-  PublishFormats(output, model, FormatsOf(options, rules), [&](const std::string& name) {
-    if (options.verbose) std::cout << output.DataDir() << "/" << name << "\n";
-  });
+  std::vector<std::string> names;
+  PublishFormats(output, model, FormatsOf(options, rules),
+                 [&](const std::string& name) { names.push_back(name); });
+  if (published) published(output, names);
   return kExitReportWritten;
 }
 
+// The command's one error trap: every failure of a file or a figure ends
+// the run with its message.
+int TrapReportErrors(const std::function<int()>& run) {
+  try {
+    return run();
+  } catch (const RunError& error) {
+    PrintError(MessageOf(error));
+    return kExitReportFailed;
+  } catch (const RulesError& error) {
+    PrintError(error.what());
+    return kExitReportFailed;
+  }
+}
+
 }  // namespace
+
+int PublishReport(const ReportOptions& options, const FilesPublished& published) {
+  return TrapReportErrors([&] { return Report(options, published); });
+}
 
 int RunRules(const std::string& season_dir) {
   try {
@@ -136,17 +157,13 @@ int RunRules(const std::string& season_dir) {
 }
 
 int RunReport(const ReportOptions& options) {
-  // The command's one error trap: every failure of a file or a figure ends
-  // the run with its message.
-  try {
-    return Report(options);
-  } catch (const RunError& error) {
-    PrintError(MessageOf(error));
-    return kExitReportFailed;
-  } catch (const RulesError& error) {
-    PrintError(error.what());
-    return kExitReportFailed;
-  }
+  if (options.watch) return TrapReportErrors([&] { return WatchReport(options); });
+  return PublishReport(options,
+                       [&](const DataFiles& output, const std::vector<std::string>& names) {
+                         if (!options.verbose) return;
+                         for (const std::string& name : names)
+                           std::cout << output.DataDir() << "/" << name << "\n";
+                       });
 }
 
 }  // namespace qm

@@ -43,6 +43,13 @@ int SeasonDir::RunScript(const std::string& script, std::string* stderr_text) co
 
 pid_t SeasonDir::StartScript(const std::string& script) const {
   Write("steps.script", script);
+  return Start({"--script", "steps.script"});
+}
+
+pid_t SeasonDir::Start(const std::vector<std::string>& args) const {
+  std::vector<char*> argv = {const_cast<char*>("quillmark")};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
   // No input: the read end of a pipe whose write end is closed.
   int input[2];
   if (::pipe(input) != 0) return -1;
@@ -58,7 +65,7 @@ pid_t SeasonDir::StartScript(const std::string& script) const {
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
-    ::execl(QM_BINARY, "quillmark", "--script", "steps.script", static_cast<char*>(nullptr));
+    ::execv(QM_BINARY, argv.data());
     ::_exit(127);
   }
   ::close(input[0]);
