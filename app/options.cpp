@@ -32,8 +32,9 @@ constexpr char kFormatsHelp[] =
 constexpr char kWatchHelp[] =
     "keep running and publish again whenever a\n"
     "standings file or quillmark.toml of the season\n"
-    "folder is written, renamed or removed, until\n"
-    "SIGINT or SIGTERM (-v: one line per publish)";
+    "folder is written, renamed or removed; SIGINT\n"
+    "or SIGTERM ends it with status 0 (-v: one line\n"
+    "per publish)";
 
 constexpr char kRacesHelp[] =
     "the races in the order they are scored, each a\n"
