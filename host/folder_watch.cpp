@@ -19,9 +19,14 @@ namespace qm {
 namespace {
 
 // What makes a change: a file finished writing, renamed in or out, removed.
-// A creation is only noted, so that a file still being written is not read.
+// A creation or a write is only noted, so that a file still being written is
+// not read.
 constexpr uint32_t kChangeMask = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE;
+constexpr uint32_t kWritingMask = IN_CREATE | IN_MODIFY;
 constexpr uint32_t kFolderGoneMask = IN_DELETE_SELF | IN_UNMOUNT | IN_IGNORED;
+// A file left open this long since its last write counts as written: its
+// writer hangs, or it was cut short by path (truncate) and nobody holds it.
+constexpr auto kQuietWriterLimit = std::chrono::seconds(30);
 
 [[noreturn]] void ThrowErrno(int err, const std::string& what) {
   throw RunError(ErrorCodeFromErrno(err), what, std::strerror(err));
@@ -30,8 +35,6 @@ constexpr uint32_t kFolderGoneMask = IN_DELETE_SELF | IN_UNMOUNT | IN_IGNORED;
 void AddOnce(std::vector<std::string>& names, std::string_view name) {
   if (std::find(names.begin(), names.end(), name) == names.end()) names.emplace_back(name);
 }
-
-void Drop(std::vector<std::string>& names, std::string_view name) { std::erase(names, name); }
 
 // True for a created entry that is a new regular file of one link, which its
 // creator is still to write; a link made to a complete file, or a symbolic
@@ -49,7 +52,7 @@ FolderWatch::FolderWatch(const DataFiles& files, NameFilter watched)
   inotify_fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (inotify_fd_ < 0) ThrowErrno(errno, "watching " + data_dir_);
   if (::inotify_add_watch(inotify_fd_, data_dir_.c_str(),
-                          kChangeMask | IN_CREATE | IN_DELETE_SELF | IN_ONLYDIR) < 0) {
+                          kChangeMask | kWritingMask | IN_DELETE_SELF | IN_ONLYDIR) < 0) {
     const int err = errno;
     ::close(inotify_fd_);
     ThrowErrno(err, "watching " + data_dir_);
@@ -67,17 +70,42 @@ bool FolderWatch::Note(uint32_t mask, std::string_view name) {
     return true;
   }
   if ((mask & IN_ISDIR) != 0 || !watched_(name)) return false;
-  if ((mask & IN_CREATE) != 0) {
-    if (IsBeingWritten(data_dir_ + "/" + std::string(name))) {
-      AddOnce(being_written_, name);
-    } else {
-      AddOnce(changed_, name);
-    }
+  const bool created = (mask & IN_CREATE) != 0;
+  if ((mask & IN_MODIFY) != 0 || (created && IsBeingWritten(data_dir_ + "/" + std::string(name)))) {
+    being_written_.insert_or_assign(std::string(name), Clock::now());
     return true;
   }
-  Drop(being_written_, name);
+  if (!created) being_written_.erase(std::string(name));
   AddOnce(changed_, name);
   return true;
+}
+
+bool FolderWatch::ReleaseQuietWriters() {
+  const Clock::time_point now = Clock::now();
+  const size_t before = being_written_.size();
+  std::erase_if(being_written_, [&](const auto& writing) {
+    if (now < writing.second + kQuietWriterLimit) return false;
+    AddOnce(changed_, writing.first);
+    return true;
+  });
+  return being_written_.size() != before;
+}
+
+std::optional<int> FolderWatch::WaitMs(Clock::time_point settled) const {
+  const auto until = [](Clock::time_point when) {
+    return static_cast<int>(std::max<int64_t>(
+        0, std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now()).count()));
+  };
+  if (!being_written_.empty()) {
+    Clock::time_point first_quiet = Clock::time_point::max();
+    for (const auto& writing : being_written_) {
+      first_quiet = std::min(first_quiet, writing.second + kQuietWriterLimit);
+    }
+    return until(first_quiet);
+  }
+  if (changed_.empty() && !dropped_) return -1;
+  if (Clock::now() >= settled) return std::nullopt;
+  return until(settled);
 }
 
 bool FolderWatch::ReadNotices() {
@@ -99,26 +127,20 @@ bool FolderWatch::ReadNotices() {
 }
 
 std::optional<std::vector<std::string>> FolderWatch::WaitForChange(int settle_ms) {
-  using Clock = std::chrono::steady_clock;
+  const auto settle = std::chrono::milliseconds(settle_ms);
   std::array<pollfd, 2> waits = {pollfd{StopRequestDescriptor(), POLLIN, 0},
                                  pollfd{inotify_fd_, POLLIN, 0}};
   Clock::time_point settled = Clock::now();
   for (;;) {
-    const bool changed = !changed_.empty() || dropped_;
-    int timeout_ms = -1;  // nothing to publish, or a file still being written: no time limit
-    if (changed && being_written_.empty()) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(settled - Clock::now());
-      if (left.count() <= 0) break;
-      timeout_ms = static_cast<int>(left.count());
-    }
+    if (ReleaseQuietWriters()) settled = Clock::now() + settle;
+    const std::optional<int> wait_ms = WaitMs(settled);
+    if (!wait_ms) break;
     if (StopRequested()) return std::nullopt;
-    if (::poll(waits.data(), waits.size(), timeout_ms) < 0 && errno != EINTR) {
+    if (::poll(waits.data(), waits.size(), *wait_ms) < 0 && errno != EINTR) {
       ThrowErrno(errno, "watching " + data_dir_);
     }
     if (StopRequested()) return std::nullopt;
-    if ((waits[1].revents & POLLIN) != 0 && ReadNotices()) {
-      settled = Clock::now() + std::chrono::milliseconds(settle_ms);
-    }
+    if ((waits[1].revents & POLLIN) != 0 && ReadNotices()) settled = Clock::now() + settle;
   }
   std::vector<std::string> names = dropped_ ? std::vector<std::string>{} : std::move(changed_);
   changed_.clear();

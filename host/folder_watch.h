@@ -3,8 +3,10 @@
 // processor time.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,11 +30,12 @@ class FolderWatch {
 
   // Blocks until a watched name was closed after writing, renamed in or out
   // or removed, and then `settle_ms` passed with no other such change and no
-  // watched file created meanwhile still open for its first writing (a file
-  // linked in counts as complete at once). Returns the changed names in the
-  // order first seen, empty when the kernel dropped notices and the names are
-  // not known; none when a stop was requested (CatchStopSignals). Throws
-  // RunError when the folder itself was removed.
+  // watched file still open for writing (written to, or created, since it was
+  // last closed; a file linked in is complete at once, and one left open for
+  // 30 seconds without a write counts as written). Returns the changed names
+  // in the order first seen, empty when the kernel dropped notices and the
+  // names are not known; none when a stop was requested (CatchStopSignals).
+  // Throws RunError when the folder itself was removed.
   std::optional<std::vector<std::string>> WaitForChange(int settle_ms);
 
  private:
@@ -40,12 +43,20 @@ class FolderWatch {
   // kernel dropped some).
   bool ReadNotices();
   bool Note(uint32_t mask, std::string_view name);
+  // Counts the files left open too long without a write as written; true
+  // when there were any.
+  bool ReleaseQuietWriters();
+  using Clock = std::chrono::steady_clock;
+  // How long to wait for notices: -1 without a time limit; none when the
+  // changes can be given out now.
+  std::optional<int> WaitMs(Clock::time_point settled) const;
 
   std::string data_dir_;
   NameFilter watched_;
   int inotify_fd_ = -1;
   std::vector<std::string> changed_;
-  std::vector<std::string> being_written_;
+  // The files being written, by name, and when the last notice of each came.
+  std::map<std::string, Clock::time_point> being_written_;
   bool dropped_ = false;
 };
 

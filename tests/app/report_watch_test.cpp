@@ -167,28 +167,32 @@ TEST(ReportWatch, PublishesAgainAsRacesArriveAndGo) {
 }
 
 TEST(ReportWatch, AFileIsReadOnlyOnceItsWriterClosesIt) {
-  Watch watch("out");
-  const SeasonDir& dir = watch.dir();
-  dir.Write("WEEK01.STN", Race("Avery Ashgrove"));
-  watch.Start();
+  for (const bool new_file : {true, false}) {
+    SCOPED_TRACE(new_file ? "a new file" : "a file rewritten in place");
+    Watch watch("out");
+    const SeasonDir& dir = watch.dir();
+    dir.Write("WEEK01.STN", Race("Avery Ashgrove"));
+    if (!new_file) dir.Write("WEEK02.STN", Race("Brook Brackenridge"));
+    watch.Start();
 
-  const std::string full = Race("Brook Brackenridge", 6);
-  const size_t half = full.size() / 2;
-  std::ofstream slow(dir.File("WEEK02.STN"), std::ios::binary);
-  slow << full.substr(0, half) << std::flush;
-  // Another race completed meanwhile waits with it; a publish now would read
-  // half a file.
-  dir.Write("incoming", Race("Casey Cordwainer"));
-  fs::rename(dir.File("incoming"), dir.File("WEEK03.STN"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  slow << full.substr(half);
-  slow.close();
+    const std::string full = Race("Brook Brackenridge", 6);
+    const size_t half = full.size() / 2;
+    std::ofstream slow(dir.File("WEEK02.STN"), std::ios::binary);
+    slow << full.substr(0, half) << std::flush;
+    // Another race completed meanwhile waits with it; a publish now would
+    // read half a file.
+    dir.Write("incoming", Race("Casey Cordwainer"));
+    fs::rename(dir.File("incoming"), dir.File("WEEK03.STN"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    slow << full.substr(half);
+    slow.close();
 
-  ASSERT_TRUE(watch.WaitForPublish(2)) << watch.Errors();
-  EXPECT_EQ(watch.Races(), (std::vector<std::string>{"WEEK01.STN", "WEEK02.STN", "WEEK03.STN"}));
-  EXPECT_EQ(watch.Season()["races"][1]["entries"], 6);
-  EXPECT_EQ(watch.Publishes(), 2u);
-  EXPECT_EQ(watch.Errors(), "");
+    ASSERT_TRUE(watch.WaitForPublish(2)) << watch.Errors();
+    EXPECT_EQ(watch.Races(), (std::vector<std::string>{"WEEK01.STN", "WEEK02.STN", "WEEK03.STN"}));
+    EXPECT_EQ(watch.Season()["races"][1]["entries"], 6);
+    EXPECT_EQ(watch.Publishes(), 2u);
+    EXPECT_EQ(watch.Errors(), "");
+  }
 }
 
 TEST(ReportWatch, ABadFileKeepsWhatWasPublishedUntilItIsFixed) {
