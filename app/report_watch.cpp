@@ -42,8 +42,8 @@ std::string TimeNow() {
 // "2026-05-02 21:14:07 published 16 files in /srv/league after WEEK03.STN".
 std::string PublishLine(const DataFiles& output, size_t files,
                         const std::vector<std::string>& changed) {
-  std::string line =
-      TimeNow() + " published " + std::to_string(files) + " files in " + output.DataDir();
+  std::string line = TimeNow() + " published " + std::to_string(files) +
+                     (files == 1 ? " file in " : " files in ") + output.DataDir();
   for (size_t i = 0; i < changed.size(); ++i) line += (i == 0 ? " after " : ", ") + changed[i];
   return line;
 }
