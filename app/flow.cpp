@@ -126,19 +126,16 @@ ProgramFlow::Stage ProgramFlow::Calculate() {
   rules_ = LoadRules(*files_);
   const Rules& rules = rules_;
   ReadStandings read;
-  int valid_races = ValidateStandings(console_, *files_, chosen_files_, &read);
-  if (valid_races == 0) return Stage::kRescan;
-  const ScoredRaces scored = ScoreRaces(*files_, valid_races, rules, &read);
-  const LeagueSeason season = AccumulateLeagueSeason(*files_, scored.total_races, rules);
-  Warn(scored.warnings);
-  Warn(season.warnings);
-  scoring_ = ScoringOf(scored, season);
-  // Computed now, so that Save All exports the season the screens show even
-  // when a standings file changes meanwhile.
+  if (ValidateStandings(console_, *files_, chosen_files_, &read) == 0) return Stage::kRescan;
+  const SeasonJournal journal(*files_);
+  ComputedSeason season = ComputeSeason(StandingsRaces(std::move(read)), rules, &journal);
+  Warn(season.scored.warnings);
+  Warn(season.league.warnings);
+  scoring_ = season.scoring;
+  // Kept, so that Save All exports the season the screens show even when a
+  // standings file changes meanwhile.
   exported_season_.reset();
-  if (!rules.export_formats.empty()) {
-    exported_season_ = ComputeSeason(*files_, chosen_files_, rules);
-  }
+  if (!rules.export_formats.empty()) exported_season_ = std::move(season);
   return Stage::kResults;
 }
 

@@ -29,6 +29,13 @@ constexpr char kFormatsHelp[] =
     "xlsx (default: txt and the formats of the\n"
     "settings file; -f may be repeated)";
 
+constexpr char kWatchHelp[] =
+    "keep running and publish again whenever a\n"
+    "standings file or quillmark.toml of the season\n"
+    "folder is written, renamed or removed; SIGINT\n"
+    "or SIGTERM ends it with status 0 (-v: one line\n"
+    "per publish)";
+
 constexpr char kRacesHelp[] =
     "the races in the order they are scored, each a\n"
     "standings file of the season folder (any case;\n"
@@ -62,6 +69,7 @@ struct Parser {
         ->delimiter(',')
         ->check(CLI::IsMember(ReportFormats()));
     report->add_flag("-v", report_options.verbose, "one line per file written");
+    report->add_flag("--watch", report_options.watch, kWatchHelp);
     report->add_option("RACE", report_options.races, kRacesHelp)->option_text(" ");
 
     rules = Subcommand("rules", "Print the league rules of a folder", kRulesDescription, rules_dir);
@@ -108,7 +116,7 @@ std::string UsageHint(const std::string& command, const std::string& synopsis) {
 std::string UsageHint(const CLI::App& command, const std::string& synopsis) {
   return UsageHint(command.get_name(), synopsis);
 }
-constexpr char kReportSynopsis[] = "[-C DIR] [-o DIR] [-f FORMATS] [-v] [RACE ...]";
+constexpr char kReportSynopsis[] = "[-C DIR] [-o DIR] [-f FORMATS] [-v] [--watch] [RACE ...]";
 constexpr char kRulesSynopsis[] = "[-C DIR]";
 
 Options UsageError(std::string error, std::string help = UsageText()) {
@@ -210,7 +218,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
 
 std::string UsageText() {
   return "Usage: quillmark [--script FILE | --help | --version]\n"
-         "       quillmark report [-C DIR] [-o DIR] [-f FORMATS] [-v] [RACE ...]\n"
+         "       quillmark report [-C DIR] [-o DIR] [-f FORMATS] [-v] [--watch] [RACE ...]\n"
          "       quillmark rules [-C DIR]\n"
          "\n"
          "Quillmark reads the race result files (*.STN) of the directory it is\n"

@@ -14,6 +14,7 @@ struct ReportOptions {
   std::string output_dir;            // -o; empty: the season folder
   std::vector<std::string> formats;  // -f, in the order given, each once; may be empty
   bool verbose = false;              // -v
+  bool watch = false;                // --watch: publish again at every change until stopped
   std::vector<std::string> races;    // in the order they are scored
 };
 

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <optional>
 
 #include "app/exit_status.h"
 #include "app/options.h"
+#include "app/report_watch.h"
 #include "discovery/selection.h"
 #include "host/files.h"
 #include "host/run_error.h"
@@ -17,8 +19,6 @@
 #include "season/rules.h"
 
 namespace qm {
-
-namespace {
 
 std::string AbsolutePath(const std::string& dir) {
   std::string path = dir.empty() || dir.front() != '/'
@@ -31,6 +31,8 @@ std::string AbsolutePath(const std::string& dir) {
 void PrintError(const std::string& message) {
   std::fprintf(stderr, "quillmark: %s\n", message.c_str());
 }
+
+namespace {
 
 // The races as the selection screen would hold them, by their shown names;
 // none and a message on stderr for a race that the screen could not choose.
@@ -83,7 +85,7 @@ std::string NoSeasonMessage(size_t chosen, const std::string& season_dir) {
          (chosen == 1 ? " race given" : " races given");
 }
 
-int Report(const ReportOptions& options) {
+int Report(const ReportOptions& options, const FilesPublished& published) {
   const std::string season_dir = AbsolutePath(options.season_dir);
   DataFiles season_files(season_dir);
   const std::vector<std::string> listed = season_files.ListStandingsFiles(kMaxOfferedFiles);
@@ -116,16 +118,34 @@ int Report(const ReportOptions& options) {
   }
   const DataFiles& output = output_folder ? *output_folder : season_files;
   const std::vector<std::string> formats = FormatsOf(options, rules);
-  PublishFormats(output, model, formats, [&](const std::string& name) {
-    if (options.verbose) std::cout << output.DataDir() << "/" << name << "\n";
-  });
+  std::vector<std::string> names;
+  PublishFormats(output, model, formats, [&](const std::string& name) { names.push_back(name); });
+  if (published) published(output, names);
   for (const std::string& warning : ExportWarnings(model, formats)) {
     PrintError("warning: " + warning);
   }
   return kExitReportWritten;
 }
 
+// The command's one error trap: every failure of a file or a figure ends
+// the run with its message.
+int TrapReportErrors(const std::function<int()>& run) {
+  try {
+    return run();
+  } catch (const RunError& error) {
+    PrintError(MessageOf(error));
+    return kExitReportFailed;
+  } catch (const RulesError& error) {
+    PrintError(error.what());
+    return kExitReportFailed;
+  }
+}
+
 }  // namespace
+
+int PublishReport(const ReportOptions& options, const FilesPublished& published) {
+  return TrapReportErrors([&] { return Report(options, published); });
+}
 
 int RunRules(const std::string& season_dir) {
   try {
@@ -143,9 +163,10 @@ int RunRules(const std::string& season_dir) {
 
 namespace {
 
-// The command fills some tens of megabytes on a few threads and then ends:
-// its heaps grow in steps of 16 MiB instead of a page at a time (each step a
-// system call), and what it frees stays for its next allocation.
+// A single report (not a watch, which stays) fills some tens of megabytes on
+// a few threads and then ends: its heaps grow in steps of 16 MiB instead of a
+// page at a time (each step a system call), and what it frees stays for its
+// next allocation.
 void PadTheHeapsForOneRun() {
   constexpr int kHeapStep = 16 << 20;
   mallopt(M_TOP_PAD, kHeapStep);
@@ -155,18 +176,14 @@ void PadTheHeapsForOneRun() {
 }  // namespace
 
 int RunReport(const ReportOptions& options) {
+  if (options.watch) return TrapReportErrors([&] { return WatchReport(options); });
   PadTheHeapsForOneRun();
-  // The command's one error trap: every failure of a file or a figure ends
-  // the run with its message.
-  try {
-    return Report(options);
-  } catch (const RunError& error) {
-    PrintError(MessageOf(error));
-    return kExitReportFailed;
-  } catch (const RulesError& error) {
-    PrintError(error.what());
-    return kExitReportFailed;
-  }
+  return PublishReport(options,
+                       [&](const DataFiles& output, const std::vector<std::string>& names) {
+                         if (!options.verbose) return;
+                         for (const std::string& name : names)
+                           std::cout << output.DataDir() << "/" << name << "\n";
+                       });
 }
 
 }  // namespace qm

@@ -2,7 +2,12 @@
 // written in the chosen formats; `quillmark rules`: the folder's rules.
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "app/options.h"
+#include "host/files.h"
 
 namespace qm {
 
@@ -13,6 +18,22 @@ constexpr int kExitReportFailed = 1;  // not computed, or an output not written
 // Runs the command; messages go to stderr, -v lines to stdout. Returns its
 // exit status.
 int RunReport(const ReportOptions& options);
+
+// The files one publish wrote into the folder `output`, by name.
+using FilesPublished =
+    std::function<void(const DataFiles& output, const std::vector<std::string>& names)>;
+
+// One publish as `options` asks (`watch` aside), its failures trapped: their
+// messages on stderr, status 1. `published` is told the files once all are
+// written. Returns the command's exit status.
+int PublishReport(const ReportOptions& options, const FilesPublished& published);
+
+// The absolute path of a folder given on the command line ("" for the
+// working directory), without a trailing "/".
+std::string AbsolutePath(const std::string& dir);
+
+// "quillmark: MESSAGE" on stderr.
+void PrintError(const std::string& message);
 
 // `quillmark rules`: prints the folder's rules as a complete settings file.
 // Returns 0, or 1 with the message on stderr for a settings file that cannot

@@ -64,9 +64,10 @@ void WholeCalculation(benchmark::State& state) {
     state.ResumeTiming();
     {
       const DataFiles files(folder.string());
-      const int valid_races = ValidateStandings(console, files, season.chosen());
-      const ScoredRaces scored = ScoreRaces(files, valid_races);
-      AccumulateSeason(files, scored.total_races);
+      ReadStandings read;
+      ValidateStandings(console, files, season.chosen(), &read);
+      const SeasonJournal journal(files);
+      ComputeSeason(StandingsRaces(std::move(read)), Rules{}, &journal);
       SeasonTable table = LoadSeason(files);
       benchmark::DoNotOptimize(table);
       state.counters["drivers"] = table.DriverCount();

@@ -1,7 +1,11 @@
 #include "console/code_page.h"
 
+#include <utf8proc.h>
+
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <memory>
 
 namespace qm {
 
@@ -27,10 +31,27 @@ constexpr std::array<char16_t, 128> kUpperHalf = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  //
 };
 
-char CodePage437Byte(char32_t character) {
+// The byte of a character in code page 437; nothing when it has none.
+std::optional<char> OwnCodePage437Byte(char32_t character) {
   if (character < 0x80) return static_cast<char>(character);
   const auto* found = std::find(kUpperHalf.begin(), kUpperHalf.end(), character);
-  return found == kUpperHalf.end() ? '?' : static_cast<char>(0x80 + (found - kUpperHalf.begin()));
+  if (found == kUpperHalf.end()) return std::nullopt;
+  return static_cast<char>(0x80 + (found - kUpperHalf.begin()));
+}
+
+char CodePage437Byte(char32_t character) { return OwnCodePage437Byte(character).value_or('?'); }
+
+// A character's own byte, else the byte of the first character of its
+// canonical decomposition (the base letter of an accented one), else '?'.
+char PictureByte(char32_t character) {
+  if (const std::optional<char> own = OwnCodePage437Byte(character)) return *own;
+  std::array<utf8proc_int32_t, 8> decomposed{};
+  int last_boundclass = 0;
+  const utf8proc_ssize_t count = utf8proc_decompose_char(
+      static_cast<utf8proc_int32_t>(character), decomposed.data(),
+      static_cast<utf8proc_ssize_t>(decomposed.size()), UTF8PROC_DECOMPOSE, &last_boundclass);
+  if (count > 1) return CodePage437Byte(static_cast<char32_t>(decomposed[0]));
+  return '?';
 }
 
 // Decodes the character that starts at `pos` and moves past it; nothing when
@@ -86,7 +107,60 @@ void AppendUtf8(std::string& out, char32_t c) {
   out += static_cast<char>(0x80 | (c & 0x3F));
 }
 
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
 }  // namespace
+
+std::string_view Utf8Columns(std::string_view line, size_t first, size_t last) {
+  size_t column = 1;
+  size_t begin = line.size();
+  size_t pos = 0;
+  while (pos < line.size() && column <= last) {
+    if (column == first) begin = pos;
+    if (!DecodeUtf8(line, pos)) ++pos;  // not reached for valid UTF-8
+    ++column;
+  }
+  if (column == first) begin = pos;
+  return begin >= pos ? std::string_view() : line.substr(begin, pos - begin);
+}
+
+std::string CodePage437Picture(std::string_view text) {
+  if (IsAscii(text)) return std::string(text);
+  std::string picture;
+  picture.reserve(text.size());
+  for (size_t pos = 0; pos < text.size();) {
+    const std::optional<char32_t> character = DecodeUtf8(text, pos);
+    if (!character) {
+      picture += '?';
+      ++pos;
+      continue;
+    }
+    picture += PictureByte(*character);
+  }
+  return picture;
+}
+
+bool FitsCodePage437(std::string_view text) {
+  for (size_t pos = 0; pos < text.size();) {
+    const std::optional<char32_t> character = DecodeUtf8(text, pos);
+    if (!character || !OwnCodePage437Byte(*character)) return false;
+  }
+  return true;
+}
+
+std::string ComposedText(std::string_view text) {
+  if (IsAscii(text)) return std::string(text);
+  utf8proc_uint8_t* composed = nullptr;
+  const utf8proc_ssize_t size =
+      utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
+                   static_cast<utf8proc_ssize_t>(text.size()), &composed,
+                   static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+  const std::unique_ptr<utf8proc_uint8_t, decltype(&std::free)> owner(composed, &std::free);
+  if (size < 0) return std::string(text);
+  return std::string(reinterpret_cast<const char*>(composed), static_cast<size_t>(size));
+}
 
 std::string CodePage437ToUtf8(std::string_view bytes, bool controls_as_replacement) {
   constexpr char32_t kReplacement = 0xFFFD;
@@ -113,9 +187,7 @@ bool IsUtf8(std::string_view text) {
 }
 
 std::optional<std::string> Utf8ToCodePage437(std::string_view line) {
-  if (std::all_of(line.begin(), line.end(), [](char c) { return (c & 0x80) == 0; })) {
-    return std::nullopt;
-  }
+  if (IsAscii(line)) return std::nullopt;
   std::string converted;
   converted.reserve(line.size());
   for (size_t pos = 0; pos < line.size();) {

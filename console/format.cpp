@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "console/code_page.h"
 #include "host/run_error.h"
 
 namespace qm {
@@ -199,10 +200,19 @@ std::string FormatNumber(const Field& field, const FormatValue& value) {
   return text;
 }
 
+// A text field is counted in characters: a UTF-8 name is cut and padded by
+// its characters, any other text by its bytes.
 std::string FormatText(const Field& field, const FormatValue& value) {
   const size_t width = field.end - field.begin;
-  std::string text = std::get<std::string>(value).substr(0, width);
-  text.resize(width, ' ');
+  const std::string& whole = std::get<std::string>(value);
+  if (!IsUtf8(whole)) {
+    std::string text = whole.substr(0, width);
+    text.resize(width, ' ');
+    return text;
+  }
+  std::string text(Utf8Columns(whole, 1, width));
+  const size_t characters = CodePage437Picture(text).size();
+  text.append(width - characters, ' ');
   return text;
 }
 

@@ -307,7 +307,7 @@ void Console::SetTitleDetail(std::string detail) {
 
 void Console::CopyLines(const std::vector<std::string>& lines) {
   std::string text;
-  for (const std::string& line : lines) text += CodePage437ToUtf8(line) + '\n';
+  for (const std::string& line : lines) text += line + '\n';
   host_.SetClipboardText(text);
 }
 

@@ -66,8 +66,7 @@ class Console {
   void SetTitleFolder(std::string folder);
   void SetTitleDetail(std::string detail);
   const std::string& window_title() const { return title_; }
-  // Puts lines of screen text (bytes as the screen shows them) on the
-  // desktop's clipboard, in UTF-8 with LF line ends.
+  // Puts lines of text (UTF-8) on the desktop's clipboard with LF line ends.
   void CopyLines(const std::vector<std::string>& lines);
 
   const Display& display() const { return display_; }

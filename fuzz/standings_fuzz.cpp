@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "console/code_page.h"
 #include "host/files.h"
 #include "host/run_error.h"
 #include "season/calculation.h"
@@ -76,7 +77,8 @@ void CheckRows(const std::vector<RaceRow>& rows) {
   if (rows.size() > static_cast<size_t>(kMaxRows)) Fail("too many rows");
   for (const RaceRow& row : rows) {
     if (row.driver_name.empty() || row.driver_name.back() == ' ') Fail("name not trimmed");
-    if (row.driver_name.size() > 24) Fail("name too long");
+    if (!IsUtf8(row.driver_name) || !IsUtf8(row.status)) Fail("text not UTF-8");
+    if (CodePage437Picture(row.driver_name).size() > 24) Fail("name too long");
     if (row.driver_name.find_first_of("\r\n") != std::string::npos ||
         row.status.find_first_of("\r\n") != std::string::npos) {
       Fail("line end inside a value");

@@ -107,6 +107,11 @@ void ForEachEntry(int dir_fd, const std::string& shown_dir, Visit visit) {
 
 }  // namespace
 
+bool HasStandingsExtension(std::string_view name) {
+  return name.size() >= kStandingsExtension.size() &&
+         EqualsNoCase(name.substr(name.size() - kStandingsExtension.size()), kStandingsExtension);
+}
+
 // A file being written to a temporary name in the folder. Writes are
 // buffered; Close renames it over the target. A working file left unfinished
 // (abandoned, or a failed write) still takes the name with what reached the
@@ -291,11 +296,6 @@ void AssignShownNames(std::vector<StandingsEntry>& entries) {
       }
     }
   }
-}
-
-bool HasStandingsExtension(std::string_view name) {
-  return name.size() >= kStandingsExtension.size() &&
-         EqualsNoCase(name.substr(name.size() - kStandingsExtension.size()), kStandingsExtension);
 }
 
 // The process id in a name of the temporary files' form, or 0.
@@ -572,6 +572,13 @@ void DataFiles::Replacements::TakeNames() {
   for (const auto& file : staged_) file->TakeName();
   staged_.clear();
   names_.clear();
+}
+
+bool DataFiles::IsSameFolder(const DataFiles& other) const {
+  struct stat mine;
+  struct stat theirs;
+  return ::fstat(dir_fd_, &mine) == 0 && ::fstat(other.dir_fd_, &theirs) == 0 &&
+         mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
 }
 
 bool DataFiles::Exists(const std::string& name) const {

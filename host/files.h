@@ -38,6 +38,9 @@ struct NamedBytes {
 
 class TemporaryOutputFile;
 
+// True for the name of a standings file: extension .STN in any case.
+bool HasStandingsExtension(std::string_view name);
+
 class DataFiles {
  public:
   // Opens the directory `data_dir` (a path without a trailing "/", kept for
@@ -132,6 +135,8 @@ class DataFiles {
     std::vector<std::string> names_;
     std::vector<std::unique_ptr<TemporaryOutputFile>> staged_;
   };
+  // True when both hold the same folder open, under whatever paths.
+  bool IsSameFolder(const DataFiles& other) const;
   // True when the folder holds an entry of exactly this name.
   bool Exists(const std::string& name) const;
   // Removes the entry. Missing: 53.

@@ -1,6 +1,10 @@
 #include "host/stop_signals.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <ctime>
@@ -10,8 +14,18 @@ namespace qm {
 namespace {
 
 volatile std::sig_atomic_t g_stop_requested = 0;
+// The pipe a stop request writes a byte into, so that a wait on descriptors
+// wakes whichever thread the signal interrupted.
+int g_stop_pipe[2] = {-1, -1};
 
-extern "C" void OnStopSignal(int /*signal*/) { g_stop_requested = 1; }
+extern "C" void OnStopSignal(int /*signal*/) {
+  g_stop_requested = 1;
+  const int saved_errno = errno;
+  if (g_stop_pipe[1] >= 0) {
+    [[maybe_unused]] const ssize_t ignored = ::write(g_stop_pipe[1], "", 1);
+  }
+  errno = saved_errno;
+}
 
 // A stop request is looked at this often while sleeping, so that one arriving
 // just before a sleep begins does not wait for its end.
@@ -20,6 +34,11 @@ constexpr int kSleepSliceMs = 50;
 }  // namespace
 
 void CatchStopSignals() {
+  // Without the pipe a stop is still seen by the flag; only a wait on
+  // descriptors needs it.
+  if (g_stop_pipe[0] < 0 && ::pipe2(g_stop_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    g_stop_pipe[0] = g_stop_pipe[1] = -1;
+  }
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   action.sa_handler = OnStopSignal;
@@ -29,6 +48,8 @@ void CatchStopSignals() {
 }
 
 bool StopRequested() { return g_stop_requested != 0; }
+
+int StopRequestDescriptor() { return g_stop_pipe[0]; }
 
 void SleepUnlessStopped(int ms) {
   for (int left_ms = ms; left_ms > 0 && !StopRequested(); left_ms -= kSleepSliceMs) {

@@ -9,6 +9,10 @@ namespace qm {
 // at its next poll or wait.
 void CatchStopSignals();
 bool StopRequested();
+// A descriptor that turns readable, and stays so, once a stop is requested,
+// for a wait on descriptors; -1 before CatchStopSignals or when the system
+// gave no pipe.
+int StopRequestDescriptor();
 
 // Sleeps `ms` milliseconds of real time, or less when a stop is requested.
 void SleepUnlessStopped(int ms);

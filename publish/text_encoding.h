@@ -1,5 +1,5 @@
-// Text from standings files is bytes of the DOS character set; the exports
-// write it as UTF-8.
+// The season's text is UTF-8; the exports write it without control
+// characters, and a name from the disk that is not UTF-8 as code page 437.
 #pragma once
 
 #include <string>
@@ -7,9 +7,10 @@
 
 namespace qm {
 
-// Printable ASCII as it is, bytes 0x80-0xFF decoded as code page 437, every
-// other control byte as U+FFFD.
-std::string Utf8FromStandings(std::string_view bytes);
+// The text as it is, every control character (U+0000-U+001F, U+007F) as
+// U+FFFD; text that is not UTF-8 (a file name from the disk) decoded as code
+// page 437 first.
+std::string Utf8FromStandings(std::string_view text);
 
 // The text as it is when it is valid UTF-8 (a folder name), else decoded as
 // standings text.

@@ -1,5 +1,6 @@
 #include "reports/report_files.h"
 
+#include "console/code_page.h"
 #include "console/format.h"
 #include "reports/view_table.h"
 #include "season/calculation.h"
@@ -22,7 +23,8 @@ void AddRows(int view, std::span<const SeasonRow> rows, const SeasonFigures& fig
 
 std::string TextOfLines(const std::vector<std::string>& lines) {
   std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
+  // A report is written in code page 437, as the screen shows it.
+  for (const std::string& line : lines) text += CodePage437Picture(line) + "\r\n";
   return text;
 }
 

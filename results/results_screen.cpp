@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/buttons.h"
+#include "console/code_page.h"
 #include "console/controls.h"
 #include "reports/report_files.h"
 #include "results/views.h"
@@ -385,7 +386,22 @@ std::vector<std::string> ResultsScreen::ShownViewLines() const {
   for (const std::string& line : lines) {
     if (!line.empty()) indent = std::min(indent, line.find_first_not_of(' '));
   }
-  for (std::string& line : lines) line.erase(0, std::min(indent, line.size()));
+  for (std::string& line : lines) {
+    line.erase(0, std::min(indent, line.size()));
+    line = CodePage437ToUtf8(line);
+  }
+  // The driver's name as the season holds it, not as code page 437 shows it.
+  const std::vector<SeasonRow> rows = ShownViewRows();
+  if (state_.driver_index >= 1 && state_.driver_index <= static_cast<int>(rows.size())) {
+    const std::string& name = rows[state_.driver_index - 1].driver_name;
+    const std::string shown = "Driver: " + CodePage437ToUtf8(CodePage437Picture(name));
+    for (std::string& line : lines) {
+      const size_t at = line.find(shown);
+      if (at == std::string::npos) continue;
+      line.replace(at, shown.size(), "Driver: " + name);
+      break;
+    }
+  }
   return lines;
 }
 

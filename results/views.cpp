@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/buttons.h"
+#include "console/code_page.h"
 #include "console/format.h"
 
 namespace qm {
@@ -60,7 +61,8 @@ void DrawPointsView(Console& console, ResultsState& state) {
   const int last = count > kWindowRows ? state.first_visible_row + kWindowRows - 1 : count;
   for (int r = state.first_visible_row; r <= last; ++r) {
     console.WriteText(
-        FormatTemplate(layout.screen_template, ViewRowValues(kPointsView, rows, r - 1, figures)),
+        CodePage437Picture(FormatTemplate(layout.screen_template,
+                                          ViewRowValues(kPointsView, rows, r - 1, figures))),
         true);
   }
 }
@@ -80,9 +82,9 @@ void DrawCategoryView(Console& console, ResultsState& state) {
   if (state.first_visible_row < 1) state.first_visible_row = 1;
   const int last = std::min(count, state.first_visible_row + kWindowRows - 1);
   for (int r = state.first_visible_row; r <= last; ++r) {
-    console.WriteText(
-        FormatTemplate(layout.screen_template, ViewRowValues(state.view, rows, r - 1, figures)),
-        true);
+    console.WriteText(CodePage437Picture(FormatTemplate(
+                          layout.screen_template, ViewRowValues(state.view, rows, r - 1, figures))),
+                      true);
   }
 }
 
@@ -103,7 +105,8 @@ void DrawDriverView(Console& console, ResultsState& state) {
   // A season without drivers shows the page's headings and no driver.
   const SeasonRow* driver = count > 0 ? &rows[state.driver_index - 1] : nullptr;
   WriteAt(console, 6, 30,
-          "Driver: " + (driver ? driver->driver_name : std::string()) + std::string(15, ' '));
+          "Driver: " + (driver ? CodePage437Picture(driver->driver_name) : std::string()) +
+              std::string(15, ' '));
   WriteAt(console, 8, 19, "Start  Finish");
   WriteAt(console, 9, 19, "-----  ------");
   if (driver) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "console/textfile.h"
 #include "host/run_error.h"
@@ -39,20 +40,25 @@ decltype(auto) Reading(const DataFiles& files, const std::string& name, Step&& s
   }
 }
 
-// Reads and scores one standings file under the rules: drivers renamed by
-// same_as, points and bonus by the points rules, counted by the race's
-// multiplier. `source` names the file in the details of its errors; without
-// it they are the short ones of the window's error line.
-ScoredRace ScoreStandingsFile(std::string bytes, const std::string& file_name, const Rules& rules,
-                              std::string_view source) {
+// Runs a step of the calculation that works on `name`: with a journal, its
+// errors name that file and the folder as the window's error line does.
+template <class Work>
+decltype(auto) AtStep(const SeasonJournal* journal, const std::string& name, Work&& work) {
+  if (journal == nullptr) return work();
+  return Reading(journal->files(), name, std::forward<Work>(work));
+}
+
+// Scores one race under the rules: drivers renamed by same_as, points and
+// bonus by the points rules, counted by the race's multiplier.
+ScoredRace ScoreOneRace(const RaceSource& source, const Rules& rules, bool name_places) {
   ScoredRace race;
-  race.file = file_name;
-  race.rows = ReadRaceRows(std::move(bytes), source);
+  race.file = source.file;
+  race.rows = source.read_rows(name_places ? std::string_view(source.file) : std::string_view());
   // Without driver rules every name stands as it is read.
   if (!rules.drivers.empty()) {
     for (RaceRow& row : race.rows) row.driver_name = rules.SeasonNameOf(row.driver_name);
   }
-  race.multiplier = rules.MultiplierOf(file_name);
+  race.multiplier = rules.MultiplierOf(source.file);
   race.bonus_awarded = ScoreRace(race.rows, rules.points, race.multiplier);
   return race;
 }
@@ -67,9 +73,9 @@ void CountRace(ScoredRaces& scored, const ScoredRace& race, const PointsRules& p
 
 // The races that the rules name but the season lacks.
 std::vector<std::string> UnscoredRaceWarnings(const Rules& rules,
-                                              const std::vector<std::string>& race_files) {
+                                              const std::vector<ScoredRace>& races) {
   std::vector<std::string> keys;
-  for (const std::string& file : race_files) keys.push_back(RaceFileKey(file));
+  for (const ScoredRace& race : races) keys.push_back(RaceFileKey(race.file));
   std::vector<std::string> warnings;
   for (const RaceRule& race : rules.races) {
     if (std::find(keys.begin(), keys.end(), RaceFileKey(race.race_file)) == keys.end()) {
@@ -80,27 +86,34 @@ std::vector<std::string> UnscoredRaceWarnings(const Rules& rules,
   return warnings;
 }
 
-// The season table and the league's tally, fed race row by race row.
-class SeasonMerge {
- public:
-  explicit SeasonMerge(int16_t total_races) : tally_(total_races) {
-    season_.SetTotalRaces(total_races);
-  }
-  // A row of race `race` (from 1); `source` as for ScoreStandingsFile.
-  void Add(int race, const RaceRow& row, std::string_view source = {}) {
-    season_.Add(row, source);
-    tally_.Add(race, row);
-  }
-  int16_t TotalLaps() const { return season_.table().total_laps; }
-  // The season rules applied to the merged table.
-  LeagueSeason Finish(const Rules& rules) const { return tally_.Apply(season_.table(), rules); }
+// The rows of a race file.
+std::vector<RaceRow> RaceFileRows(std::string bytes) {
+  RaceFileReader reader(std::move(bytes));
+  std::vector<RaceRow> rows;
+  for (RaceRow row; reader.ReadRow(row);) rows.push_back(row);
+  return rows;
+}
 
- private:
-  SeasonAccumulator season_;
-  LeagueTally tally_;
-};
+// The race files RACE1.TXT .. RACE<total_races>.TXT as scored races.
+std::vector<ScoredRace> ReadRaceFiles(const DataFiles& files, int16_t total_races) {
+  std::vector<ScoredRace> races;
+  for (int race = 1; race <= total_races; ++race) {
+    const std::string name = RaceFileName(race);
+    races.push_back(
+        {name, Reading(files, name, [&] { return RaceFileRows(files.ReadAll(name)); })});
+  }
+  return races;
+}
 
 }  // namespace
+
+void SeasonJournal::RaceScored(int race, const std::vector<RaceRow>& rows) const {
+  WriteFile(files_, RaceFileName(race), RaceFileText(rows));
+}
+
+void SeasonJournal::SeasonMerged(const SeasonTable& table) const {
+  WriteFile(files_, kSeasonFile, SeasonFileText(table));
+}
 
 int WriteHistory(const DataFiles& files, const std::vector<std::string>& chosen_files,
                  ReadStandings* read) {
@@ -108,53 +121,115 @@ int WriteHistory(const DataFiles& files, const std::vector<std::string>& chosen_
   std::unique_ptr<OutputFile> history = files.Create(kHistoryFile);
   TextWriter history_lines(*history);
   for (const std::string& name : chosen_files) {
-    const std::string file_name = StandingsFileName(name);
+    std::string file_name = StandingsFileName(name);
     std::string bytes = files.ReadUsersFile(file_name);
     if (Reading(files, file_name, [&] { return HasStandingsHeading(bytes); })) {
       history_lines.WriteLine(file_name);
       ++valid_races;
-      if (read != nullptr) (*read)[file_name] = std::move(bytes);
+      if (read != nullptr) read->push_back({std::move(file_name), std::move(bytes)});
     }
   }
   history->Close();
   return valid_races;
 }
 
-ScoredRaces ScoreRaces(const DataFiles& files, int valid_races, const Rules& rules,
-                       const ReadStandings* read) {
-  ScoredRaces scored;
-  std::vector<std::string> race_files;
-  TextReader history(files.ReadAll(kHistoryFile));
-  for (int race = 1; race <= valid_races; ++race) {
-    const std::string file_name =
-        Reading(files, kHistoryFile, [&] { return std::string(history.ReadItem()); });
-    const ScoredRace scored_race = Reading(files, file_name, [&] {
-      const auto known = read != nullptr ? read->find(file_name) : ReadStandings::const_iterator{};
-      std::string bytes =
-          read != nullptr && known != read->end() ? known->second : files.ReadUsersFile(file_name);
-      return ScoreStandingsFile(std::move(bytes), file_name, rules, {});
-    });
-    WriteFile(files, RaceFileName(race), RaceFileText(scored_race.rows));
-    CountRace(scored, scored_race, rules.points);
-    race_files.push_back(scored_race.file);
+std::vector<RaceSource> StandingsRaces(ReadStandings standings) {
+  std::vector<RaceSource> races;
+  races.reserve(standings.size());
+  for (NamedBytes& file : standings) {
+    // Each file's bytes are read once, when its race is scored.
+    auto bytes = std::make_shared<std::string>(std::move(file.bytes));
+    races.push_back({std::move(file.name), [bytes](std::string_view source) {
+                       return ReadRaceRows(std::move(*bytes), source);
+                     }});
   }
-  scored.warnings = UnscoredRaceWarnings(rules, race_files);
-  return scored;
+  return races;
+}
+
+void ScoreSeasonRaces(ComputedSeason& season, const std::vector<RaceSource>& races,
+                      const Rules& rules, const SeasonJournal* journal) {
+  for (const RaceSource& source : races) {
+    ScoredRace race = AtStep(journal, source.file,
+                             [&] { return ScoreOneRace(source, rules, journal == nullptr); });
+    CountRace(season.scored, race, rules.points);
+    if (journal != nullptr) journal->RaceScored(season.scored.total_races, race.rows);
+    season.races.push_back(std::move(race));
+  }
+  season.scored.warnings = UnscoredRaceWarnings(rules, season.races);
+}
+
+void MergeSeasonRaces(ComputedSeason& season, const Rules& rules, const SeasonJournal* journal) {
+  SeasonAccumulator table;
+  table.SetTotalRaces(static_cast<int16_t>(season.races.size()));
+  LeagueTally tally(static_cast<int>(season.races.size()));
+  for (size_t i = 0; i < season.races.size(); ++i) {
+    ScoredRace& race = season.races[i];
+    const int number = static_cast<int>(i + 1);
+    const int16_t laps_before = table.table().total_laps;
+    // With a journal the rows are those of RACE<n>.TXT, and errors say so.
+    const std::string_view place = journal == nullptr ? std::string_view(race.file) : "";
+    AtStep(journal, RaceFileName(number), [&] {
+      for (const RaceRow& row : race.rows) {
+        table.Add(row, place);
+        tally.Add(number, row);
+      }
+    });
+    race.laps = table.table().total_laps - laps_before;
+  }
+  season.league = tally.Apply(table.table(), rules);
+  if (journal != nullptr) journal->SeasonMerged(season.league.table);
+  season.scoring = ScoringOf(season.scored, season.league);
+}
+
+ComputedSeason ComputeSeason(const std::vector<RaceSource>& races, const Rules& rules,
+                             const SeasonJournal* journal) {
+  ComputedSeason season;
+  ScoreSeasonRaces(season, races, rules, journal);
+  MergeSeasonRaces(season, rules, journal);
+  return season;
+}
+
+ComputedSeason ComputeSeason(const DataFiles& files, const std::vector<std::string>& chosen_files,
+                             const Rules& rules) {
+  ReadStandings valid_files;
+  std::vector<std::string> left_out;
+  for (const std::string& name : chosen_files) {
+    std::string file_name = StandingsFileName(name);
+    std::string bytes = files.ReadUsersFile(file_name);
+    if (HasStandingsHeading(bytes, file_name)) {
+      valid_files.push_back({std::move(file_name), std::move(bytes)});
+    } else {
+      left_out.push_back(std::move(file_name));
+    }
+  }
+  ComputedSeason season = ComputeSeason(StandingsRaces(std::move(valid_files)), rules);
+  season.left_out = std::move(left_out);
+  return season;
+}
+
+ScoredRaces ScoreRaces(const DataFiles& files, int valid_races, const Rules& rules) {
+  TextReader history(files.ReadAll(kHistoryFile));
+  std::vector<RaceSource> races;
+  for (int race = 1; race <= valid_races; ++race) {
+    std::string file_name =
+        Reading(files, kHistoryFile, [&] { return std::string(history.ReadItem()); });
+    races.push_back({file_name, [&files, file_name](std::string_view source) {
+                       return ReadRaceRows(files.ReadUsersFile(file_name), source);
+                     }});
+  }
+  const SeasonJournal journal(files);
+  ComputedSeason season;
+  ScoreSeasonRaces(season, races, rules, &journal);
+  return season.scored;
 }
 
 LeagueSeason AccumulateLeagueSeason(const DataFiles& files, int16_t total_races,
                                     const Rules& rules) {
-  SeasonMerge merge(total_races);
-  RaceRow row;
-  for (int race = 1; race <= total_races; ++race) {
-    Reading(files, RaceFileName(race), [&] {
-      RaceFileReader reader(files.ReadAll(RaceFileName(race)));
-      while (reader.ReadRow(row)) merge.Add(race, row);
-    });
-  }
-  LeagueSeason league = merge.Finish(rules);
-  WriteFile(files, kSeasonFile, SeasonFileText(league.table));
-  return league;
+  ComputedSeason season;
+  season.races = ReadRaceFiles(files, total_races);
+  const SeasonJournal journal(files);
+  MergeSeasonRaces(season, rules, &journal);
+  return season.league;
 }
 
 SeasonTable AccumulateSeason(const DataFiles& files, int16_t total_races) {
@@ -163,49 +238,6 @@ SeasonTable AccumulateSeason(const DataFiles& files, int16_t total_races) {
 
 SeasonScoring ScoringOf(const ScoredRaces& scored, const LeagueSeason& season) {
   return {scored.bonus_awarded, scored.bonus_allowed, season.tie_break};
-}
-
-ComputedSeason ComputeSeason(const DataFiles& files, const std::vector<std::string>& chosen_files,
-                             const Rules& rules) {
-  ComputedSeason season;
-  // Each file is read once: the bytes its validation read are the ones scored.
-  std::vector<NamedBytes> valid_files;
-  std::vector<std::string> valid_names;
-  for (const std::string& name : chosen_files) {
-    std::string file_name = StandingsFileName(name);
-    std::string bytes = files.ReadUsersFile(file_name);
-    if (HasStandingsHeading(bytes, file_name)) {
-      valid_names.push_back(file_name);
-      valid_files.push_back({std::move(file_name), std::move(bytes)});
-    } else {
-      season.left_out.push_back(std::move(file_name));
-    }
-  }
-  // Every race is scored before any is merged, as the race files are
-  // written before the season file.
-  for (NamedBytes& file : valid_files) {
-    ScoredRace race = ScoreStandingsFile(std::move(file.bytes), file.name, rules, file.name);
-    // The rows as the race file gives them back to the merge.
-    RaceFileReader reader(RaceFileText(race.rows));
-    race.rows.clear();
-    for (RaceRow row; reader.ReadRow(row);) race.rows.push_back(row);
-    CountRace(season.scored, race, rules.points);
-    season.races.push_back(std::move(race));
-  }
-  season.scored.warnings = UnscoredRaceWarnings(rules, valid_names);
-
-  SeasonMerge merge(season.scored.total_races);
-  for (size_t i = 0; i < season.races.size(); ++i) {
-    ScoredRace& race = season.races[i];
-    const int16_t laps_before = merge.TotalLaps();
-    for (const RaceRow& row : race.rows) merge.Add(static_cast<int>(i + 1), row, race.file);
-    race.laps = merge.TotalLaps() - laps_before;
-  }
-  season.league = merge.Finish(rules);
-  // The table as the results screen loads it from the season file.
-  season.league.table = ParseSeasonFile(SeasonFileText(season.league.table));
-  season.scoring = ScoringOf(season.scored, season.league);
-  return season;
 }
 
 SeasonTable LoadSeason(const DataFiles& files) {

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "console/screen.h"
@@ -15,15 +15,16 @@
 
 namespace qm {
 
+// The bytes of the valid standings files as the validation read them, in
+// the order of HISTORY.TXT: the scoring that follows at once takes them
+// instead of reading the files again.
+using ReadStandings = std::vector<NamedBytes>;
+
 // Checks every chosen file (base names, in order of choice) for the standings
 // heading on line 4, writes HISTORY.TXT and shows the progress messages.
-// Returns ValidRaces. With none valid it shows "The STN file(s) are not in the
-// proper format." with the bell and the 5-second pause before returning 0.
-// The bytes of the valid standings files as the validation read them, by
-// file name: the scoring that follows at once takes them instead of reading
-// the files again.
-using ReadStandings = std::unordered_map<std::string, std::string>;
-
+// Returns the number of valid races. With none valid it shows "The STN
+// file(s) are not in the proper format." with the bell and the 5-second
+// pause before returning 0.
 int ValidateStandings(Console& console, const DataFiles& files,
                       const std::vector<std::string>& chosen_files, ReadStandings* read = nullptr);
 // The message of a settings file that cannot be used, shown as the message
@@ -41,6 +42,35 @@ std::vector<std::string> WrapText(std::string_view text, size_t width);
 int WriteHistory(const DataFiles& files, const std::vector<std::string>& chosen_files,
                  ReadStandings* read = nullptr);
 
+// A race of the season as the calculation takes it: its name and how its
+// rows are read, unscored and in finishing order. The rows are read at the
+// race's scoring step, so that an unreadable race stops the calculation
+// where it stands, after the races before it. `source` names the race in the
+// details of its errors; empty, they are the short ones of the window's
+// error line.
+struct RaceSource {
+  std::string file;  // "WEEK01.STN"
+  std::function<std::vector<RaceRow>(std::string_view source)> read_rows;
+};
+
+// The standings files as races, read from the bytes given.
+std::vector<RaceSource> StandingsRaces(ReadStandings standings);
+
+// The working files that the window keeps of a calculation: RACE<n>.TXT as
+// race n is scored, SEASON.TXT once the season is merged. A calculation with
+// a journal names its errors as the window's error line always has: the
+// standings file being scored, the race file being merged.
+class SeasonJournal {
+ public:
+  explicit SeasonJournal(const DataFiles& files) : files_(files) {}
+  void RaceScored(int race, const std::vector<RaceRow>& rows) const;
+  void SeasonMerged(const SeasonTable& table) const;
+  const DataFiles& files() const { return files_; }
+
+ private:
+  const DataFiles& files_;
+};
+
 struct ScoredRaces {
   int16_t total_races = 0;
   int16_t bonus_awarded = 0;  // bonus given in the last race scored
@@ -49,36 +79,18 @@ struct ScoredRaces {
   int32_t bonus_allowed = 0;
   std::vector<std::string> warnings;  // races the rules name but the season lacks
 };
-// Scores the races listed in HISTORY.TXT into RACE1.TXT .. RACE<n>.TXT under
-// the rules: drivers renamed by same_as as each race is read, points and
-// bonus by the points rules, counted by the race's multiplier.
-ScoredRaces ScoreRaces(const DataFiles& files, int valid_races, const Rules& rules = {},
-                       const ReadStandings* read = nullptr);
 
-// Merges RACE1.TXT .. RACE<total_races>.TXT into the season table, applies
-// the season rules (dropped results, adjustments) and writes SEASON.TXT.
-// Throws error 6 at the points limit.
-LeagueSeason AccumulateLeagueSeason(const DataFiles& files, int16_t total_races,
-                                    const Rules& rules);
-// The same under the fixed rules, which leave the table as merged.
-SeasonTable AccumulateSeason(const DataFiles& files, int16_t total_races);
-
-// What the results and reports take from a calculation besides SEASON.TXT.
-SeasonScoring ScoringOf(const ScoredRaces& scored, const LeagueSeason& season);
-
-// One standings file as scored: its rows as its race file holds them
-// (renamed by the rules, points and bonus given) and what it adds to the
-// season's figures.
+// One race as scored: its rows as its race file holds them (renamed by the
+// rules, points and bonus given) and what it adds to the season's figures.
 struct ScoredRace {
-  std::string file;  // the standings file's name, "WEEK01.STN"
+  std::string file;  // the race's name, "WEEK01.STN"
   std::vector<RaceRow> rows;
   int multiplier = 1;
   int16_t bonus_awarded = 0;
   int laps = 0;  // what the race adds to TotalLaps
 };
 
-// A whole season computed in memory by the steps of the calculation stage,
-// without any working file.
+// A whole season as the calculation computes it.
 struct ComputedSeason {
   std::vector<std::string> left_out;  // chosen files without the heading
   std::vector<ScoredRace> races;      // the valid races, in order of choice
@@ -86,12 +98,41 @@ struct ComputedSeason {
   LeagueSeason league;    // its table as the results screen loads it
   SeasonScoring scoring;  // as the results and reports take it
 };
-// Validates, scores and accumulates the chosen files (base names, in order of
-// choice) under the rules exactly as ValidateStandings, ScoreRaces and
-// AccumulateLeagueSeason do, writing nothing. Errors name the file and, where
-// there is one, the line, the driver and the value in their detail.
+
+// The one calculation. Scores every race in order under the rules (drivers
+// renamed by same_as, points and bonus by the points rules, counted by the
+// race's multiplier), then merges them into the season table and applies the
+// season rules (dropped results, adjustments). With a journal the working
+// files are written at their steps. Errors stop it where they arise: a value
+// beyond 16 bits is error 6, and so is a driver past the points limit.
+ComputedSeason ComputeSeason(const std::vector<RaceSource>& races, const Rules& rules,
+                             const SeasonJournal* journal = nullptr);
+
+// The two steps of the calculation, each alone: the scoring of every race,
+// and the merging of scored races into the season.
+void ScoreSeasonRaces(ComputedSeason& season, const std::vector<RaceSource>& races,
+                      const Rules& rules, const SeasonJournal* journal);
+void MergeSeasonRaces(ComputedSeason& season, const Rules& rules, const SeasonJournal* journal);
+
+// Reads the chosen standings files (base names, in order of choice) and
+// calculates their season, writing nothing. Files without the heading are
+// left out. Errors name the file and, where there is one, the line, the
+// driver and the value in their detail.
 ComputedSeason ComputeSeason(const DataFiles& files, const std::vector<std::string>& chosen_files,
                              const Rules& rules);
+
+// The steps of the calculation over the working files of an earlier step:
+// ScoreRaces scores the races that HISTORY.TXT lists into the race files;
+// AccumulateLeagueSeason merges RACE1.TXT .. RACE<total_races>.TXT and writes
+// SEASON.TXT. Errors as in the window.
+ScoredRaces ScoreRaces(const DataFiles& files, int valid_races, const Rules& rules = {});
+LeagueSeason AccumulateLeagueSeason(const DataFiles& files, int16_t total_races,
+                                    const Rules& rules);
+// The same under the fixed rules, which leave the table as merged.
+SeasonTable AccumulateSeason(const DataFiles& files, int16_t total_races);
+
+// What the results and reports take from a calculation besides SEASON.TXT.
+SeasonScoring ScoringOf(const ScoredRaces& scored, const LeagueSeason& season);
 
 // Rebuilds the season table from SEASON.TXT, in file order.
 SeasonTable LoadSeason(const DataFiles& files);

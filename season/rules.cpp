@@ -275,10 +275,7 @@ int Rules::MultiplierOf(std::string_view race_file) const {
   return 1;
 }
 
-std::string StandingsSpelling(std::string_view name) {
-  std::optional<std::string> converted = Utf8ToCodePage437(name);
-  return converted ? std::move(*converted) : std::string(name);
-}
+std::string StandingsSpelling(std::string_view name) { return ComposedText(name); }
 
 const DriverRule* Rules::RuleOf(std::string_view driver_name) const {
   const auto found = std::find_if(drivers.begin(), drivers.end(), [&](const DriverRule& rule) {

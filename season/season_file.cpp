@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "console/code_page.h"
 #include "console/format.h"
 #include "console/textfile.h"
 #include "host/run_error.h"
@@ -52,6 +53,28 @@ constexpr int16_t SeasonRow::*kStatistics[] = {
     &SeasonRow::points,      &SeasonRow::bonus_points, &SeasonRow::laps_run,
     &SeasonRow::laps_led};
 
+// A text line of a working file: in code page 437 when every character has
+// its byte there (so a season of such names writes what it always has), else
+// UTF-8 behind a byte-order mark, which a code page 437 line cannot start
+// with unless its text does; such a text is written in UTF-8 too.
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+void AppendTextLine(std::string& out, std::string_view text) {
+  if (FitsCodePage437(text)) {
+    std::string bytes = CodePage437Picture(text);
+    if (!bytes.starts_with(kUtf8Mark)) {
+      AppendLine(out, bytes);
+      return;
+    }
+  }
+  AppendLine(out, std::string(kUtf8Mark) + std::string(text));
+}
+
+std::string TextOfLine(std::string_view line) {
+  if (line.starts_with(kUtf8Mark)) return std::string(line.substr(kUtf8Mark.size()));
+  return CodePage437ToUtf8(line);
+}
+
 // The largest Points + BonusPoints a driver may have.
 constexpr int kPointsLimit = 32766;
 
@@ -63,18 +86,18 @@ std::string RaceFileText(const std::vector<RaceRow>& rows) {
   std::string out;
   out.reserve(rows.size() * 64);
   for (const RaceRow& row : rows) {
-    AppendLine(out, row.driver_name);
+    AppendTextLine(out, row.driver_name);
     for (auto number : kRaceNumbers) AppendNumberLine(out, row.*number);
-    AppendLine(out, row.status);
+    AppendTextLine(out, row.status);
   }
   return out;
 }
 
 bool RaceFileReader::ReadRow(RaceRow& row) {
   if (reader_.AtEnd()) return false;
-  row.driver_name = reader_.ReadLine();
+  row.driver_name = TextOfLine(reader_.ReadLine());
   for (auto number : kRaceNumbers) row.*number = reader_.ReadNumber();
-  row.status = TrimLeadingBlanks(reader_.ReadLine());
+  row.status = TextOfLine(TrimLeadingBlanks(reader_.ReadLine()));
   return true;
 }
 
@@ -148,7 +171,7 @@ std::string SeasonFileText(const SeasonTable& table) {
   AppendNumberLine(out, table.total_races);
   AppendNumberLine(out, table.total_laps);
   for (const SeasonRow& row : table.rows) {
-    AppendLine(out, row.driver_name);
+    AppendTextLine(out, row.driver_name);
     for (auto statistic : kStatistics) AppendNumberLine(out, row.*statistic);
   }
   return out;
@@ -162,7 +185,7 @@ SeasonTable ParseSeasonFile(std::string bytes) {
   while (!reader.AtEnd()) {
     if (table.rows.size() == kMaxRows) throw RunError(kOverflow, "more drivers than rows");
     SeasonRow row;
-    row.driver_name = reader.ReadLine();
+    row.driver_name = TextOfLine(reader.ReadLine());
     for (auto statistic : kStatistics) row.*statistic = reader.ReadNumber();
     table.rows.push_back(std::move(row));
   }

@@ -205,6 +205,20 @@ std::string_view LapsLedField(std::string_view line) { return Columns(line, 45, 
 std::string_view StatusField(std::string_view line) {
   return TrimLeadingBlanks(ColumnsFrom(line, 65));
 }
+
+// The name and status of a row as the season holds them, in UTF-8: those of
+// a line saved in UTF-8 taken from its characters, composed; those of a line
+// in code page 437 decoded byte by byte, so that each comes back to the
+// file's own bytes.
+void TakeTextFields(RaceRow& row, std::string_view line, bool saved_in_utf8) {
+  if (saved_in_utf8) {
+    row.driver_name = ComposedText(TrimTrailingBlanks(Utf8Columns(line, 14, 37)));
+    row.status = ComposedText(TrimLeadingBlanks(Utf8Columns(line, 65)));
+  } else {
+    row.driver_name = CodePage437ToUtf8(row.driver_name);
+    row.status = CodePage437ToUtf8(row.status);
+  }
+}
 }  // namespace
 
 bool HasStandingsHeading(std::string bytes, std::string_view source) {
@@ -263,6 +277,7 @@ std::vector<RaceRow> ReadRaceRows(std::string bytes, std::string_view source) {
                                                      std::to_string(kMaxRows) + " driver lines");
     }
     rows.push_back(ReadDriverLine(line, LinePlace(source, line_number)));
+    TakeTextFields(rows.back(), read, converted.has_value());
   }
   return rows;
 }

@@ -603,7 +603,7 @@ TEST(Report, HelpExplainsTheCommand) {
   const Outcome report_help = dir.Run("report --help");
   EXPECT_EQ(report_help.status, 0);
   for (const char* text :
-       {"Usage: quillmark report", "-C DIR", "-o DIR", "-f FORMATS", "-v", "RACE"}) {
+       {"Usage: quillmark report", "-C DIR", "-o DIR", "-f FORMATS", "-v", "--watch", "RACE"}) {
     EXPECT_NE(report_help.out.find(text), std::string::npos) << text;
   }
   // A usage error names the fault and points to the help instead of repeating it.

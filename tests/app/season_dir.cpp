@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -42,6 +43,13 @@ int SeasonDir::RunScript(const std::string& script, std::string* stderr_text) co
 
 pid_t SeasonDir::StartScript(const std::string& script) const {
   Write("steps.script", script);
+  return Start({"--script", "steps.script"});
+}
+
+pid_t SeasonDir::Start(const std::vector<std::string>& args) const {
+  std::vector<char*> argv = {const_cast<char*>("quillmark")};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
   // No input: the read end of a pipe whose write end is closed.
   int input[2];
   if (::pipe(input) != 0) return -1;
@@ -57,7 +65,7 @@ pid_t SeasonDir::StartScript(const std::string& script) const {
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
-    ::execl(QM_BINARY, "quillmark", "--script", "steps.script", static_cast<char*>(nullptr));
+    ::execv(QM_BINARY, argv.data());
     ::_exit(127);
   }
   ::close(input[0]);
@@ -103,10 +111,13 @@ std::string StandingsFile(const std::vector<Car>& cars) {
       "Test Series\r\nTest Raceway\r\n\r\n"
       "Fin Str      Driver                     Laps  Led     Prize      Status\r\n";
   for (const Car& car : cars) {
-    char line[160];
-    std::snprintf(line, sizeof line, "%2d  %2d  12   %-24s %6d%5d%8d%7s%s\r\n", car.finish,
-                  car.start, car.name.c_str(), car.laps_run, car.laps_led, 1000, "",
-                  car.status.c_str());
+    // A UTF-8 name is lined up by its characters, as an editor saves it.
+    const auto characters = static_cast<size_t>(
+        std::count_if(car.name.begin(), car.name.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    const std::string name = car.name + std::string(24 - std::min<size_t>(characters, 24), ' ');
+    char line[200];
+    std::snprintf(line, sizeof line, "%2d  %2d  12   %s %6d%5d%8d%7s%s\r\n", car.finish, car.start,
+                  name.c_str(), car.laps_run, car.laps_led, 1000, "", car.status.c_str());
     file += line;
   }
   return file;

@@ -24,6 +24,9 @@ class SeasonDir : public ScratchDir {
   int RunScript(const std::string& script, std::string* stderr_text = nullptr) const;
   // Starts quillmark --script in this folder and returns at once.
   pid_t StartScript(const std::string& script) const;
+  // Starts quillmark with `args` in this folder, its output going to
+  // stdout.txt and stderr.txt, and returns at once.
+  pid_t Start(const std::vector<std::string>& args) const;
   // Waits for a started run; returns its exit status, or -1 when a signal
   // ended it.
   static int WaitForExit(pid_t pid);

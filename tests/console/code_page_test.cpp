@@ -56,3 +56,39 @@ TEST(CodePage437, AgreesWithTheSystemsConverterOnEveryUpperByte) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST(CodePage437Picture, ShowsEachCharacterAsCodePage437Can) {
+  const struct {
+    std::string text, picture;
+  } cases[] = {
+      {"Ann \x01\x7f", "Ann \x01\x7f"},   // ASCII and controls keep their bytes
+      {"Jos\u00e9", "Jos\x82"},           // a character of code page 437
+      {"Dvo\u0159\u00e1k", "Dvor\xa0k"},  // r with caron: its base letter
+      {"Zoe\u0308", "Zoe?"},              // a lone combining mark: no base
+      {"\u2606 \u4e2d", "? ?"},           // no base letter at all
+      {"\xF0\x9F\x8F\x81", "?"},          // beyond the basic plane
+  };
+  for (const auto& c : cases) EXPECT_EQ(CodePage437Picture(c.text), c.picture) << c.text;
+  EXPECT_TRUE(FitsCodePage437("Jos\u00e9 \u2591\x01"));
+  EXPECT_FALSE(FitsCodePage437("Dvo\u0159\u00e1k"));
+}
+
+TEST(ComposedText, ComposesCombiningMarksAndKeepsTheRest) {
+  EXPECT_EQ(ComposedText("Zoe\u0308"), "Zo\u00eb");
+  EXPECT_EQ(ComposedText("Zo\u00eb"), "Zo\u00eb");
+  EXPECT_EQ(ComposedText(std::string("a\0b", 3)), std::string("a\0b", 3));
+}
+
+TEST(Utf8Columns, CountsCharactersNotBytes) {
+  const std::string line = "\u00e9a\u0159b";  // 2 + 1 + 2 + 1 bytes
+  EXPECT_EQ(Utf8Columns(line, 2, 3), "a\u0159");
+  EXPECT_EQ(Utf8Columns(line, 3), "\u0159b");
+  EXPECT_EQ(Utf8Columns(line, 5), "");
+  EXPECT_EQ(Utf8Columns(line, 1, 1), "\u00e9");
+}
+
+}  // namespace
+}  // namespace qm

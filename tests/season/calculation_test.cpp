@@ -268,6 +268,30 @@ TEST_F(SeasonTest, RaceFileNumberAndEmptyStatusLines) {
             CrLfLines({"  Di Vane", "-3 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", ""}));
 }
 
+// Every name reads back from the working files exactly: a name that code
+// page 437 holds as its own bytes, one it lacks a character of (in UTF-8
+// behind a byte-order mark), and one whose code page 437 bytes would begin
+// with that mark.
+TEST_F(SeasonTest, WorkingFilesGiveEveryNameBack) {
+  const std::vector<RaceRow> rows = {Result("Jos\u00e9", 1, 1, 175, 10, "Running"),
+                                     Result("Dvo\u0159\u00e1k", 2, 2, 170, 0, "Running"),
+                                     Result("\u2229\u2557\u2510x", 3, 3, 165, 0, "\u0160ok")};
+  const std::string text = RaceFileText(rows);
+  EXPECT_EQ(text.substr(0, 6), "Jos\x82\r\n");
+  EXPECT_NE(text.find("\r\n\xEF\xBB\xBF\u2229\u2557\u2510x\r\n"), std::string::npos);
+  RaceFileReader reader(text);
+  for (const RaceRow& row : rows) {
+    RaceRow read;
+    ASSERT_TRUE(reader.ReadRow(read));
+    EXPECT_EQ(read.driver_name, row.driver_name);
+    EXPECT_EQ(read.status, row.status);
+  }
+  WriteFile("RACE1.TXT", text);
+  const SeasonTable season = AccumulateSeason(files(), 1);
+  EXPECT_EQ(ParseSeasonFile(SeasonFileText(season)), season);
+  EXPECT_EQ(season.rows.at(1).driver_name, "Dvo\u0159\u00e1k");
+}
+
 TEST_F(SeasonTest, RaceWithoutDriversCountsAndIsEmpty) {
   const ScoredRaces scored = Score({"WEEK01.STN", "NODRIVER.STN", "WEEK03.STN"});
   EXPECT_EQ(scored.total_races, 3);

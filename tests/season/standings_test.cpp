@@ -258,7 +258,8 @@ TEST(ReadRaceRowsTest, AtMost500DriverLines) {
 }
 
 TEST(ReadRaceRowsTest, ALineSavedInUtf8IsReadByCharacters) {
-  // The same driver line, lined up by characters, in both encodings.
+  // The same driver line, lined up by characters, in both encodings; the
+  // season holds the name in UTF-8 either way.
   const std::string cp437 =
       " 1   1 #7    Jos\x82 P\x82rez                  200   10   $1000       Running";
   const std::string utf8 =
@@ -266,7 +267,7 @@ TEST(ReadRaceRowsTest, ALineSavedInUtf8IsReadByCharacters) {
   for (const std::string& line : {cp437, utf8}) {
     const std::vector<RaceRow> rows = ReadRaceRows(line + "\r\n");
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].driver_name, "Jos\x82 P\x82rez");
+    EXPECT_EQ(rows[0].driver_name, "Jos\xc3\xa9 P\xc3\xa9rez");
     EXPECT_EQ(rows[0].laps_run, 200);
     EXPECT_EQ(rows[0].laps_led, 10);
     EXPECT_EQ(rows[0].status, "Running");

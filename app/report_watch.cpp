@@ -1,0 +1,118 @@
+#include "app/report_watch.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <iostream>
+
+#include "app/exit_status.h"
+#include "app/report_command.h"
+#include "discovery/selection.h"
+#include "host/ascii.h"
+#include "host/files.h"
+#include "host/folder_watch.h"
+#include "host/stop_signals.h"
+#include "season/rules.h"
+
+namespace qm {
+
+namespace {
+
+// Changes closer together than this make one publish: a folder copied in,
+// or a file saved by an editor that writes it in several steps.
+constexpr int kSettleMs = 500;
+
+// The files a publish reads: standings files and the settings file, but
+// never a file of the program's own when it publishes into the season folder.
+bool IsWatchedName(std::string_view name, const std::vector<std::string>& own_outputs) {
+  if (std::find(own_outputs.begin(), own_outputs.end(), name) != own_outputs.end()) return false;
+  return HasStandingsExtension(name) || EqualsNoCase(name, kRulesFile);
+}
+
+// "2026-05-02 21:14:07", local time.
+std::string TimeNow() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+// "2026-05-02 21:14:07 published 16 files in /srv/league after WEEK03.STN".
+std::string PublishLine(const DataFiles& output, size_t files,
+                        const std::vector<std::string>& changed) {
+  std::string line = TimeNow() + " published " + std::to_string(files) +
+                     (files == 1 ? " file in " : " files in ") + output.DataDir();
+  for (size_t i = 0; i < changed.size(); ++i) line += (i == 0 ? " after " : ", ") + changed[i];
+  return line;
+}
+
+// The races given that the folder still holds; a warning for each one gone.
+std::vector<std::string> RacesStillThere(DataFiles& season, const std::vector<std::string>& races) {
+  if (races.empty()) return races;
+  season.ListStandingsFiles(kMaxOfferedFiles);
+  std::vector<std::string> there;
+  for (const std::string& race : races) {
+    if (season.ShownStandingsName(race).empty()) {
+      PrintError("warning: race '" + race + "' is no longer in " + season.DataDir() + "; left out");
+    } else {
+      there.push_back(race);
+    }
+  }
+  return there;
+}
+
+class WatchedReport {
+ public:
+  explicit WatchedReport(const ReportOptions& options)
+      : options_(options),
+        season_(AbsolutePath(options.season_dir)),
+        watch_(season_,
+               [this](std::string_view name) { return IsWatchedName(name, own_outputs_); }) {}
+
+  int Run() {
+    const int first = Publish(options_, {});
+    if (first == kExitUsage) return first;
+    while (const std::optional<std::vector<std::string>> changed =
+               watch_.WaitForChange(kSettleMs)) {
+      ReportOptions again = options_;
+      again.races = RacesStillThere(season_, options_.races);
+      if (!options_.races.empty() && again.races.empty()) {
+        PrintError("none of the races given is left in " + season_.DataDir() +
+                   "; nothing published");
+        continue;
+      }
+      Publish(again, *changed);
+    }
+    return kExitReportWritten;
+  }
+
+ private:
+  int Publish(const ReportOptions& options, const std::vector<std::string>& changed) {
+    const int status =
+        PublishReport(options, [&](const DataFiles& output, const std::vector<std::string>& names) {
+          own_outputs_ = output.IsSameFolder(season_) ? names : std::vector<std::string>{};
+          if (options_.verbose)
+            std::cout << PublishLine(output, names.size(), changed) << std::endl;
+        });
+    if (status == kExitReportFailed) {
+      PrintError("not published; the files published before stay until the next change");
+    }
+    return status;
+  }
+
+  const ReportOptions& options_;
+  DataFiles season_;
+  std::vector<std::string> own_outputs_;
+  FolderWatch watch_;
+};
+
+}  // namespace
+
+int WatchReport(const ReportOptions& options) {
+  CatchStopSignals();
+  return WatchedReport(options).Run();
+}
+
+}  // namespace qm
