@@ -156,6 +156,15 @@ class TemporaryOutputFile final : public OutputFile {
     if (Finish()) TakeName();
   }
 
+  // Writes out the buffer and, for a report, has the disk start writing the
+  // file without waiting for it, so that Finish later finds it mostly done.
+  void StartWriteBack() {
+    if (fd_ < 0) return;
+    Flush();
+    // Only a hint: a failure to write shows in Finish's fsync.
+    if (is_report_) (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
+
   // Writes out the buffer and closes the temporary file (flushed to the disk
   // first for a report); false when it was closed before.
   bool Finish() {
@@ -557,10 +566,13 @@ void DataFiles::Replacements::Stage(const NamedBytes& file) {
   staged_.push_back(folder_.CreateTemporary(file.name, true));
   names_.push_back(file.name);
   staged_.back()->Write(file.bytes);
-  staged_.back()->Finish();
+  staged_.back()->StartWriteBack();
 }
 
 void DataFiles::Replacements::TakeNames() {
+  // Flushed together: the disk writes them side by side, and one commit of
+  // the file system's journal can hold them all.
+  for (const auto& file : staged_) file->Finish();
   // A directory cannot be replaced by a file: found before any name is taken.
   for (const std::string& name : names_) {
     struct stat st;

@@ -115,10 +115,10 @@ class DataFiles {
   void ReplaceTogether(const std::vector<NamedBytes>& files) const;
 
   // Reports replaced together, given one by one as they are ready: each is
-  // written in full and flushed to the disk under a temporary name when it is
-  // staged, and TakeNames gives them their names once all are there. Dropped
-  // before that (a failure), it leaves every old file as it was and no
-  // temporary file.
+  // written in full under a temporary name when it is staged (the disk starts
+  // writing it then), and TakeNames flushes them all to the disk and then
+  // gives them their names. Dropped before that (a failure), it leaves every
+  // old file as it was and no temporary file.
   class Replacements {
    public:
     explicit Replacements(const DataFiles& folder);
