@@ -106,19 +106,23 @@ class JsonStream {
     constexpr std::string_view kShortEscapes = "\"\\bfnrt";
     constexpr char kHex[] = "0123456789abcdef";
     out_ += '"';
-    for (const char c : utf8) {
+    size_t plain = 0;  // the start of the characters not yet written
+    for (size_t i = 0; i < utf8.size(); ++i) {
+      const char c = utf8[i];
+      if (static_cast<unsigned char>(c) >= 0x20 && c != '"' && c != '\\') continue;
+      out_.append(utf8, plain, i - plain);
+      plain = i + 1;
       const size_t short_escape = kShortEscaped.find(c);
       if (short_escape != std::string_view::npos) {
         out_ += '\\';
         out_ += kShortEscapes[short_escape];
-      } else if (static_cast<unsigned char>(c) < 0x20) {
+      } else {
         out_ += "\\u00";
         out_ += kHex[(c >> 4) & 0xF];
         out_ += kHex[c & 0xF];
-      } else {
-        out_ += c;
       }
     }
+    out_.append(utf8, plain);
     out_ += '"';
   }
 
