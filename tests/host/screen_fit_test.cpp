@@ -43,11 +43,11 @@ struct StartCase {
 
 TEST(CentredWindowStart, CentresTheFramedWindowAndKeepsItsTitleBarInside) {
   const StartCase cases[] = {
-      {0, 720, 350, 20, 5, 192},    // the frame from 172 to 547
-      {0, 1280, 640, 1, 1, 320},    // the frame from 319 to 961
-      {30, 1050, 700, 0, 0, 205},   // below a 30-unit panel, no decorations
-      {0, 725, 700, 20, 5, 20},     // the frame fills the area exactly
-      {0, 700, 700, 20, 5, 20},     // too tall: the title bar stays on screen
+      {0, 720, 350, 20, 5, 192},         // the frame from 172 to 547
+      {0, 1280, 640, 1, 1, 320},         // the frame from 319 to 961
+      {30, 1050, 700, 0, 0, 205},        // below a 30-unit panel, no decorations
+      {0, 725, 700, 20, 5, 20},          // the frame fills the area exactly
+      {0, 700, 700, 20, 5, 20},          // too tall: the title bar stays on screen
       {-1920, 1920, 1280, 1, 1, -1600},  // a display left of the first
   };
   for (const StartCase& c : cases) {
