@@ -50,9 +50,9 @@ window_manager_running() {
 # The window shows a whole multiple of the screen, its frame lies on the
 # desktop, and the next larger multiple would not fit with that frame.
 fits_framed() {
-  local window=$1 frame x y w h fx fy fw fh scale
+  local window=$1 frame w h fx fy fw fh scale
   frame=$(frame_of "$window")
-  read -r x y w h < <(geometry "$window")
+  read -r _ _ w h < <(geometry "$window")
   read -r fx fy fw fh < <(geometry "$frame")
   [[ "$frame" != "$window" ]] || return 1  # not framed yet
   scale=$((w / 640))
