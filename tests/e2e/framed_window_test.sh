@@ -10,20 +10,9 @@ readonly QUILLMARK=$(realpath "${1:?usage: $0 /path/to/quillmark}")
 readonly SAMPLE_DIR=$(realpath "$(dirname "$0")/../../data/sample")
 readonly DESKTOP_W=1280 DESKTOP_H=720
 
-for tool in Xvfb openbox xdotool xwininfo xprop; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
-
 # shellcheck source=SCRIPTDIR/../../scripts/virtual-display.sh
 source "$(dirname "$0")/../../scripts/virtual-display.sh"
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+require_tools Xvfb openbox xdotool xwininfo xprop
 
 # "X Y WIDTH HEIGHT" of window $1 on the desktop, its border included.
 geometry() {
