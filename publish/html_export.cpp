@@ -86,20 +86,22 @@ std::string ByRaceTable(const SeasonModel& model, const PageNames& names, std::s
       // A result the driver drops is struck through.
       const bool counted = model.Counted(driver, race);
       cell = counted ? "" : "<s>";
-      double width = 0;
+      double width = 0, paper_width = 0;
       if (score) {
         const std::string points = std::to_string(*score);
         cell += points;
         cell += " <small>(";
         cell += positions;
         cell += ")</small>";
-        width = TextWidth(points + " ") + kSmall * (TextWidth(positions) + TextWidth("()"));
+        const double small = kSmall * (TextWidth(positions) + TextWidth("()"));
+        width = TextWidth(points + " ") + small;
+        paper_width = std::max(TextWidth(points), small);
       } else if (!counted) {
         cell += '0';
-        width = TextWidth("0");
+        width = paper_width = TextWidth("0");
       }
       if (!counted) cell += "</s>";
-      table.Cell(cell, width);
+      table.Cell(cell, width, paper_width);
     }
   }
   return Placed(table, layout);

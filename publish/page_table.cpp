@@ -18,6 +18,7 @@ constexpr std::array<uint16_t, 95> kAsciiWidths = {
     278, 974, 634, 612, 635, 635, 411, 521, 392, 634, 592, 818, 592, 592,  525, 636, 337, 636, 838};
 constexpr double kOtherWidth = 0.8;     // a character past ASCII
 constexpr double kBoldWidening = 1.12;  // the captions are semibold
+constexpr double kLineHeight = 1.45;
 
 // The measures of season_page.html, in CSS pixels: the text size, a cell's
 // padding on its two sides, the page's padding on its two sides, and the
@@ -94,8 +95,8 @@ double TextWidth(std::string_view text) {
 PageTable::PageTable(std::string id, std::vector<std::string> captions,
                      std::initializer_list<size_t> name_columns)
     : id_(std::move(id)), captions_(std::move(captions)), names_(captions_.size()) {
-  for (const std::string& caption : captions_)
-    widths_.push_back(TextWidth(caption) * kBoldWidening);
+  widths_.assign(captions_.size(), 0);
+  paper_widths_ = widths_;
   for (const size_t column : name_columns) names_.at(column) = true;
 }
 
@@ -105,11 +106,14 @@ void PageTable::Row() {
   column_ = 0;
 }
 
-void PageTable::Cell(std::string_view html, double width) {
+void PageTable::Cell(std::string_view html, double width, double paper_width) {
   rows_ += column_ < names_.size() && names_[column_] ? "<td class=\"name\">" : "<td>";
   rows_ += html;
   rows_ += "</td>";
-  if (column_ < widths_.size()) widths_[column_] = std::max(widths_[column_], width);
+  if (column_ < widths_.size()) {
+    widths_[column_] = std::max(widths_[column_], width);
+    paper_widths_[column_] = std::max(paper_widths_[column_], paper_width);
+  }
   ++column_;
 }
 
@@ -124,27 +128,46 @@ std::string PageTable::Html() const {
   return html + (rows_.empty() ? "" : "</tr>\n") + "</tbody>\n</table>";
 }
 
-std::string PageTable::LayoutRules() const {
-  const auto width_on = [&](const Medium& medium) {
-    double width = 2;  // the table's edges
-    for (const double em : widths_) width += em * medium.font_size + medium.cell_padding;
-    return width;
-  };
-  std::string media;
-  const double on_screen = width_on(kScreen);
-  if (on_screen + kScreen.page_padding > kScreen.widest) {
-    media = "screen";
-  } else {
-    media = "screen and (max-width: " +
-            std::to_string(
-                static_cast<long>(std::ceil(on_screen + kScreen.page_padding + kScrollBar))) +
-            "px)";
-  }
-  if (width_on(kPaper) + kPaper.page_padding > kPaper.widest) media += ", print";
+namespace {
 
-  std::string rules =
-      "@media " + media + " { #" + id_ + " { --unless-cards: ; --unless-table: initial; } }\n";
-  // The name and the place need no caption.
+// The width of a table in CSS pixels: its columns as wide as their widest
+// cells (`widths`, ems) or captions, a caption across the column or, turned
+// upright, a line high.
+double TableWidth(const Medium& medium, const std::vector<std::string>& captions,
+                  const std::vector<double>& widths, bool upright_captions) {
+  double width = 2;  // the table's edges
+  for (size_t i = 0; i < widths.size(); ++i) {
+    const double caption =
+        upright_captions && i >= 2 ? kLineHeight : TextWidth(captions[i]) * kBoldWidening;
+    width += std::max(widths[i], caption) * medium.font_size + medium.cell_padding;
+  }
+  return width;
+}
+
+}  // namespace
+
+std::string PageTable::LayoutRules() const {
+  std::string cards;  // the media where the table shows as cards
+  const double on_screen = TableWidth(kScreen, captions_, widths_, false) + kScreen.page_padding;
+  if (on_screen > kScreen.widest) {
+    cards = "screen";
+  } else {
+    cards = "screen and (max-width: " +
+            std::to_string(static_cast<long>(std::ceil(on_screen + kScrollBar))) + "px)";
+  }
+  std::string rules;
+  // On paper the captions of the figures may stand upright instead.
+  if (TableWidth(kPaper, captions_, paper_widths_, false) > kPaper.widest) {
+    if (TableWidth(kPaper, captions_, paper_widths_, true) > kPaper.widest) {
+      cards += ", print";
+    } else {
+      rules += "@media print { #" + id_ +
+               " th:nth-child(n+3) { writing-mode: vertical-rl; "
+               "transform: rotate(180deg); } }\n";
+    }
+  }
+  rules += "@media " + cards + " { #" + id_ + " { --unless-cards: ; --unless-table: initial; } }\n";
+  // The place and the name need no caption.
   for (size_t i = 2; i < captions_.size(); ++i) {
     rules += "#" + id_ + " td:nth-child(" + std::to_string(i + 1) +
              ")::before { content: " + CssString(captions_[i]) + "; }\n";

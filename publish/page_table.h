@@ -29,8 +29,11 @@ class PageTable {
 
   // Starts the next row.
   void Row();
-  // The next cell of the row: its HTML and the width of its text in ems.
-  void Cell(std::string_view html, double width);
+  // The next cell of the row: its HTML and the width of its text in ems, on
+  // the screen and on paper (where a cell's <small> part takes a line of its
+  // own).
+  void Cell(std::string_view html, double width, double paper_width);
+  void Cell(std::string_view html, double width) { Cell(html, width, width); }
   void Text(std::string_view text) { Cell(HtmlEscaped(text), TextWidth(text)); }
   void Number(long number);
 
@@ -43,8 +46,9 @@ class PageTable {
  private:
   std::string id_;
   std::vector<std::string> captions_;
-  std::vector<double> widths_;  // the widest text of each column, in ems
-  std::vector<bool> names_;     // per column
+  // The widest cell text of each column in ems, on the screen and on paper.
+  std::vector<double> widths_, paper_widths_;
+  std::vector<bool> names_;  // per column
   std::string rows_;
   size_t column_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 namespace qm::testing {
@@ -104,6 +105,26 @@ bool Runs(const std::string& command) {
   int status = -1;
   Shell(command + " 2>&1", &status);
   return status == 0;
+}
+
+void CopySample(const std::string& folder) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(QM_SOURCE_DIR) + "/data/sample")) {
+    if (entry.path().extension() == ".STN") {
+      std::filesystem::copy_file(entry.path(),
+                                 std::filesystem::path(folder) / entry.path().filename());
+    }
+  }
+}
+
+std::string Chromium(const ScratchDir& dir, const std::string& args) {
+  const std::string profile = dir.File("chromium");
+  // Its home too is in the test's folder: it keeps a crash folder and a
+  // settings cache there. As root it runs only without its sandbox.
+  return Shell("HOME='" + dir.path() + "' XDG_CONFIG_HOME='" + profile + "' XDG_CACHE_HOME='" +
+               profile + "' timeout 120 chromium --headless " +
+               (::geteuid() == 0 ? "--no-sandbox " : "") + "--disable-gpu --user-data-dir='" +
+               profile + "' " + args + " 2>>'" + dir.File("chromium.log") + "'");
 }
 
 std::string StandingsFile(const std::vector<Car>& cars) {

@@ -52,6 +52,15 @@ std::string Shell(const std::string& command, int* status = nullptr);
 // True when the shell command succeeds; its output is thrown away.
 bool Runs(const std::string& command);
 
+// Copies the standings files of the sample season (data/sample) into `folder`.
+void CopySample(const std::string& folder);
+
+// Runs headless Chromium with `args` (words for the shell) and returns its
+// standard output; its home, settings and cache are the folder "chromium" of
+// `dir`, its messages go to chromium.log there. Callers skip their test when
+// `command -v chromium` fails.
+std::string Chromium(const ScratchDir& dir, const std::string& args);
+
 // An empty 80 x 25 grid with `texts` placed at their (row, col).
 struct GridText {
   int row, col;
