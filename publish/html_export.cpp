@@ -17,10 +17,8 @@ namespace {
 
 constexpr size_t kChartedDrivers = 10;
 
-std::string Escaped(std::string_view text) { return HtmlEscaped(text); }
-
 // Text of a standings file, as page text.
-std::string Shown(const std::string& bytes) { return Escaped(Utf8FromStandings(bytes)); }
+std::string Shown(const std::string& bytes) { return HtmlEscaped(Utf8FromStandings(bytes)); }
 
 // The names the page gives the league and its races, all in UTF-8. Until
 // the rules give a league name and race labels, the season folder's name
@@ -32,8 +30,9 @@ struct PageNames {
 
 PageNames NamesOf(const SeasonModel& model) {
   PageNames names{Utf8FromName(model.title), {}};
-  for (const ScoredRace& race : model.season.races)
+  for (const ScoredRace& race : model.season.races) {
     names.races.push_back(Utf8FromName(RaceName(race)));
+  }
   return names;
 }
 
@@ -167,7 +166,8 @@ std::string TeamAndClassTables(const SeasonModel& model, std::string& layout) {
       table.Text(Utf8FromStandings(place.driver));
       table.Number(place.total_points);
     }
-    html += "<h3>Class " + Escaped(standings.class_name) + "</h3>\n" + Placed(table, layout) + "\n";
+    html +=
+        "<h3>Class " + HtmlEscaped(standings.class_name) + "</h3>\n" + Placed(table, layout) + "\n";
   }
   return html;
 }
@@ -191,7 +191,7 @@ std::string RulesSummary(const SeasonModel& model) {
           std::to_string(p.led_most_laps) + " for leading the most laps, " +
           std::to_string(p.pole) + " for the pole.";
   for (const RaceRule& race : rules.races) {
-    text += " " + Escaped(race.race_file) + " counts " + std::to_string(race.multiplier) +
+    text += " " + HtmlEscaped(race.race_file) + " counts " + std::to_string(race.multiplier) +
             (race.multiplier == 1 ? " time." : " times.");
   }
   if (rules.drop_worst > 0) {
@@ -239,9 +239,9 @@ std::string ProgressionChart(const SeasonModel& model) {
       lowest = std::min(lowest, total);
     }
   }
-  // The axis runs from a round number to a round number.
+  // The axis runs between multiples of its step (lowest <= 0 < highest).
   const long step = AxisStep(highest - lowest);
-  lowest = (lowest - (lowest % step == 0 ? 0 : step)) / step * step;  // lowest <= 0
+  lowest = -((step - 1 - lowest) / step * step);
   highest = (highest + step - 1) / step * step;
   const double plot_w = kWidth - kLeft - kRight, plot_h = kHeight - kTop - kBottom;
   const auto x_of = [&](int race) {
@@ -334,8 +334,8 @@ std::string RankingTables(const SeasonModel& model, std::string& layout) {
       table.Text(Utf8FromStandings(row.row->driver_name));
       for (const RankingValue& value : row.values) table.Text(value.text);
     }
-    html += "<section>\n<h3>" + Escaped(TitleOf(view.caption)) + "</h3>\n" + Placed(table, layout) +
-            "\n</section>\n";
+    html += "<section>\n<h3>" + HtmlEscaped(TitleOf(view.caption)) + "</h3>\n" +
+            Placed(table, layout) + "\n</section>\n";
   }
   return html;
 }
@@ -382,9 +382,9 @@ std::vector<ExportFile> RenderHtml(const SeasonModel& model) {
   const PageNames names = NamesOf(model);
   std::string layout;  // the tables' rules, at the end of the style sheet
   std::vector<std::pair<std::string_view, std::string>> parts = {
-      {"page_title", Escaped(PageTitle(names))},
-      {"heading", Escaped(names.league)},
-      {"summary", Escaped(Summary(model.Table(), names))},
+      {"page_title", HtmlEscaped(PageTitle(names))},
+      {"heading", HtmlEscaped(names.league)},
+      {"summary", HtmlEscaped(Summary(model.Table(), names))},
       {"standings", StandingsTable(model, layout)},
       {"adjustments", AdjustmentList(model)},
       {"teams_and_classes", TeamAndClassTables(model, layout)},
