@@ -90,6 +90,27 @@ std::string NormaliseName(std::string_view bytes) {
   return std::string(TrimBlanks(Nfc(BlankControls(text))));
 }
 
+std::string RepairUtf8(std::string_view bytes) {
+  if (IsValidUtf8(bytes)) return std::string(bytes);
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 8);
+  const auto* data = reinterpret_cast<const utf8proc_uint8_t*>(bytes.data());
+  auto left = static_cast<utf8proc_ssize_t>(bytes.size());
+  while (left > 0) {
+    utf8proc_int32_t code = 0;
+    const utf8proc_ssize_t used = utf8proc_iterate(data, left, &code);
+    if (used > 0) {
+      out.append(reinterpret_cast<const char*>(data), static_cast<size_t>(used));
+    } else {
+      out += Windows1252ToUtf8(std::string_view(reinterpret_cast<const char*>(data), 1));
+    }
+    const utf8proc_ssize_t step = used > 0 ? used : 1;
+    data += step;
+    left -= step;
+  }
+  return out;
+}
+
 std::string Utf16LeToUtf8(std::string_view bytes) {
   if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') bytes.remove_prefix(2);
   std::string out;

@@ -2,12 +2,18 @@
 // of its own under readers/ and adds one row here.
 #include <array>
 
+#include "readers/iracing_reader.h"
 #include "readers/result_file.h"
+#include "readers/rfactor2_reader.h"
 
 namespace qm {
 namespace {
 
-constexpr std::array<ResultReader, 0> kReaders = {};
+constexpr auto kReaders = std::to_array<ResultReader>({
+    {"rFactor 2", SniffRfactor2, ReadRfactor2},
+    {"iRacing JSON", SniffIracingJson, ReadIracingJson},
+    {"iRacing CSV", SniffIracingCsv, ReadIracingCsv},
+});
 
 }  // namespace
 
