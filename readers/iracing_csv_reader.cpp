@@ -25,7 +25,6 @@ struct CsvCollector {
   std::vector<CsvRecord> records;
   CsvRecord current;
   int line = 1;
-  bool in_record = false;
 
   static void OnField(void* text, size_t size, void* self) {
     auto& collector = *static_cast<CsvCollector*>(self);
@@ -35,7 +34,6 @@ struct CsvCollector {
     auto& collector = *static_cast<CsvCollector*>(self);
     collector.records.push_back(std::move(collector.current));
     collector.current = CsvRecord{};
-    collector.in_record = false;
   }
 };
 
@@ -50,8 +48,8 @@ std::vector<CsvRecord> ReadRecords(std::string_view text) {
     const size_t line_end = text.find('\n');
     const std::string_view line =
         text.substr(0, line_end == std::string_view::npos ? text.size() : line_end + 1);
-    if (!collector.in_record) collector.current.line = collector.line;
-    collector.in_record = true;
+    // libcsv's state 0: no record begun, so one that begins here is on this line.
+    if (parser.pstate == 0) collector.current.line = collector.line;
     if (csv_parse(&parser, line.data(), line.size(), &CsvCollector::OnField,
                   &CsvCollector::OnRecordEnd, &collector) != line.size()) {
       throw BadResultFile("line " + std::to_string(collector.line) + ": " +

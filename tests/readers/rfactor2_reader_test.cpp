@@ -44,14 +44,15 @@ TEST(Rfactor2Reader, MapsEveryColumnOfEachSession) {
   // car; a bare & is a literal &. Lap 1 ends at the next lap's start (Ben,
   // 60.2 s, before J\xC3\xB6rg's 60.5 s); the last lap at its start plus
   // its time, or at the finish time where the lap has no time.
-  EXPECT_EQ(RowLines(race),
-            (std::vector<std::string>{
-                "1|2|J\xC3\xB6rg M\xC3\xBCller||3|2|Running|GT3|Smith & Sons Racing|Ferrari 488 GT3 "
-                "#7|59000|178500",
-                "2|1|Ben Smith||3|1|Running|GT3||Porsche 911 GT3 R|59200|179200",
-                "3|3|Dan Quist||0|0|DQ||||-1|-1",
-                "4|4|Cara Lind||1|0|Accident|GT3||BMW M6 GT3|62000|-1",
-            }));
+  EXPECT_EQ(
+      RowLines(race),
+      (std::vector<std::string>{
+          "1|2|J\xC3\xB6rg M\xC3\xBCller||3|2|Running|GT3|Smith & Sons Racing|Ferrari 488 GT3 "
+          "#7|59000|178500",
+          "2|1|Ben Smith||3|1|Running|GT3||Porsche 911 GT3 R|59200|179200",
+          "3|3|Dan Quist||0|0|DQ||||-1|-1",
+          "4|4|Cara Lind||1|0|Accident|GT3||BMW M6 GT3|62000|-1",
+      }));
   ExpectLapsLedAddUp(race);
 
   const ResultSession& second = file.sessions[2];
@@ -70,7 +71,8 @@ std::string RaceFile(const std::string& drivers, const std::string& version = "1
 
 std::string Driver(const std::string& name, int position, const std::string& laps = "3") {
   return "<Driver><Name>" + name + "</Name><Position>" + std::to_string(position) +
-         "</Position><Laps>" + laps + "</Laps><FinishStatus>Finished Normally</FinishStatus></Driver>\n";
+         "</Position><Laps>" + laps +
+         "</Laps><FinishStatus>Finished Normally</FinishStatus></Driver>\n";
 }
 
 TEST(Rfactor2Reader, RefusesBadFilesNamingThePlaceAndTheField) {
@@ -85,13 +87,16 @@ TEST(Rfactor2Reader, RefusesBadFilesNamingThePlaceAndTheField) {
       {"truncated", good.substr(0, good.size() / 2), "not XML"},
       {"not XML", "<rFactorXML <<<", "offset "},
       {"unknown version", RaceFile(Driver("Ann", 1), "2.0"), "rFactorXML.version is unknown (2.0)"},
-      {"no results", "<rFactorXML version=\"1.0\"></rFactorXML>", "rFactorXML.RaceResults is missing"},
+      {"no results", "<rFactorXML version=\"1.0\"></rFactorXML>",
+       "rFactorXML.RaceResults is missing"},
       {"no position",
        RaceFile("<Driver><Name>Ann</Name><Laps>1</Laps><FinishStatus>x</FinishStatus></Driver>"),
        "offset 71: Race.Driver[0].Position is missing"},
-      {"no status", RaceFile("<Driver><Name>Ann</Name><Position>1</Position><Laps>1</Laps></Driver>"),
+      {"no status",
+       RaceFile("<Driver><Name>Ann</Name><Position>1</Position><Laps>1</Laps></Driver>"),
        "Race.Driver[0].FinishStatus is missing"},
-      {"laps not a number", RaceFile(Driver("Ann", 1, "x")), "Race.Driver[0].Laps is not a whole number"},
+      {"laps not a number", RaceFile(Driver("Ann", 1, "x")),
+       "Race.Driver[0].Laps is not a whole number"},
       {"laps beyond 16 bits", RaceFile(Driver("Ann", 1, "40000")),
        "Race.Driver[0].Laps is out of range (40000)"},
       {"position 0", RaceFile(Driver("Ann", 0)), "Race.Driver[0].Position is out of range (0)"},
