@@ -11,13 +11,6 @@
 namespace qm {
 namespace {
 
-// A file after its reader: its sessions in running order.
-struct ReadFile {
-  std::string name;
-  std::string base;
-  ResultFile result;
-};
-
 std::string BaseName(std::string_view file) {
   const size_t dot = file.rfind('.');
   return std::string(dot == std::string_view::npos || dot == 0 ? file : file.substr(0, dot));
@@ -42,7 +35,8 @@ std::vector<std::pair<int, size_t>> LeadingNumbers(std::string_view name) {
   return numbers;
 }
 
-std::optional<ReadFile> ReadOne(const FolderFile& file, std::vector<LeftOutResult>& left_out) {
+std::optional<NamedResultFile> ReadOne(const FolderFile& file,
+                                       std::vector<LeftOutResult>& left_out) {
   const auto leave_out = [&](std::string reason) {
     left_out.push_back({file.name, "", std::move(reason)});
     return std::nullopt;
@@ -51,12 +45,7 @@ std::optional<ReadFile> ReadOne(const FolderFile& file, std::vector<LeftOutResul
   const ResultReader* reader = FindResultReader(file.bytes);
   if (reader == nullptr) return leave_out("not a result file of a known sim");
   try {
-    ReadFile read{file.name, BaseName(file.name), reader->read(file.bytes, file.name)};
-    const std::string from_name = StartedFromFileName(read.base);
-    for (ResultSession& session : read.result.sessions) {
-      if (session.started.empty()) session.started = from_name;
-    }
-    return read;
+    return NamedResultFile{file.name, reader->read(file.bytes, file.name)};
   } catch (const BadResultFile& error) {
     return leave_out(error.what());
   }
@@ -94,12 +83,12 @@ const ResultSession* QualifyingInFile(const ResultFile& file, size_t race) {
 
 // The folder's qualifying session of the race's track with the latest time
 // stamp before the race's, when no other race of that track ran between.
-const ResultSession* QualifyingInFolder(const std::vector<ReadFile>& files, const ReadFile& file,
-                                        const ResultSession& race) {
+const ResultSession* QualifyingInFolder(const std::vector<NamedResultFile>& files,
+                                        const NamedResultFile& file, const ResultSession& race) {
   if (!file.result.grid_from_folder || race.started.empty()) return nullptr;
   const ResultSession* best = nullptr;
   std::string latest_race;  // the latest other race of the track before this one
-  for (const ReadFile& other : files) {
+  for (const NamedResultFile& other : files) {
     if (other.result.format != file.result.format) continue;
     for (const ResultSession& session : other.result.sessions) {
       if (&session == &race || session.track != race.track || session.started.empty() ||
@@ -158,31 +147,42 @@ std::string StartedFromFileName(std::string_view base_name) {
 }
 
 FolderResults ReadResultFolder(std::span<const FolderFile> files) {
-  FolderResults folder;
-  std::vector<const FolderFile*> ordered;
-  for (const FolderFile& file : files) ordered.push_back(&file);
-  std::sort(ordered.begin(), ordered.end(),
-            [](const FolderFile* a, const FolderFile* b) { return a->name < b->name; });
-  std::vector<ReadFile> read;
-  for (const FolderFile* file : ordered) {
-    if (std::optional<ReadFile> one = ReadOne(*file, folder.left_out))
+  std::vector<LeftOutResult> left_out;
+  std::vector<NamedResultFile> read;
+  for (const FolderFile& file : files) {
+    if (std::optional<NamedResultFile> one = ReadOne(file, left_out))
       read.push_back(std::move(*one));
   }
+  FolderResults folder = AssembleRaces(std::move(read));
+  folder.left_out.insert(folder.left_out.begin(), left_out.begin(), left_out.end());
+  return folder;
+}
 
+FolderResults AssembleRaces(std::vector<NamedResultFile> files) {
+  std::sort(files.begin(), files.end(),
+            [](const NamedResultFile& a, const NamedResultFile& b) { return a.name < b.name; });
+  for (NamedResultFile& file : files) {
+    const std::string from_name = StartedFromFileName(BaseName(file.name));
+    for (ResultSession& session : file.result.sessions) {
+      if (session.started.empty()) session.started = from_name;
+    }
+  }
+  FolderResults folder;
   std::map<std::string, std::string> seen;  // format, start and session: the race's name
   std::set<std::string> taken;
-  for (const ReadFile& file : read) {
+  for (const NamedResultFile& file : files) {
     const size_t races = RaceCount(file.result);
     if (races == 0) {
-      const bool qualifying = !file.result.sessions.empty();
-      folder.left_out.push_back(
-          {file.name, "",
-           qualifying ? "no race session (qualifying, read for grids)" : "no race session"});
+      folder.left_out.push_back({file.name, "",
+                                 file.result.sessions.empty()
+                                     ? "no race session"
+                                     : "no race session (qualifying, read for grids)"});
     }
+    const std::string base = BaseName(file.name);
     for (size_t index = 0; index < file.result.sessions.size(); ++index) {
       const ResultSession& session = file.result.sessions[index];
       if (session.kind != SessionKind::kRace) continue;
-      const std::string name = races == 1 ? file.base : file.base + " " + session.name;
+      const std::string name = races == 1 ? base : base + " " + session.name;
       const std::string key =
           std::string(file.result.format) + '\n' + session.started + '\n' + session.name;
       if (!session.started.empty()) {
@@ -196,7 +196,7 @@ FolderResults ReadResultFolder(std::span<const FolderFile> files) {
                       session};
       if (!session.has_grid) {
         const ResultSession* qualifying = QualifyingInFile(file.result, index);
-        if (qualifying == nullptr) qualifying = QualifyingInFolder(read, file, session);
+        if (qualifying == nullptr) qualifying = QualifyingInFolder(files, file, session);
         if (qualifying != nullptr) Grid(*qualifying).Apply(race.session);
       }
       folder.races.push_back(std::move(race));

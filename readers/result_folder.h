@@ -45,7 +45,18 @@ struct FolderResults {
   std::vector<LeftOutResult> left_out;
 };
 
+// Reads every file with the reader that takes it, then AssembleRaces.
 FolderResults ReadResultFolder(std::span<const FolderFile> files);
+
+// A file as its reader gave it.
+struct NamedResultFile {
+  std::string name;  // with its extension
+  ResultFile result;
+};
+
+// The races of files already read, by file name: time stamps from the names
+// where the contents have none, names, the same race once, grids.
+FolderResults AssembleRaces(std::vector<NamedResultFile> files);
 
 // The time stamp a server writes into its file names, as ResultSession's
 // `started`: "2019_3_2_21_4_RACE" (year, month, day, hour, minute, and
