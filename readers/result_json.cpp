@@ -16,10 +16,10 @@ std::string_view SkipByteOrderMark(std::string_view bytes) {
 }
 
 // The parser's own words without its exception prefix.
-std::string ParseProblem(const json::parse_error& error) {
+std::string ParseProblem(const json::exception& error) {
   const std::string_view what = error.what();
-  const size_t at = what.find("parse error");
-  return std::string(at == std::string_view::npos ? what : what.substr(at));
+  const size_t at = what.find("] ");
+  return std::string(at == std::string_view::npos ? what : what.substr(at + 2));
 }
 
 }  // namespace
@@ -39,6 +39,9 @@ json ParseResultJson(std::string_view bytes) {
   } catch (const json::parse_error& error) {
     throw BadResultFile("offset " + std::to_string(error.byte) + ": not JSON (" +
                         ParseProblem(error) + ")");
+  } catch (const json::out_of_range& error) {
+    // A number beyond any floating-point value; the parser tells no offset.
+    throw BadResultFile(std::string("not JSON (") + ParseProblem(error) + ")");
   }
 }
 

@@ -97,6 +97,7 @@ TEST(IracingJsonReader, ReadsTheTopLevelWithoutAGridAndRefusesBadFiles) {
       {"finish not a number", EventFile(Result(R"(, "finish_position": "first")")),
        "session_results[0].results[0].finish_position is not a whole number"},
       {"too many cars", EventFile(many), "more than 99 cars"},
+      {"number beyond any", R"({"session_results": 1e999})", "not JSON (number overflow"},
       {"too deep", "{\"session_results\": " + std::string(100, '[') + std::string(100, ']') + "}",
        "nested deeper than 64 levels"},
   };
