@@ -10,10 +10,7 @@
 namespace qm {
 namespace {
 
-using testing::ExpectBadFile;
-using testing::ExpectLapsLedAddUp;
-using testing::ReaderFixture;
-using testing::RowLines;
+using namespace testing;
 
 constexpr const char* kAnna = "Anna \xC3\x85str\xC3\xB6m";
 
@@ -81,11 +78,7 @@ TEST(IracingJsonReader, ReadsTheTopLevelWithoutAGridAndRefusesBadFiles) {
     many += (car > 0 ? "," : "") + Result(", \"cust_id\": " + std::to_string(car) +
                                           ", \"finish_position\": " + std::to_string(car));
   }
-  struct Case {
-    const char* what;
-    std::string bytes;
-    std::string expected;
-  } cases[] = {
+  const BadFileCase cases[] = {
       {"truncated", EventFile(Result("")).substr(0, 120), "offset 121: not JSON"},
       {"not JSON", "{\"session_results\": [}", "offset 22: not JSON"},
       {"no results", R"({"session_results": [{"simsession_type_name": "Race"}]})",
@@ -101,10 +94,7 @@ TEST(IracingJsonReader, ReadsTheTopLevelWithoutAGridAndRefusesBadFiles) {
       {"too deep", "{\"session_results\": " + std::string(100, '[') + std::string(100, ']') + "}",
        "nested deeper than 64 levels"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ExpectBadFile(ReadIracingJson, c.bytes, c.expected);
-  }
+  ExpectBadFiles(ReadIracingJson, cases);
 }
 
 TEST(IracingJsonReader, IdsAreNotLimitedToSixteenBits) {
@@ -167,11 +157,7 @@ TEST(IracingCsvReader, SplitsSessionsByTheirNameAndRefusesBadFiles) {
   EXPECT_EQ(file.sessions[1].name, "RACE");
   EXPECT_FALSE(file.sessions[1].has_grid);
 
-  struct Case {
-    const char* what;
-    std::string bytes;
-    std::string expected;
-  } cases[] = {
+  const BadFileCase cases[] = {
       {"no results table", "\"Start Time\",\"Track\"\n\"x\",\"y\"\n", "Fin Pos is missing"},
       {"no laps column", "\"Fin Pos\",\"Name\",\"Out\",\"Laps Led\"\n1,Ann,Running,0\n",
        "line 2: Laps Comp is missing"},
@@ -181,10 +167,7 @@ TEST(IracingCsvReader, SplitsSessionsByTheirNameAndRefusesBadFiles) {
        "line 2: Laps Comp is out of range (99999)"},
       {"short row", heading + "1,7,Ann\n", "line 2: Laps Comp is missing"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ExpectBadFile(ReadIracingCsv, c.bytes, c.expected);
-  }
+  ExpectBadFiles(ReadIracingCsv, cases);
 }
 
 }  // namespace

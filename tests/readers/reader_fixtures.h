@@ -45,15 +45,23 @@ inline void ExpectLapsLedAddUp(const ResultSession& race) {
   EXPECT_EQ(led, race.rows.front().laps_run) << race.name;
 }
 
-// The reader refuses the bytes with a message that holds `expected`.
-template <class Read>
-void ExpectBadFile(Read read, const std::string& bytes, const std::string& expected) {
-  try {
-    read(bytes, "race");
-    ADD_FAILURE() << "read, expected: " << expected;
-  } catch (const BadResultFile& error) {
-    EXPECT_NE(std::string(error.what()).find(expected), std::string::npos)
-        << error.what() << "\nexpected: " << expected;
+struct BadFileCase {
+  const char* what;
+  std::string bytes;
+  std::string expected;  // a part of the message
+};
+
+// The reader refuses each case's bytes with a message that holds `expected`.
+template <class Read, size_t kCount>
+void ExpectBadFiles(Read read, const BadFileCase (&cases)[kCount]) {
+  for (const BadFileCase& c : cases) {
+    try {
+      read(c.bytes, "race");
+      ADD_FAILURE() << c.what << ": read, expected: " << c.expected;
+    } catch (const BadResultFile& error) {
+      EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos)
+          << c.what << ": " << error.what() << "\nexpected: " << c.expected;
+    }
   }
 }
 

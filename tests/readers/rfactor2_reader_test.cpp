@@ -10,10 +10,7 @@
 namespace qm {
 namespace {
 
-using testing::ExpectBadFile;
-using testing::ExpectLapsLedAddUp;
-using testing::ReaderFixture;
-using testing::RowLines;
+using namespace testing;
 
 TEST(Rfactor2Reader, MapsEveryColumnOfEachSession) {
   const std::string bytes = ReaderFixture("rfactor2/race_weekend.xml");
@@ -79,11 +76,7 @@ TEST(Rfactor2Reader, RefusesBadFilesNamingThePlaceAndTheField) {
   const std::string good = RaceFile(Driver("Ann", 1));
   std::string many;
   for (int car = 1; car <= 100; ++car) many += Driver("Car " + std::to_string(car), car);
-  struct Case {
-    const char* what;
-    std::string bytes;
-    std::string expected;
-  } cases[] = {
+  const BadFileCase cases[] = {
       {"truncated", good.substr(0, good.size() / 2), "not XML"},
       {"not XML", "<rFactorXML <<<", "offset "},
       {"unknown version", RaceFile(Driver("Ann", 1), "2.0"), "rFactorXML.version is unknown (2.0)"},
@@ -102,10 +95,7 @@ TEST(Rfactor2Reader, RefusesBadFilesNamingThePlaceAndTheField) {
       {"position 0", RaceFile(Driver("Ann", 0)), "Race.Driver[0].Position is out of range (0)"},
       {"too many cars", RaceFile(many), "Race: more than 99 cars"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ExpectBadFile(ReadRfactor2, c.bytes, c.expected);
-  }
+  ExpectBadFiles(ReadRfactor2, cases);
 }
 
 TEST(Rfactor2Reader, TakesNinetyNineCarsAndRanksByPositionAsWritten) {
