@@ -92,7 +92,7 @@ bool SniffIracingJson(std::string_view bytes) {
 }
 
 ResultFile ReadIracingJson(std::string_view bytes, std::string_view /*file_name*/) {
-  const nlohmann::json document = ParseResultJson(RepairUtf8(bytes));
+  const nlohmann::json document = ParseResultJson(bytes);
   const JsonField event = EventOf(JsonField(document, ""));
   const JsonField sessions = event.Member("session_results");
   // The sessions in the order they ran: iRacing numbers the main event 0 and

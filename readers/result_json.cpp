@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "readers/name_text.h"
 #include "readers/reader_support.h"
 #include "readers/result_file.h"
 
@@ -25,7 +26,8 @@ std::string ParseProblem(const json::exception& error) {
 }  // namespace
 
 json ParseResultJson(std::string_view bytes) {
-  bytes = SkipByteOrderMark(bytes);
+  // nlohmann refuses bytes that are not UTF-8; real files carry Latin-1 names.
+  const std::string text = RepairUtf8(SkipByteOrderMark(bytes));
   const auto limit_depth = [](int depth, json::parse_event_t event, json& /*parsed*/) {
     if (depth >= kMaxResultDepth &&
         (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start)) {
@@ -34,7 +36,7 @@ json ParseResultJson(std::string_view bytes) {
     return true;
   };
   try {
-    return json::parse(bytes.begin(), bytes.end(), limit_depth, /*allow_exceptions=*/true,
+    return json::parse(text.begin(), text.end(), limit_depth, /*allow_exceptions=*/true,
                        /*ignore_comments=*/true);
   } catch (const json::parse_error& error) {
     throw BadResultFile("offset " + std::to_string(error.byte) + ": not JSON (" +

@@ -1,5 +1,6 @@
 // The JSON of the sims' result files as the readers take it: `//` comment
-// lines allowed, a byte-order mark skipped, nesting no deeper than
+// lines allowed, a byte-order mark skipped, bytes that are not UTF-8 read as
+// Windows-1252 (RepairUtf8), nesting no deeper than
 // kMaxResultDepth, and the fields read by their path, so that a message can
 // name the one that is missing or wrong ("session_results[1].results[3].
 // laps_complete is missing").
