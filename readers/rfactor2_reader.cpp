@@ -108,11 +108,12 @@ std::map<int64_t, double> LapEnds(const pugi::xml_node& driver) {
 }
 
 // Lap n was led by the car that completed it first; ties go to the car
-// written first.
+// written first. Empty slots lead nothing.
 void CountLapsLed(const std::vector<pugi::xml_node>& cars, std::vector<RankedRow>& rows,
                   const std::string& session) {
   std::map<int64_t, std::pair<double, size_t>> leaders;
   for (size_t car = 0; car < cars.size(); ++car) {
+    if (rows[car].row.driver_name.empty()) continue;
     for (const auto& [lap, end] : LapEnds(cars[car])) {
       const auto found = leaders.find(lap);
       if (found == leaders.end() || end < found->second.first) leaders[lap] = {end, car};
