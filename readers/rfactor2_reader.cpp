@@ -25,53 +25,67 @@ bool IsSessionNamed(std::string_view element, std::string_view stem) {
   return element.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// The text of a child element; nullopt when there is no such element.
-std::optional<std::string_view> ChildText(const pugi::xml_node& node, const char* name) {
-  const pugi::xml_node child = node.child(name);
-  if (!child) return std::nullopt;
-  return std::string_view(child.text().get());
-}
-
-// One <Driver> element and the path that names it in messages.
-struct DriverNode {
-  pugi::xml_node node;
-  std::string path;
-
-  std::string_view Text(const char* name) const { return ChildText(node, name).value_or(""); }
-
-  int64_t Whole(const char* name) const {
-    const std::optional<std::string_view> text = ChildText(node, name);
-    if (!text) ThrowBadField(Where(node), path + "." + name, "is missing");
-    const std::optional<int64_t> value = ParseWholeNumber(*text);
-    if (!value) ThrowBadField(Where(node.child(name)), path + "." + name, "is not a whole number");
-    return *value;
+// One <Driver> element, its children read once (a car's <Lap> elements
+// outnumber its other fields), and the path that names it in messages.
+class DriverNode {
+ public:
+  DriverNode(const pugi::xml_node& node, std::string path) : node_(node), path_(std::move(path)) {
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+      (std::string_view(child.name()) == "Lap" ? laps_ : fields_).push_back(child);
+    }
   }
 
-  int16_t Count(const char* name, int64_t low) const {
-    return CheckedInt16(Whole(name), low, Where(node.child(name)), path + "." + name);
+  const pugi::xml_node& node() const { return node_; }
+  const std::vector<pugi::xml_node>& laps() const { return laps_; }
+
+  // The first child element of that name; a null node when there is none.
+  pugi::xml_node Child(std::string_view name) const {
+    for (const pugi::xml_node& field : fields_) {
+      if (name == field.name()) return field;
+    }
+    return {};
   }
 
-  int64_t Ms(const char* name) const {
+  std::string_view Text(std::string_view name) const { return Child(name).text().get(); }
+
+  std::string_view Needed(std::string_view name) const {
+    const pugi::xml_node child = Child(name);
+    if (!child) ThrowBadField(Where(node_), Field(name), "is missing");
+    return child.text().get();
+  }
+
+  int16_t Count(std::string_view name, int64_t low) const {
+    const std::optional<int64_t> value = ParseWholeNumber(Needed(name));
+    if (!value) ThrowBadField(Where(Child(name)), Field(name), "is not a whole number");
+    return CheckedInt16(*value, low, Where(Child(name)), Field(name));
+  }
+
+  int64_t Ms(std::string_view name) const {
     const std::optional<double> seconds = ParseSeconds(Text(name));
     return seconds ? SecondsToMs(*seconds) : -1;
   }
+
+  std::string Field(std::string_view name) const { return path_ + "." + std::string(name); }
+
+ private:
+  pugi::xml_node node_;
+  std::string path_;
+  std::vector<pugi::xml_node> fields_;
+  std::vector<pugi::xml_node> laps_;
 };
 
 std::string StatusOf(const DriverNode& driver) {
-  const std::optional<std::string_view> finish = ChildText(driver.node, "FinishStatus");
-  if (!finish) ThrowBadField(Where(driver.node), driver.path + ".FinishStatus", "is missing");
-  if (*finish == "Finished Normally") return "Running";
+  const std::string_view finish = driver.Needed("FinishStatus");
+  if (finish == "Finished Normally") return "Running";
   const std::string reason = NormaliseName(driver.Text("DNFReason"));
-  return reason.empty() ? NormaliseName(*finish) : reason;
+  return reason.empty() ? NormaliseName(finish) : reason;
 }
 
 RaceRow RowOf(const DriverNode& driver, SessionKind kind) {
   RaceRow row;
-  if (!driver.node.child("Name"))
-    ThrowBadField(Where(driver.node), driver.path + ".Name", "is missing");
-  row.driver_name = NormaliseName(driver.Text("Name"));
+  row.driver_name = NormaliseName(driver.Needed("Name"));
   row.laps_run = driver.Count("Laps", 0);
-  if (driver.node.child("GridPos")) row.start_pos = driver.Count("GridPos", 0);
+  if (driver.Child("GridPos")) row.start_pos = driver.Count("GridPos", 0);
   row.status = kind == SessionKind::kRace ? StatusOf(driver) : "";
   row.car_class = NormaliseName(driver.Text("CarClass"));
   row.team = NormaliseName(driver.Text("TeamName"));
@@ -84,12 +98,12 @@ RaceRow RowOf(const DriverNode& driver, SessionKind kind) {
 // When each lap of a car ended, by lap number: at the next lap's start
 // (`et`), else at its own start plus its time, else, for the last lap, at
 // the car's finish time.
-std::map<int64_t, double> LapEnds(const pugi::xml_node& driver) {
+std::map<int64_t, double> LapEnds(const DriverNode& driver) {
   std::map<int64_t, double> ends;
   std::optional<int64_t> previous_lap;
   double previous_time = 0;
   std::optional<double> previous_start;
-  for (const pugi::xml_node lap : driver.children("Lap")) {
+  for (const pugi::xml_node& lap : driver.laps()) {
     const std::optional<int64_t> number = ParseWholeNumber(lap.attribute("num").value());
     const std::optional<double> start = ParseSeconds(lap.attribute("et").value());
     if (!number) continue;
@@ -101,7 +115,7 @@ std::map<int64_t, double> LapEnds(const pugi::xml_node& driver) {
   if (previous_lap && previous_start && previous_time > 0) {
     ends[*previous_lap] = *previous_start + previous_time;
   } else if (previous_lap) {
-    const std::optional<double> finish = ParseSeconds(driver.child("FinishTime").text().get());
+    const std::optional<double> finish = ParseSeconds(driver.Text("FinishTime"));
     if (finish && *finish > 0) ends[*previous_lap] = *finish;
   }
   return ends;
@@ -109,7 +123,7 @@ std::map<int64_t, double> LapEnds(const pugi::xml_node& driver) {
 
 // Lap n was led by the car that completed it first; ties go to the car
 // written first. Empty slots lead nothing.
-void CountLapsLed(const std::vector<pugi::xml_node>& cars, std::vector<RankedRow>& rows,
+void CountLapsLed(const std::vector<DriverNode>& cars, std::vector<RankedRow>& rows,
                   const std::string& session) {
   std::map<int64_t, std::pair<double, size_t>> leaders;
   for (size_t car = 0; car < cars.size(); ++car) {
@@ -122,7 +136,8 @@ void CountLapsLed(const std::vector<pugi::xml_node>& cars, std::vector<RankedRow
   std::vector<int64_t> led(cars.size(), 0);
   for (const auto& [lap, leader] : leaders) ++led[leader.second];
   for (size_t car = 0; car < cars.size(); ++car) {
-    rows[car].row.laps_led = CheckedInt16(led[car], 0, Where(cars[car]), session + ".LapsLed");
+    rows[car].row.laps_led =
+        CheckedInt16(led[car], 0, Where(cars[car].node()), session + ".LapsLed");
   }
 }
 
@@ -145,17 +160,18 @@ ResultSession ReadSession(const pugi::xml_node& node, SessionKind kind, const st
   session.name = node.name();
   session.track = track;
   session.started = StartedOf(node, results);
-  std::vector<pugi::xml_node> cars;
+  std::vector<DriverNode> cars;
   std::vector<RankedRow> rows;
   bool has_laps = false;
   for (const pugi::xml_node driver : node.children("Driver")) {
-    const DriverNode entry{driver, session.name + ".Driver[" + std::to_string(cars.size()) + "]"};
+    const DriverNode& entry =
+        cars.emplace_back(driver, session.name + ".Driver[" + std::to_string(cars.size()) + "]");
     RankedRow ranked{entry.Count("Position", 1), RowOf(entry, kind)};
-    if (kind == SessionKind::kQualifying && ranked.row.best_lap_ms < 0)
-      ranked.row.driver_name.clear();
+    if (kind == SessionKind::kQualifying && ranked.row.best_lap_ms < 0) {
+      ranked.row.driver_name.clear();  // no time: not on the grid
+    }
     session.has_grid = session.has_grid || ranked.row.start_pos > 0;
-    has_laps = has_laps || driver.child("Lap");
-    cars.push_back(driver);
+    has_laps = has_laps || !entry.laps().empty();
     rows.push_back(std::move(ranked));
   }
   session.laps_led_known = has_laps && kind == SessionKind::kRace;
