@@ -60,8 +60,7 @@ TEST(AssettoCorsaReader, ReadsARealServerFile) {
   EXPECT_EQ(race.started, "2015-10-17T09:49");
   EXPECT_EQ(race.track, "monza");
   ASSERT_EQ(race.rows.size(), 10u);
-  EXPECT_EQ(Rows(race)[0],
-            (Row{1, 0, "Andrea Sorlini", "76561198213775428", 10, 10, "Running"}));
+  EXPECT_EQ(Rows(race)[0], (Row{1, 0, "Andrea Sorlini", "76561198213775428", 10, 10, "Running"}));
   // Third on the server's list, but retired two laps from the end.
   EXPECT_EQ(Rows(race)[2], (Row{3, 0, "Timo Haapala", "76561198058894972", 8, 0, "DNF"}));
   ExpectLapsLedAddUp(race);
