@@ -196,10 +196,8 @@ JsonDocument::JsonDocument(std::string_view bytes) {
     root_ = json::parse(text_, nullptr, true, true);
   } catch (const json::parse_error& error) {
     const size_t at = std::min(error.byte > 0 ? error.byte - 1 : 0, text_.size());
-    const bool ended = at >= text_.size() ||
-                       std::string_view(error.what()).find("end of input") != std::string::npos;
     throw BadResultFile("offset " + std::to_string(FileOffset(at)) + ": " +
-                        (ended ? "the file ends early" : "not JSON"));
+                        (at >= text_.size() ? "the file ends early" : "not JSON"));
   }
 }
 
