@@ -7,6 +7,8 @@
 namespace qm {
 namespace {
 
+using std::string_literals::operator""s;
+
 std::string NameIn(const std::string& bytes) {
   const JsonDocument document(bytes);
   return JsonValue::Root(document)["a"]["name"].Text();
@@ -24,9 +26,7 @@ TEST(JsonDocument, ReadsWhatTheSimsWrite) {
       {"a byte-order mark", "\xEF\xBB\xBF{\"a\": {\"name\": \"x\"}}", "x"},
       {"a raw line break in a name", "{\"a\": {\"name\": \"Ann\r\nLee\"}}", "Ann  Lee"},
       {"Latin-1 in a UTF-8 file", "{\"a\": {\"name\": \"Bj\xF6rn\"}}", "Bj\xC3\xB6rn"},
-      {"UTF-16LE",
-       std::string("{\0\"\0a\0\"\0:\0{\0\"\0n\0a\0m\0e\0\"\0:\0\"\0\xEB\0\"\0}\0}\0", 38),
-       "\xC3\xAB"},
+      {"UTF-16LE", "{\0\"\0a\0\"\0:\0{\0\"\0n\0a\0m\0e\0\"\0:\0\"\0\xEB\0\"\0}\0}\0"s, "\xC3\xAB"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(NameIn(c.bytes), c.name) << c.what;
@@ -58,8 +58,7 @@ TEST(JsonDocument, RefusesWithTheOffsetInTheFile) {
       {"not an object", "{\"a\": [{\"name\": 1}]}", "offset 1: a is not an object"},
       // The Latin-1 byte is one byte in the file, two in the text read.
       {"after a Latin-1 byte", "{\"\xF6\": 1, \"a\": {}}", "offset 9: a.name is missing"},
-      {"in UTF-16", std::string("\xFF\xFE{\0\"\0a\0\"\0:\0{\0}\0}\0", 18),
-       "offset 4: a.name is missing"},
+      {"in UTF-16", "\xFF\xFE{\0\"\0a\0\"\0:\0{\0}\0}\0"s, "offset 4: a.name is missing"},
       {"too deep", deep, "nested deeper than 64 levels"},
       {"too large", std::string(kMaxResultFileBytes + 1, ' '), "the file is larger than 64 MB"},
   };
