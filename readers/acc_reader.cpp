@@ -84,14 +84,9 @@ ResultSession Session(const JsonValue& root, SessionKind kind, std::string_view 
   std::vector<RaceRow> rows;
   for (const JsonValue& line : lines.Elements()) {
     std::optional<RaceRow> row = LineRow(line, led, ends);
-    // A qualifying session gives the grid: the cars with a time, in order.
-    if (!row || (kind == SessionKind::kQualifying && row->best_lap_ms < 0)) continue;
-    rows.push_back(std::move(*row));
+    if (row) rows.push_back(std::move(*row));
   }
-  session.rows = KeepCars(std::move(rows));
-  if (session.rows.size() > static_cast<size_t>(kMaxResultCars)) {
-    lines.Fail(lines.path() + " holds more than " + std::to_string(kMaxResultCars) + " cars");
-  }
+  SetSessionCars(session, std::move(rows), lines);
   return session;
 }
 

@@ -67,17 +67,11 @@ std::map<std::string, std::string> SteamIds(const JsonValue& entry) {
   return ids;
 }
 
-struct Result {
-  int16_t position = 0;
-  RaceRow row;
-};
-
-Result ReadResult(const JsonValue& result, const LapsLed& led,
-                  const std::map<std::string, std::string>& steam_ids) {
+RaceRow ReadResult(const JsonValue& result, const LapsLed& led,
+                   const std::map<std::string, std::string>& steam_ids) {
   const JsonValue attributes = result["attributes"];
-  Result read;
-  read.position = attributes["RacePosition"].Count16();
-  RaceRow& row = read.row;
+  RaceRow row;
+  row.finish_pos = attributes["RacePosition"].Count16();
   row.driver_name = NormaliseName(result.TextOr("name", ""));
   const auto steam_id = steam_ids.find(std::to_string(KeyOf(result).first));
   if (steam_id != steam_ids.end()) row.driver_id = steam_id->second;
@@ -93,7 +87,7 @@ Result ReadResult(const JsonValue& result, const LapsLed& led,
     if (car_led->second > INT16_MAX) result.Fail("the car led too many laps");
     row.laps_led = static_cast<int16_t>(car_led->second);
   }
-  return read;
+  return row;
 }
 
 ResultSession ReadStage(const JsonValue& stage, SessionKind kind,
@@ -103,26 +97,12 @@ ResultSession ReadStage(const JsonValue& stage, SessionKind kind,
   const LapsLed led = CountLapsLed(stage);
   session.laps_led_known = led.known;
   const JsonValue results_value = stage["results"];
-  std::vector<Result> results;
-  for (const JsonValue& result : results_value.Elements()) {
-    results.push_back(ReadResult(result, led, steam_ids));
-  }
-  // By position; a result without one (0) comes last.
-  std::stable_sort(results.begin(), results.end(), [](const Result& a, const Result& b) {
-    return (a.position == 0 ? INT16_MAX + 1 : a.position) <
-           (b.position == 0 ? INT16_MAX + 1 : b.position);
-  });
   std::vector<RaceRow> rows;
-  for (Result& result : results) {
-    // A qualifying session gives the grid: the cars with a time, in order.
-    if (kind == SessionKind::kQualifying && result.row.best_lap_ms < 0) continue;
-    rows.push_back(std::move(result.row));
+  for (const JsonValue& result : results_value.Elements()) {
+    rows.push_back(ReadResult(result, led, steam_ids));
   }
-  session.rows = KeepCars(std::move(rows));
-  if (session.rows.size() > static_cast<size_t>(kMaxResultCars)) {
-    results_value.Fail(results_value.path() + " holds more than " + std::to_string(kMaxResultCars) +
-                       " cars");
-  }
+  SortByFilePosition(rows);
+  SetSessionCars(session, std::move(rows), results_value);
   return session;
 }
 

@@ -136,14 +136,9 @@ ResultSession Session(const JsonValue& root, SessionKind kind, std::string_view 
   for (Entry& entry : entries) {
     const auto car_led = led.find(entry.key);
     if (car_led != led.end()) entry.row.laps_led = static_cast<int16_t>(car_led->second);
-    // A qualifying session gives the grid: the cars with a time, in order.
-    if (kind == SessionKind::kQualifying && entry.row.best_lap_ms < 0) continue;
     rows.push_back(std::move(entry.row));
   }
-  session.rows = KeepCars(std::move(rows));
-  if (session.rows.size() > static_cast<size_t>(kMaxResultCars)) {
-    root["Result"].Fail("Result holds more than " + std::to_string(kMaxResultCars) + " cars");
-  }
+  SetSessionCars(session, std::move(rows), root["Result"]);
   return session;
 }
 

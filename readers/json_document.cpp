@@ -198,6 +198,16 @@ JsonDocument::JsonDocument(std::string_view bytes) {
     const size_t at = std::min(error.byte > 0 ? error.byte - 1 : 0, text_.size());
     throw BadResultFile("offset " + std::to_string(FileOffset(at)) + ": " +
                         (at >= text_.size() ? "the file ends early" : "not JSON"));
+  } catch (const json::out_of_range& error) {
+    // A number too large even for a double ("number overflow parsing '1e999'"):
+    // its first place in the text.
+    const std::string_view what = error.what();
+    const size_t open = what.find('\'');
+    const std::string_view number =
+        open == std::string_view::npos ? "" : what.substr(open + 1, what.rfind('\'') - open - 1);
+    const size_t at = number.empty() ? 0 : std::min(text_.find(number), text_.size());
+    throw BadResultFile("offset " + std::to_string(FileOffset(at)) + ": the number " +
+                        std::string(number) + " is out of range");
   }
 }
 

@@ -1,7 +1,6 @@
 // RaceRoom's dedicated server writes one JSON file per event: Sessions[] in
 // the order they ran (Practice, Qualify, Race, Race2...), each with its
 // Players[] and every player's laps with the position at the end of each.
-#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -28,15 +27,9 @@ bool StatusIsOut(std::string_view status) {
   return status == "DidNotFinish" || status == "Disqualified" || status == "DidNotStart";
 }
 
-struct Player {
-  int16_t position = 0;
+RaceRow ReadPlayer(const JsonValue& player, SessionKind kind) {
   RaceRow row;
-};
-
-Player ReadPlayer(const JsonValue& player, SessionKind kind) {
-  Player read;
-  read.position = player["Position"].Count16();
-  RaceRow& row = read.row;
+  row.finish_pos = player["Position"].Count16();
   row.driver_name = NormaliseName(player.TextOr("FullName", ""));
   const std::string username = NormaliseName(player.TextOr("Username", ""));
   if (row.driver_name.empty()) row.driver_name = username;
@@ -51,7 +44,7 @@ Player ReadPlayer(const JsonValue& player, SessionKind kind) {
   if (start) row.start_pos = start->Count16();
   const std::string status = player.TextOr("FinishStatus", "");
   row.status = StatusIsOut(status) ? status : "Running";
-  if (kind == SessionKind::kQualifying) return read;
+  if (kind == SessionKind::kQualifying) return row;
 
   int laps_run = 0, laps_led = 0;
   for (const JsonValue& lap : player["RaceSessionLaps"].Elements()) {
@@ -62,7 +55,7 @@ Player ReadPlayer(const JsonValue& player, SessionKind kind) {
   if (laps_run > INT16_MAX) player.Fail("the player has too many laps");
   row.laps_run = static_cast<int16_t>(laps_run);
   row.laps_led = static_cast<int16_t>(laps_led);
-  return read;
+  return row;
 }
 
 ResultSession ReadSession(const JsonValue& session_value, SessionKind kind) {
@@ -70,27 +63,13 @@ ResultSession ReadSession(const JsonValue& session_value, SessionKind kind) {
   session.kind = kind;
   session.name = session_value["Type"].Text();
   const JsonValue players_value = session_value["Players"];
-  std::vector<Player> players;
+  std::vector<RaceRow> rows;
   for (const JsonValue& player : players_value.Elements()) {
-    players.push_back(ReadPlayer(player, kind));
+    rows.push_back(ReadPlayer(player, kind));
     if (player.Find("StartPosition")) session.has_grid = true;
   }
-  // By position; a player without one (0) comes last.
-  std::stable_sort(players.begin(), players.end(), [](const Player& a, const Player& b) {
-    return (a.position == 0 ? INT16_MAX + 1 : a.position) <
-           (b.position == 0 ? INT16_MAX + 1 : b.position);
-  });
-  std::vector<RaceRow> rows;
-  for (Player& player : players) {
-    // A qualifying session gives the grid: the cars with a time, in order.
-    if (kind == SessionKind::kQualifying && player.row.best_lap_ms < 0) continue;
-    rows.push_back(std::move(player.row));
-  }
-  session.rows = KeepCars(std::move(rows));
-  if (session.rows.size() > static_cast<size_t>(kMaxResultCars)) {
-    players_value.Fail(players_value.path() + " holds more than " + std::to_string(kMaxResultCars) +
-                       " cars");
-  }
+  SortByFilePosition(rows);
+  SetSessionCars(session, std::move(rows), players_value);
   return session;
 }
 

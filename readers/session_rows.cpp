@@ -8,6 +8,9 @@
 #include <ctime>
 #include <set>
 
+#include "readers/json_document.h"
+#include "readers/result_file.h"
+
 namespace qm {
 namespace {
 
@@ -67,6 +70,25 @@ std::vector<RaceRow> KeepCars(std::vector<RaceRow> rows) {
     if (cars.size() > static_cast<size_t>(INT16_MAX) - 1) break;
   }
   return cars;
+}
+
+void SetSessionCars(ResultSession& session, std::vector<RaceRow> rows, const JsonValue& list) {
+  if (session.kind == SessionKind::kQualifying) {
+    std::erase_if(rows, [](const RaceRow& row) { return row.best_lap_ms < 0; });
+  }
+  session.rows = KeepCars(std::move(rows));
+  if (session.rows.size() > static_cast<size_t>(kMaxResultCars)) {
+    list.Fail((list.path().empty() ? "the file" : list.path()) + " holds more than " +
+              std::to_string(kMaxResultCars) + " cars");
+  }
+}
+
+void SortByFilePosition(std::vector<RaceRow>& rows) {
+  const auto key = [](const RaceRow& row) {
+    return row.finish_pos > 0 ? row.finish_pos : INT16_MAX + 1;
+  };
+  std::stable_sort(rows.begin(), rows.end(),
+                   [&](const RaceRow& a, const RaceRow& b) { return key(a) < key(b); });
 }
 
 std::vector<int> LapsLedByFirstToComplete(const std::vector<std::vector<int64_t>>& completions) {

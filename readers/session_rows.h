@@ -11,10 +11,22 @@
 
 namespace qm {
 
+class JsonValue;
+struct ResultSession;
+
 // The cars of a session from the file's rows in finishing order: a row with
 // an empty name is an empty slot and a driver id seen before is the same car
 // reconnected (the better-placed row stays). Numbers the rest 1..n.
 std::vector<RaceRow> KeepCars(std::vector<RaceRow> rows);
+
+// The session's cars (KeepCars) from the file's rows in finishing order; a
+// qualifying session keeps only the cars with a time, whose order is the
+// grid. Fails at `list` when more than kMaxResultCars remain.
+void SetSessionCars(ResultSession& session, std::vector<RaceRow> rows, const JsonValue& list);
+
+// Rows whose finish_pos holds the position the file gives, put in that
+// order; rows without one (0) come last, as listed.
+void SortByFilePosition(std::vector<RaceRow>& rows);
 
 // Laps led when lap n goes to the car that completed its n-th lap first:
 // `completions[car]` holds, in order, when each of the car's laps ended (any

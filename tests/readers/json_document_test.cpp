@@ -52,6 +52,8 @@ TEST(JsonDocument, RefusesWithTheOffsetInTheFile) {
     std::string message;
   } cases[] = {
       {"empty", "", "offset 0: the file ends early"},
+      {"a number beyond a double", "{\"a\": {\"x\": -1E999}}",
+       "offset 12: the number -1E999 is out of range"},
       {"bytes after the object", "{\"a\": 1} x", "offset 9: not JSON"},
       {"missing member", "{\"a\": {\"b\": 1}}", "offset 1: a.name is missing"},
       {"not text", "{\"a\": {\"name\": [1]}}", "offset 7: a.name is not text"},
