@@ -56,7 +56,7 @@ std::optional<RaceRow> LineRow(const JsonValue& line, const std::map<int64_t, in
       NormaliseName(driver.TextOr("firstName", "") + " " + driver.TextOr("lastName", ""));
   row.driver_id = driver.TextOr("playerId", "");
   row.team = NormaliseName(car.TextOr("teamName", ""));
-  row.car_class = car.TextOr("carGroup", "");
+  row.car_class = NormaliseName(car.TextOr("carGroup", ""));
   row.laps_run = timing["lapCount"].Count16();
   row.best_lap_ms = TimeOrUnknown(timing.IntegerOr("bestLap", -1));
   row.total_time_ms = TimeOrUnknown(timing.IntegerOr("totalTime", -1));

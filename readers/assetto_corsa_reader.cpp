@@ -82,7 +82,7 @@ std::vector<Entry> Entries(const JsonValue& root, const std::map<CarKey, CarLaps
     RaceRow& row = entry.row;
     row.driver_name = NormaliseName(result["DriverName"].Text());
     row.driver_id = entry.key.second;
-    row.car = result.TextOr("CarModel", "");
+    row.car = NormaliseName(result.TextOr("CarModel", ""));
     row.best_lap_ms = TimeOrUnknown(result.IntegerOr("BestLap", -1));
     row.total_time_ms = TimeOrUnknown(result.IntegerOr("TotalTime", -1));
     const auto team = teams.find(entry.key.first);

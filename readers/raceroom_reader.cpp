@@ -35,7 +35,7 @@ RaceRow ReadPlayer(const JsonValue& player, SessionKind kind) {
   if (row.driver_name.empty()) row.driver_name = username;
   const int64_t user_id = player.IntegerOr("UserId", 0);
   row.driver_id = user_id > 0 ? std::to_string(user_id) : username;
-  row.car = player.TextOr("Car", "");
+  row.car = NormaliseName(player.TextOr("Car", ""));
   const int64_t best = player.IntegerOr("BestLapTime", -1);
   row.best_lap_ms = best > 0 ? best : -1;
   const int64_t total = player.IntegerOr("TotalTime", -1);
