@@ -113,24 +113,19 @@ TEST(AccReader, RefusesBadFiles) {
   no_car_id.erase(no_car_id.find("\"carId\": 1003,"), 14);
   std::string many_laps = race;
   many_laps.replace(many_laps.find("\"lapCount\": 3"), 13, "\"lapCount\": 40000");
-  const struct {
-    const char* what;
-    std::string bytes;
-    std::string message;
-  } cases[] = {
-      {"truncated", Utf16Le(race.substr(0, 500), true), "offset 1002: the file ends early"},
-      {"missing car id", Utf16Le(no_car_id, true),
-       "offset " + std::to_string(Utf16Le(race.substr(0, bjorn_car), true).size()) +
-           ": sessionResult.leaderBoardLines[2].car.carId is missing"},
-      {"missing leader board", FixtureBytes("acc/real/without.leaderBoardLines.json"),
-       "offset 86: sessionResult.leaderBoardLines is missing"},
-      {"lap count out of range", many_laps,
-       "offset " + std::to_string(race.find("\"lapCount\": 3")) +
-           ": sessionResult.leaderBoardLines[0].timing.lapCount is out of range (40000)"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(Refusal(kAccReader, c.bytes), c.message) << c.what;
-  }
+  ExpectRefusals(
+      kAccReader,
+      {
+          {"truncated", Utf16Le(race.substr(0, 500), true), "offset 1002: the file ends early"},
+          {"missing car id", Utf16Le(no_car_id, true),
+           "offset " + std::to_string(Utf16Le(race.substr(0, bjorn_car), true).size()) +
+               ": sessionResult.leaderBoardLines[2].car.carId is missing"},
+          {"missing leader board", FixtureBytes("acc/real/without.leaderBoardLines.json"),
+           "offset 86: sessionResult.leaderBoardLines is missing"},
+          {"lap count out of range", many_laps,
+           "offset " + std::to_string(race.find("\"lapCount\": 3")) +
+               ": sessionResult.leaderBoardLines[0].timing.lapCount is out of range (40000)"},
+      });
 }
 
 }  // namespace

@@ -71,23 +71,18 @@ TEST(Ams2Reader, RefusesBadFiles) {
   const size_t position = stats.find("\"RacePosition\": 1", stats.find("\"results\"", race1));
   const size_t keaton = stats.rfind("\"attributes\"", position);
   no_position.erase(position, 18);
-  const struct {
-    const char* what;
-    std::string bytes;
-    std::string message;
-  } cases[] = {
-      {"unknown version", other_version, "offset 0: sms_stats version 3.1 is not known"},
-      {"truncated", stats.substr(0, stats.size() / 2),
-       "offset " + std::to_string(stats.size() / 2) + ": the file ends early"},
-      {"missing position", no_position,
-       "offset " + std::to_string(keaton) +
-           ": stats.history[0].stages.race1.results[0].attributes.RacePosition is missing"},
-      {"no history", "// addon version 2.0\n{\"stats\": {}}",
-       "offset 22: stats.history is missing"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(Refusal(kAms2Reader, c.bytes), c.message) << c.what;
-  }
+  ExpectRefusals(
+      kAms2Reader,
+      {
+          {"unknown version", other_version, "offset 0: sms_stats version 3.1 is not known"},
+          {"truncated", stats.substr(0, stats.size() / 2),
+           "offset " + std::to_string(stats.size() / 2) + ": the file ends early"},
+          {"missing position", no_position,
+           "offset " + std::to_string(keaton) +
+               ": stats.history[0].stages.race1.results[0].attributes.RacePosition is missing"},
+          {"no history", "// addon version 2.0\n{\"stats\": {}}",
+           "offset 22: stats.history is missing"},
+      });
 }
 
 }  // namespace

@@ -91,24 +91,19 @@ TEST(AssettoCorsaReader, RefusesBadFiles) {
                  "\", \"CarId\": " + std::to_string(car) + ", \"TotalTime\": 1000}";
   }
   many_cars += "]}";
-  const struct {
-    const char* what;
-    std::string bytes;
-    std::string message;
-  } cases[] = {
-      {"truncated", race.substr(0, 2000), "offset 2000: the file ends early"},
-      {"not JSON", "{\"TrackName\": \"x\", Type: RACE}", "offset 19: not JSON"},
-      {"missing field", no_car_id,
-       "offset " + std::to_string(orrin) + ": Result[2].CarId is missing"},
-      {"wrong type", WithoutFirst(race, "\"RACE\"").insert(race.find("\"RACE\""), "true"),
-       "offset " + std::to_string(race.find("\"Type\"")) + ": Type is not text"},
-      {"more than 99 cars", many_cars,
-       "offset " + std::to_string(many_cars.find("\"Result\"")) +
-           ": Result holds more than 99 cars"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(Refusal(kAssettoCorsaReader, c.bytes), c.message) << c.what;
-  }
+  ExpectRefusals(
+      kAssettoCorsaReader,
+      {
+          {"truncated", race.substr(0, 2000), "offset 2000: the file ends early"},
+          {"not JSON", "{\"TrackName\": \"x\", Type: RACE}", "offset 19: not JSON"},
+          {"missing field", no_car_id,
+           "offset " + std::to_string(orrin) + ": Result[2].CarId is missing"},
+          {"wrong type", WithoutFirst(race, "\"RACE\"").insert(race.find("\"RACE\""), "true"),
+           "offset " + std::to_string(race.find("\"Type\"")) + ": Type is not text"},
+          {"more than 99 cars", many_cars,
+           "offset " + std::to_string(many_cars.find("\"Result\"")) +
+               ": Result holds more than 99 cars"},
+      });
 }
 
 }  // namespace

@@ -90,22 +90,17 @@ TEST(RaceRoomReader, RefusesBadFiles) {
   std::string position_out_of_range = event;
   position_out_of_range.replace(position_out_of_range.find("\"Position\": 2"), 13,
                                 "\"Position\": 70000");
-  const struct {
-    const char* what;
-    std::string bytes;
-    std::string message;
-  } cases[] = {
-      {"players without laps", FixtureBytes("raceroom/real/no.laps.json"),
-       "offset 3115: Sessions[1].Players[0].RaceSessionLaps is missing"},
-      {"truncated", event.substr(0, 300), "offset 300: the file ends early"},
-      {"position out of range", position_out_of_range,
-       "offset " + std::to_string(event.find("\"Position\": 2")) +
-           ": Sessions[0].Players[1].Position is out of range (70000)"},
-      {"no sessions", "{\"Server\": \"x\", \"Sessions\": 3}", "offset 16: Sessions is not a list"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(Refusal(kRaceRoomReader, c.bytes), c.message) << c.what;
-  }
+  ExpectRefusals(kRaceRoomReader,
+                 {
+                     {"players without laps", FixtureBytes("raceroom/real/no.laps.json"),
+                      "offset 3115: Sessions[1].Players[0].RaceSessionLaps is missing"},
+                     {"truncated", event.substr(0, 300), "offset 300: the file ends early"},
+                     {"position out of range", position_out_of_range,
+                      "offset " + std::to_string(event.find("\"Position\": 2")) +
+                          ": Sessions[0].Players[1].Position is out of range (70000)"},
+                     {"no sessions", "{\"Server\": \"x\", \"Sessions\": 3}",
+                      "offset 16: Sessions is not a list"},
+                 });
 }
 
 }  // namespace

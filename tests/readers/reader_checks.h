@@ -48,6 +48,19 @@ inline std::string Refusal(const ResultReader& reader, const std::string& bytes)
   return "";
 }
 
+// A file a reader must refuse, and the message it must give.
+struct RefusalCase {
+  const char* what;
+  std::string bytes;
+  std::string message;
+};
+
+inline void ExpectRefusals(const ResultReader& reader, const std::vector<RefusalCase>& cases) {
+  for (const RefusalCase& c : cases) {
+    EXPECT_EQ(Refusal(reader, c.bytes), c.message) << c.what;
+  }
+}
+
 // A row's columns of the race table.
 struct Row {
   int finish, start;
