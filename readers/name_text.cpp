@@ -92,7 +92,7 @@ std::string NormaliseName(std::string_view bytes) {
 }
 
 std::string RepairUtf8(std::string_view bytes) {
-  if (IsValidUtf8(bytes)) return std::string(bytes);
+  if (ValidUtf8Length(bytes) == bytes.size()) return std::string(bytes);
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 8);
   const auto* data = reinterpret_cast<const utf8proc_uint8_t*>(bytes.data());
