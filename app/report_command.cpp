@@ -77,6 +77,15 @@ std::vector<std::string> FormatsOf(const ReportOptions& options, const Rules& ru
   return formats;
 }
 
+// What reached the standard output is out, or the run fails: a list of the
+// files written that a full disk cut short is no success.
+int FlushStandardOutput() {
+  std::cout << std::flush;
+  if (std::cout) return kExitReportWritten;
+  PrintError("cannot write to standard output");
+  return kExitReportFailed;
+}
+
 std::string NoSeasonMessage(size_t chosen, const std::string& season_dir) {
   if (chosen == 0) return "no standings file in " + season_dir;
   return "no standings file among the " + std::to_string(chosen) +
@@ -87,6 +96,9 @@ int Report(const ReportOptions& options, const FilesPublished& published) {
   const std::string season_dir = AbsolutePath(options.season_dir);
   DataFiles season_files(season_dir);
   const std::vector<std::string> listed = season_files.ListStandingsFiles(kMaxOfferedFiles);
+  if (season_files.StandingsFileCount() > listed.size()) {
+    PrintError(OfferedFilesMessage(season_files.StandingsFileCount()));
+  }
   const std::optional<std::vector<std::string>> chosen =
       ChosenRaces(season_files, options.races, listed);
   if (!chosen) {
@@ -107,7 +119,7 @@ int Report(const ReportOptions& options, const FilesPublished& published) {
     return kExitReportFailed;
   }
   SeasonModel model;
-  BuildSeasonModel(model, std::move(season), SeasonTitle(season_dir), rules);
+  BuildSeasonModel(model, std::move(season), SeasonTitle(season_files.RealDir()), rules);
   std::optional<DataFiles> output_folder;
   if (!options.output_dir.empty()) {
     const std::string output_dir = AbsolutePath(options.output_dir);
@@ -119,7 +131,7 @@ int Report(const ReportOptions& options, const FilesPublished& published) {
   PublishFormats(output, model, FormatsOf(options, rules),
                  [&](const std::string& name) { names.push_back(name); });
   if (published) published(output, names);
-  return kExitReportWritten;
+  return FlushStandardOutput();
 }
 
 // The command's one error trap: every failure of a file or a figure ends
@@ -145,9 +157,8 @@ int PublishReport(const ReportOptions& options, const FilesPublished& published)
 int RunRules(const std::string& season_dir) {
   try {
     const std::string text = RulesText(LoadRules(DataFiles(AbsolutePath(season_dir))));
-    std::cout << text << std::flush;
-    if (std::cout) return kExitReportWritten;
-    PrintError("cannot write to standard output");
+    std::cout << text;
+    return FlushStandardOutput();
   } catch (const RunError& error) {
     PrintError(MessageOf(error));
   } catch (const RulesError& error) {

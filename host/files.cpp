@@ -393,6 +393,14 @@ std::string DataFiles::BytesWrittenBy(const std::function<void(const std::string
   return ReadWhole(::dup(memory.get()), "a file made in memory");
 }
 
+std::string DataFiles::RealDir() const {
+  char* real = ::realpath(data_dir_.c_str(), nullptr);
+  if (real == nullptr) return data_dir_;
+  std::string path(real);
+  std::free(real);
+  return path;
+}
+
 bool DataFiles::LockFolder() {
   if (RetryOnInterrupt([&] { return ::flock(dir_fd_, LOCK_EX | LOCK_NB); }) == 0) return true;
   return errno != EWOULDBLOCK;

@@ -63,6 +63,10 @@ class DataFiles {
   static std::string BytesWrittenBy(const std::function<void(const std::string& path)>& write);
 
   const std::string& DataDir() const { return data_dir_; }
+  // The folder's path as the system resolves it now, every link, "." and
+  // ".." taken out ("/league/2026/." -> "/league/2026"); the path it was
+  // opened by when that cannot be found.
+  std::string RealDir() const;
 
   // Takes an exclusive lock on the folder, held while this object lives; it
   // leaves no file behind. False when another process holds it. A folder on a
