@@ -229,18 +229,31 @@ TEST(Automation, AStaleTemporaryFileIsRemovedAtTheStartAndTheCleanUp) {
   EXPECT_FALSE(dir.Exists("~QM999999999_1.TMP"));
 }
 
-// Starts `script`, which writes `marker` and then sleeps, sends `signal` once
-// the marker is there and returns the run's exit status.
+// Starts `script`, which writes `marker` and then waits (sleeps, unless
+// `waiting` gives other steps), sends `signal` once the marker is there and
+// returns the run's exit status. A run still going `within` after the signal
+// is ended and counts as ended by it (-1).
 int StopOnceWritten(const SeasonDir& dir, const std::string& script, const std::string& marker,
-                    int signal) {
-  const pid_t run = dir.StartScript(script + "grid " + marker + "\nsleep 60000\nidle 1\n");
+                    int signal, const std::string& waiting = "sleep 60000\nidle 1\n",
+                    std::chrono::seconds within = std::chrono::seconds(60)) {
+  const pid_t run = dir.StartScript(script + "grid " + marker + "\n" + waiting);
   if (run <= 0) return -1;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!dir.Exists(marker) && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ::kill(run, signal);
-  return SeasonDir::WaitForExit(run);
+  const auto stop_deadline = std::chrono::steady_clock::now() + within;
+  int status = 0;
+  while (::waitpid(run, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > stop_deadline) {
+      ::kill(run, SIGKILL);
+      SeasonDir::WaitForExit(run);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(Automation, AStopSignalEndsTheRunThroughTheCleanUp) {
@@ -255,6 +268,20 @@ TEST(Automation, AStopSignalEndsTheRunThroughTheCleanUp) {
     for (const char* name : {"HISTORY.TXT", "SEASON.TXT", "RACE1.TXT", "RACE2.TXT"}) {
       EXPECT_FALSE(dir.Exists(name)) << name;
     }
+  }
+}
+
+// The longest hold and idle keep the program busy for half a minute; a stop
+// ends them at once, so a run still going seconds after it has not seen it.
+TEST(Automation, AStopSignalEndsALongHoldOrIdleThroughTheCleanUp) {
+  for (const char* waiting : {"idle 2147483647\n", "hold 0 0 1 2147483647\n"}) {
+    SCOPED_TRACE(waiting);
+    SeasonDir dir;
+    dir.Write("R01.STN", Race());
+    EXPECT_EQ(StopOnceWritten(dir, std::string(kSelectAll) + kCalculate, "results.grid", SIGTERM,
+                              waiting, std::chrono::seconds(10)),
+              0);
+    EXPECT_FALSE(dir.Exists("HISTORY.TXT"));
   }
 }
 
