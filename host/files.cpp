@@ -606,9 +606,12 @@ void DataFiles::Remove(const std::string& name) const {
 
 void DataFiles::RemoveIfExists(const std::string& name) const {
   RequireBareName(name);
-  if (::unlinkat(dir_fd_, name.c_str(), 0) != 0 && errno != ENOENT) {
-    ThrowErrno(errno, "removing " + name + " in " + data_dir_);
-  }
+  if (::unlinkat(dir_fd_, name.c_str(), 0) == 0 || errno == ENOENT) return;
+  const int err = errno;
+  // A read-only file system refuses before it looks the name up: a name that
+  // is not there is no failure.
+  if (err == EROFS && !Exists(name)) return;
+  ThrowErrno(err, "removing " + name + " in " + data_dir_);
 }
 
 void DataFiles::RemoveStaleTemporaryFiles() const {

@@ -145,7 +145,8 @@ class DataFiles {
   bool Exists(const std::string& name) const;
   // Removes the entry. Missing: 53.
   void Remove(const std::string& name) const;
-  // Removes the entry when it exists ("if exist NAME del NAME").
+  // Removes the entry when it exists ("if exist NAME del NAME"); a name that
+  // is not there is no error, on a read-only file system too.
   void RemoveIfExists(const std::string& name) const;
   // Removes the temporary files that a run of the program killed while saving
   // left behind: those of this process and of processes no longer running.

@@ -100,6 +100,37 @@ TEST(Automation, ExitRemovesTheTemporaryFilesOnly) {
   }
 }
 
+// A read-only file system refuses to remove even a name that is not there;
+// only a working file that is there and cannot go is an error. The folder is
+// made read-only by a mount of the process's own, which needs user
+// namespaces.
+TEST(Automation, ExitOnAReadOnlyFolderFailsOnlyForAWorkingFileLeftThere) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> files;
+    int status;
+  };
+  const std::vector<Case> cases = {{"no working file", {"R01.STN"}, 0},
+                                   {"a working file left", {"R01.STN", "RACE3.TXT"}, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SeasonDir dir;
+    std::filesystem::create_directories(dir.File("season"));
+    std::filesystem::create_directories(dir.File("read-only"));
+    for (const std::string& file : c.files) dir.Write("season/" + file, Race());
+    dir.Write("exit.script", kSelectionExit);
+    const std::string mount = "mount --bind season read-only && mount -o remount,bind,ro read-only";
+    if (!Runs("cd '" + dir.path() + "' && unshare -rm sh -c '" + mount + "'")) {
+      GTEST_SKIP() << "no read-only mount of our own (unshare -rm)";
+    }
+    int status = -1;
+    Shell("cd '" + dir.path() + "' && : | unshare -rm sh -c '" + mount + " && cd read-only && \"" +
+              QM_BINARY + "\" --script ../exit.script' >out.txt 2>err.txt",
+          &status);
+    EXPECT_EQ(status, c.status) << dir.Read("err.txt");
+  }
+}
+
 TEST(Automation, NoStandingsFilesLeavesTheMessagesBehindTheScreen) {
   SeasonDir dir;
   std::string script = kCalculate;  // ignored: nothing chosen
