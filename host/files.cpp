@@ -157,10 +157,12 @@ class TemporaryOutputFile final : public OutputFile {
   }
 
   // Writes out the buffer and closes the temporary file (flushed to the disk
-  // first for a report); false when it was closed before.
+  // first for a report) with the permissions of the file it is to replace;
+  // false when it was closed before.
   bool Finish() {
     if (fd_ < 0) return false;
     Flush();
+    KeepTargetsPermissions();
     if (is_report_ && ::fsync(fd_) != 0) Fail(errno);
     const int fd = fd_;
     fd_ = -1;
@@ -213,6 +215,18 @@ class TemporaryOutputFile final : public OutputFile {
 
   // A file created under its own name, because nothing held it.
   bool InPlace() const { return temp_ == target_; }
+
+  // A file that replaces a regular file gets its permissions, so that a
+  // report the user made readable to a web server stays readable. A file
+  // system without permissions (FAT) refuses, and the content is what counts.
+  void KeepTargetsPermissions() const {
+    struct stat st;
+    if (InPlace() || ::fstatat(dir_fd_, target_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode)) {
+      return;
+    }
+    static_cast<void>(::fchmod(fd_, st.st_mode & 0777));
+  }
 
   // The temporary file once it is closed unfinished.
   void GiveUp() const {
