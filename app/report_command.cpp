@@ -12,6 +12,7 @@
 #include "discovery/selection.h"
 #include "host/files.h"
 #include "host/run_error.h"
+#include "host/stop_signals.h"
 #include "publish/exports.h"
 #include "season/calculation.h"
 #include "season/rules.h"
@@ -127,6 +128,7 @@ int Report(const ReportOptions& options, const FilesPublished& published) {
     output_folder.emplace(output_dir);
   }
   const DataFiles& output = output_folder ? *output_folder : season_files;
+  output.RemoveStaleTemporaryFiles();
   std::vector<std::string> names;
   PublishFormats(output, model, FormatsOf(options, rules),
                  [&](const std::string& name) { names.push_back(name); });
@@ -168,7 +170,10 @@ int RunRules(const std::string& season_dir) {
 }
 
 int RunReport(const ReportOptions& options) {
+  // A watch ends through its own wait; a single publish removes its
+  // temporary files when a stop signal ends it.
   if (options.watch) return TrapReportErrors([&] { return WatchReport(options); });
+  RemoveTemporaryFilesOnStop();
   return PublishReport(options,
                        [&](const DataFiles& output, const std::vector<std::string>& names) {
                          if (!options.verbose) return;

@@ -19,6 +19,7 @@
 #include "host/ascii.h"
 #include "host/gcc12_restrict.h"
 #include "host/run_error.h"
+#include "host/temporary_files.h"
 
 namespace qm {
 
@@ -31,10 +32,6 @@ constexpr size_t kWriteBufferBytes = size_t{64} << 10;
 constexpr size_t kMaxShownChars = 8;
 constexpr size_t kAliasStemChars = 6;
 constexpr std::string_view kStandingsExtension = ".STN";
-// Temporary files are "~QM<pid>_<serial>.TMP": short and fixed in form, so no
-// name the user chose can make one collide or overflow.
-constexpr std::string_view kTempPrefix = "~QM";
-constexpr std::string_view kTempSuffix = ".TMP";
 
 [[noreturn]] void ThrowErrno(int err, const std::string& what) {
   throw RunError(ErrorCodeFromErrno(err), what, std::strerror(err));
@@ -112,18 +109,20 @@ bool HasStandingsExtension(std::string_view name) {
          EqualsNoCase(name.substr(name.size() - kStandingsExtension.size()), kStandingsExtension);
 }
 
-// A file being written to a temporary name in the folder. Writes are
-// buffered; Close renames it over the target. A working file left unfinished
-// (abandoned, or a failed write) still takes the name with what reached the
-// disk, as a file written in place would; a report's temporary file is
-// removed instead, so that its old content stays.
+// A file being written to a temporary name in the folder (held while this
+// lives, see temporary_files.h), or under its own name when `held` is null.
+// Writes are buffered; Close renames it over the target. A working file left
+// unfinished (abandoned, or a failed write) still takes the name with what
+// reached the disk, as a file written in place would; a report's temporary
+// file is removed instead, so that its old content stays.
 class TemporaryOutputFile final : public OutputFile {
  public:
-  TemporaryOutputFile(int dir_fd, int fd, std::string temp, std::string target, std::string where,
-                      bool is_report)
+  TemporaryOutputFile(int dir_fd, int fd, std::unique_ptr<HeldTemporaryName> held,
+                      std::string target, std::string where, bool is_report)
       : dir_fd_(dir_fd),
         fd_(fd),
-        temp_(std::move(temp)),
+        held_(std::move(held)),
+        temp_(held_ ? held_->name() : target),
         target_(std::move(target)),
         where_(std::move(where)),
         is_report_(is_report) {}
@@ -238,6 +237,7 @@ class TemporaryOutputFile final : public OutputFile {
 
   int dir_fd_;
   int fd_;
+  std::unique_ptr<HeldTemporaryName> held_;
   std::string temp_;
   std::string target_;
   std::string where_;  // the target and its folder, for messages
@@ -314,8 +314,9 @@ void AssignShownNames(std::vector<StandingsEntry>& entries) {
 
 // The process id in a name of the temporary files' form, or 0.
 pid_t TemporaryFileOwner(std::string_view name) {
-  if (!name.starts_with(kTempPrefix) || !name.ends_with(kTempSuffix)) return 0;
-  name = name.substr(kTempPrefix.size(), name.size() - kTempPrefix.size() - kTempSuffix.size());
+  if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) return 0;
+  name = name.substr(kTemporaryPrefix.size(),
+                     name.size() - kTemporaryPrefix.size() - kTemporarySuffix.size());
   const size_t separator = name.find('_');
   if (separator == std::string_view::npos || separator == 0 || separator + 1 == name.size()) {
     return 0;
@@ -527,20 +528,19 @@ std::string DataFiles::ReadOpened(int fd, const std::string& name) const {
 std::unique_ptr<TemporaryOutputFile> DataFiles::CreateTemporary(const std::string& name,
                                                                 bool is_report) const {
   RequireBareName(name);
-  static unsigned serial = 0;
+  const std::string where = name + " in " + data_dir_;
   for (int attempt = 0;; ++attempt) {
-    const std::string temp = std::string(kTempPrefix) + std::to_string(::getpid()) + "_" +
-                             std::to_string(++serial) + std::string(kTempSuffix);
+    // Held before the file is there, so that a signal finds it from its start.
+    auto held = std::make_unique<HeldTemporaryName>(dir_fd_, where);
     const int fd = RetryOnInterrupt([&] {
-      return ::openat(dir_fd_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                      0666);
+      return ::openat(dir_fd_, held->name().c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     });
     if (fd >= 0) {
-      return std::make_unique<TemporaryOutputFile>(dir_fd_, fd, temp, name,
-                                                   name + " in " + data_dir_, is_report);
+      return std::make_unique<TemporaryOutputFile>(dir_fd_, fd, std::move(held), name, where,
+                                                   is_report);
     }
-    if (errno != EEXIST || attempt >= 100)
-      ThrowErrno(errno, "writing " + name + " in " + data_dir_);
+    if (errno != EEXIST || attempt >= 100) ThrowErrno(errno, "writing " + where);
   }
 }
 
@@ -554,8 +554,8 @@ std::unique_ptr<OutputFile> DataFiles::Create(const std::string& name) const {
                     0666);
   });
   if (fd >= 0) {
-    return std::make_unique<TemporaryOutputFile>(dir_fd_, fd, name, name, name + " in " + data_dir_,
-                                                 false);
+    return std::make_unique<TemporaryOutputFile>(dir_fd_, fd, nullptr, name,
+                                                 name + " in " + data_dir_, false);
   }
   return CreateTemporary(name, false);
 }

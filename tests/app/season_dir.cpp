@@ -1,6 +1,7 @@
 #include "tests/app/season_dir.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,6 +67,11 @@ pid_t SeasonDir::Start(const std::vector<std::string>& args) const {
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
+    // The signals as a program started from a terminal finds them.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) ::signal(signal, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
     ::execv(QM_BINARY, argv.data());
     ::_exit(127);
   }

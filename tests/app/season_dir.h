@@ -24,8 +24,9 @@ class SeasonDir : public ScratchDir {
   int RunScript(const std::string& script, std::string* stderr_text = nullptr) const;
   // Starts quillmark --script in this folder and returns at once.
   pid_t StartScript(const std::string& script) const;
-  // Starts quillmark with `args` in this folder, its output going to
-  // stdout.txt and stderr.txt, and returns at once.
+  // Starts quillmark with `args` in this folder, with no input, its output
+  // in stdout.txt and stderr.txt and the stop signals at their defaults;
+  // returns at once.
   pid_t Start(const std::vector<std::string>& args) const;
   // Waits for a started run; returns its exit status, or -1 when a signal
   // ended it.
