@@ -104,8 +104,8 @@ class DataFiles {
   // A working file: created exclusively under its name when nothing holds
   // it, else written to a fresh temporary file that replaces the name on
   // Close (a link, pipe or file of that name is replaced, never written
-  // through; a regular file's permissions are kept). Left unfinished (abandoned, or a write failed), what reached the
-  // disk still stands under the name, as with a file written in place.
+  // through; a regular file's permissions are kept). Left unfinished (abandoned, or a write
+  // failed), what reached the disk still stands under the name, as with a file written in place.
   std::unique_ptr<OutputFile> Create(const std::string& name) const;
   // A report: like Create, but the content is flushed to the disk before it
   // replaces the old file, and only when Close succeeds; left unfinished it

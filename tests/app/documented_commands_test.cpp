@@ -133,8 +133,7 @@ TEST(DocumentedCommands, RunAsWrittenOnTheSampleSeason) {
     SCOPED_TRACE(command.document + ":\n" + command.text);
     const std::string skip = ReasonToSkip(command.text);
     if (!skip.empty()) {
-      std::cout << "not run (" << skip << "), from " << command.document << ":\n"
-                << command.text;
+      std::cout << "not run (" << skip << "), from " << command.document << ":\n" << command.text;
       continue;
     }
     // A root of its own: the home folder holds the season, the installed
@@ -150,11 +149,11 @@ TEST(DocumentedCommands, RunAsWrittenOnTheSampleSeason) {
     fs::create_symlink(QM_BINARY, root.File("bin/quillmark"));
     root.Write("block.sh", "set -e\n" + InsideRoot(command.text, root.path()));
     int status = -1;
-    const std::string err = Shell("cd '" + home + "/WEEKS2026' && : | env -i HOME='" + home +
-                                      "' PATH='" + root.File("bin") +
-                                      ":/usr/bin:/bin' /bin/sh '" + root.File("block.sh") +
-                                      "' 2>&1 >'" + root.File("stdout.txt") + "'",
-                                  &status);
+    const std::string err =
+        Shell("cd '" + home + "/WEEKS2026' && : | env -i HOME='" + home + "' PATH='" +
+                  root.File("bin") + ":/usr/bin:/bin' /bin/sh '" + root.File("block.sh") +
+                  "' 2>&1 >'" + root.File("stdout.txt") + "'",
+              &status);
     EXPECT_EQ(status, 0) << err;
     EXPECT_EQ(err, "");
   }

@@ -39,7 +39,8 @@ TEST(ReportRun, TitleIsTheFoldersOwnNameHoweverTheFolderIsGiven) {
   dir.Write("WEEK01.STN", OneRace());
   fs::create_directories(dir.File("sub/deeper"));
   const std::string name = fs::path(dir.path()).filename();
-  for (const std::string& folder : std::vector<std::string>{".", "./", "sub/..", "sub/deeper/../..", "../" + name + "/.", dir.path() + "/sub/.."}) {
+  for (const std::string& folder : std::vector<std::string>{
+           ".", "./", "sub/..", "sub/deeper/../..", "../" + name + "/.", dir.path() + "/sub/.."}) {
     SCOPED_TRACE(folder);
     fs::remove_all(dir.File("out"));
     const Outcome run = dir.Run("report -f html -o out -C '" + folder + "'");
@@ -94,8 +95,8 @@ void WriteLargeSeason(const SeasonDir& dir) {
   fs::create_directories(dir.File("out"));
   bench::WriteSeason(dir.File("season"), 500, 43, 500);
 }
-const std::vector<std::string> kEveryFormat = {"report", "-C", "season", "-o", "out",
-                                               "-f",     "txt,csv,json,html,xlsx"};
+const std::vector<std::string> kEveryFormat = {
+    "report", "-C", "season", "-o", "out", "-f", "txt,csv,json,html,xlsx"};
 
 // Starts the report of the large season and sends `signal` as soon as its
 // first temporary file is there; returns the run's wait status, or none
@@ -164,8 +165,8 @@ TEST(ReportRun, StaleTemporaryFilesOfTheOutputFolderAreRemovedAtTheStart) {
   dir.Write("WEEK01.STN", OneRace());
   fs::create_directories(dir.File("out"));
   const std::string running = "~QM" + std::to_string(::getpid()) + "_1.TMP";
-  for (const std::string& name : {std::string("~QM999999999_1.TMP"), running,
-                                  std::string("~QMnotes.TMP")}) {
+  for (const std::string& name :
+       {std::string("~QM999999999_1.TMP"), running, std::string("~QMnotes.TMP")}) {
     dir.Write("out/" + name, "left behind");
   }
   ASSERT_EQ(dir.Run("report -f json -o out").status, 0);

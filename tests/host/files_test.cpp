@@ -256,7 +256,10 @@ TEST(DataFiles, AReplacedFileKeepsItsPermissions) {
   const std::pair<std::string, std::function<void(const std::string&)>> ways[] = {
       {"Create", [&](const std::string& name) { files.Create(name)->Close(); }},
       {"CreateReplacing", [&](const std::string& name) { files.CreateReplacing(name)->Close(); }},
-      {"ReplaceTogether", [&](const std::string& name) { files.ReplaceTogether({{name, "new"}}); }},
+      {"ReplaceTogether",
+       [&](const std::string& name) {
+         files.ReplaceTogether({{name, "new"}});
+       }},
   };
   for (const auto& [way, write] : ways) {
     for (const mode_t mode : {0600u, 0644u, 0750u}) {
