@@ -332,6 +332,19 @@ pid_t TemporaryFileOwner(std::string_view name) {
 
 bool ProcessIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
+// Why an entry that is no regular file cannot be read as one, in the words
+// of the system's messages.
+std::string NotAFileReason(mode_t mode) {
+  if (S_ISDIR(mode)) return std::strerror(EISDIR);
+  if (S_ISFIFO(mode)) return "Is a named pipe, not a file";
+  if (S_ISSOCK(mode)) return "Is a socket, not a file";
+  return "Is a device, not a file";
+}
+
+std::string TooLargeReason() {
+  return "File too large: over " + std::to_string(kMaxReadBytes >> 20) + " MiB";
+}
+
 // Reads a whole regular file from an open descriptor, which it closes;
 // `where` names it in errors.
 std::string ReadWhole(int fd, const std::string& where) {
@@ -339,9 +352,11 @@ std::string ReadWhole(int fd, const std::string& where) {
   if (fd < 0) ThrowErrno(errno, "reading " + where);
   struct stat st;
   if (::fstat(fd, &st) != 0) ThrowErrno(errno, "reading " + where);
-  if (!S_ISREG(st.st_mode)) throw RunError(kPathFileAccessError, "reading " + where);
+  if (!S_ISREG(st.st_mode)) {
+    throw RunError(kPathFileAccessError, "reading " + where, NotAFileReason(st.st_mode));
+  }
   if (static_cast<uint64_t>(st.st_size) > kMaxReadBytes) {
-    throw RunError(kOutOfMemory, "reading " + where);
+    throw RunError(kOutOfMemory, "reading " + where, TooLargeReason());
   }
 
   // One byte of room beyond the known size: a regular file reads short only
@@ -357,7 +372,7 @@ std::string ReadWhole(int fd, const std::string& where) {
     }
     if (n == 0) break;
     size += static_cast<size_t>(n);
-    if (size > kMaxReadBytes) throw RunError(kOutOfMemory, "reading " + where);
+    if (size > kMaxReadBytes) throw RunError(kOutOfMemory, "reading " + where, TooLargeReason());
     if (size < bytes.size()) break;  // a short read: the end
     bytes.resize(std::min(bytes.size() * 2, kMaxReadBytes + 1));
   }
