@@ -128,7 +128,7 @@ ProgramFlow::Stage ProgramFlow::Calculate() {
   ReadStandings read;
   if (ValidateStandings(console_, *files_, chosen_files_, &read) == 0) return Stage::kRescan;
   const SeasonJournal journal(*files_);
-  ComputedSeason season = ComputeSeason(StandingsRaces(std::move(read)), rules, &journal);
+  ComputedSeason season = ComputeSeason(StandingsRaces(*files_, std::move(read)), rules, &journal);
   Warn(season.scored.warnings);
   Warn(season.league.warnings);
   scoring_ = season.scoring;
