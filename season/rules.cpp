@@ -177,14 +177,14 @@ ControlCharacter ControlCharacterAt(std::string_view text, size_t i) {
   return {};
 }
 
-// A TOML basic string: quoted, with quotes, backslashes and control
-// characters escaped, so that it stays on one line.
-std::string Quoted(std::string_view text) {
-  std::string out = "\"";
+// Text on one line: its control characters escaped as in a TOML string
+// (\t, \uXXXX), and with `quotes_too` its quotes and backslashes as well.
+std::string Escaped(std::string_view text, bool quotes_too) {
+  std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     const ControlCharacter control = ControlCharacterAt(text, i);
-    if (c == '"' || c == '\\') {
+    if (quotes_too && (c == '"' || c == '\\')) {
       out += '\\';
       out += c;
     } else if (c == '\t') {
@@ -198,8 +198,11 @@ std::string Quoted(std::string_view text) {
       out += c;
     }
   }
-  return out + "\"";
+  return out;
 }
+
+// A TOML basic string.
+std::string Quoted(std::string_view text) { return "\"" + Escaped(text, true) + "\""; }
 
 }  // namespace
 
@@ -530,8 +533,9 @@ Rules ParseRules(std::string_view text) {
   try {
     root = toml::parse(text);
   } catch (const toml::parse_error& error) {
-    // The parser's own account of the fault, placed like every other message.
-    Fail(error.source(), error.description());
+    // The parser's own account of the fault, placed like every other message
+    // and kept on its line: it may quote what it saw.
+    Fail(error.source(), Escaped(error.description(), false));
   }
   Rules rules;
   for (auto&& [key, node] : root) {

@@ -153,6 +153,7 @@ TEST(RulesTest, RefusesABadFileWithItsLineAndKey) {
        "quillmark.toml line 2: export.format is not a known setting"},
       {"[points]\npole = 1\npole = 2\n", "quillmark.toml line 3: ", false},
       {"\n[points\n", "quillmark.toml line 2: ", false},
+      {"[season]\ntie_break = t\n\n", "quillmark.toml line 2: ", false},  // quotes "t\n"
   };
   for (const BadFile& c : cases) {
     try {
