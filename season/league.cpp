@@ -23,8 +23,8 @@ std::vector<size_t> LowestScores(const std::vector<RaceScore>& scores, int count
 void Drop(SeasonRow& row, DriverOutcome& outcome, int count) {
   for (size_t race : LowestScores(outcome.scores, count)) {
     outcome.counted[race] = false;
-    row.points = Fit16(row.points - outcome.scores[race].points,
-                       "points without the dropped races", row.driver_name);
+    row.points = Fit16(row.points - outcome.scores[race].points, "points without the dropped races",
+                       row.driver_name);
     row.bonus_points = Fit16(row.bonus_points - outcome.scores[race].bonus,
                              "bonus without the dropped races", row.driver_name);
   }

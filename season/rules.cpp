@@ -86,8 +86,8 @@ class NestingScan {
 
   void Limit(int depth) const {
     if (depth > kMaxSettingsNesting) {
-      FailAt(line_, "tables, keys and lists nest more than " +
-                        std::to_string(kMaxSettingsNesting) + " levels deep");
+      FailAt(line_, "tables, keys and lists nest more than " + std::to_string(kMaxSettingsNesting) +
+                        " levels deep");
     }
   }
 
@@ -473,8 +473,9 @@ const RaceRule* RaceRuleByKey(const Rules& rules, const std::string& key) {
     const auto found = rules.index.races.find(key);
     return found == rules.index.races.end() ? nullptr : &rules.races[found->second];
   }
-  const auto found = std::find_if(rules.races.begin(), rules.races.end(),
-                                  [&](const RaceRule& race) { return RaceFileKey(race.race_file) == key; });
+  const auto found =
+      std::find_if(rules.races.begin(), rules.races.end(),
+                   [&](const RaceRule& race) { return RaceFileKey(race.race_file) == key; });
   return found == rules.races.end() ? nullptr : &*found;
 }
 
@@ -482,7 +483,8 @@ const RaceRule* RaceRuleByKey(const Rules& rules, const std::string& key) {
 
 const RaceRule* Rules::RaceRuleOf(std::string_view race_file, std::string_view disk_name) const {
   const RaceRule* by_name = RaceRuleByKey(*this, RaceFileKey(race_file));
-  const RaceRule* on_disk = disk_name.empty() ? nullptr : RaceRuleByKey(*this, RaceFileKey(disk_name));
+  const RaceRule* on_disk =
+      disk_name.empty() ? nullptr : RaceRuleByKey(*this, RaceFileKey(disk_name));
   if (by_name != nullptr && on_disk != nullptr && by_name != on_disk) {
     const auto [first, second] = std::minmax(by_name, on_disk);
     throw RulesError(std::string(kRulesFile) + ": races." + SettingKeyText(second->race_file) +

@@ -286,8 +286,7 @@ std::vector<RaceRow> ReadRaceRows(std::string bytes, std::string_view source) {
   return rows;
 }
 
-int16_t ApplyBonus(std::vector<RaceRow>& rows, const PointsRules& points,
-                   std::string_view source) {
+int16_t ApplyBonus(std::vector<RaceRow>& rows, const PointsRules& points, std::string_view source) {
   int awarded = 0;
   const auto give = [&](RaceRow& row, int bonus) {
     row.race_bonus = Fit16(row.race_bonus + bonus, "race bonus", row.driver_name, source);

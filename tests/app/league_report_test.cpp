@@ -225,8 +225,7 @@ TEST(LeagueCommands, ASettingsFileThatCannotBeReadIsRefusedWithTheReason) {
     void (*make)(const std::string& path);
     const char* reason;
   } cases[] = {
-      {[](const std::string& path) { std::filesystem::create_directory(path); },
-       "Is a directory"},
+      {[](const std::string& path) { std::filesystem::create_directory(path); }, "Is a directory"},
       {[](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
        "Is a named pipe, not a file"},
       {[](const std::string& path) {

@@ -218,8 +218,9 @@ TEST(LeagueRun, ARaceIsNamedByItsFileOrByItsAlias) {
   }
   SeasonDir dir;
   dir.Write("Riverside500.STN", race);
-  dir.Write("quillmark.toml",
-            "[races]\n\"Riverside500.STN\" = { multiplier = 2 }\n\"rivers~1\" = { multiplier = 3 }\n");
+  dir.Write(
+      "quillmark.toml",
+      "[races]\n\"Riverside500.STN\" = { multiplier = 2 }\n\"rivers~1\" = { multiplier = 3 }\n");
   const SeasonDir::Outcome report = dir.Run("report");
   EXPECT_EQ(report.status, 1);
   EXPECT_EQ(report.err,

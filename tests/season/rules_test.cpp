@@ -235,8 +235,7 @@ TEST(RulesTest, RefusesTextNestedTooDeepBeforeParsing) {
       {"[" + Repeated("a.", 8) + "a]\n" + Repeated("b.", 8) + "b = 1\n", 2},
       {"[races]\nx = " + Repeated("[", 40000) + Repeated("]", 40000) + "\n", 2},
       {"[races]\nx = " + Repeated("{ a = ", 300) + "1" + Repeated(" }", 300) + "\n", 2},
-      {"x = " + Repeated("{ " + Repeated("a.", 5) + "a = ", 4) + "1" + Repeated(" }", 4) + "\n",
-       1},
+      {"x = " + Repeated("{ " + Repeated("a.", 5) + "a = ", 4) + "1" + Repeated(" }", 4) + "\n", 1},
       {"x = [\n" + Repeated("[", 20) + "\n]\n", 2},
   };
   for (const auto& c : cases) {
@@ -253,9 +252,8 @@ TEST(RulesTest, RefusesTextNestedTooDeepBeforeParsing) {
   // Brackets and dots inside strings and comments are no nesting, nor is a
   // list of decimals: the file gets the messages it had.
   const Rules rules = ParseRules("# " + Repeated("[a.", 100) + "\n[drivers] # [[[[\n\"" +
-                                 Repeated("[a.", 100) + "\" = { team = '''" +
-                                 Repeated("{a.", 100) + "'''' }\nB = { class = \"\\\"" +
-                                 Repeated("[", 50) + "\" }\n");
+                                 Repeated("[a.", 100) + "\" = { team = '''" + Repeated("{a.", 100) +
+                                 "'''' }\nB = { class = \"\\\"" + Repeated("[", 50) + "\" }\n");
   ASSERT_EQ(rules.drivers.size(), 2u);
   ASSERT_NE(rules.RuleOf(Repeated("[a.", 100)), nullptr);
   EXPECT_EQ(rules.RuleOf(Repeated("[a.", 100))->team, Repeated("{a.", 100) + "'");
