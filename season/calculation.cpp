@@ -154,6 +154,7 @@ int WriteHistory(const DataFiles& files, const std::vector<std::string>& chosen_
   return valid_races;
 }
 
+<<<<<<< HEAD
 std::vector<RaceSource> StandingsRaces(const DataFiles& files, ReadStandings standings) {
   std::vector<RaceSource> races;
   races.reserve(standings.size());
@@ -164,6 +165,27 @@ std::vector<RaceSource> StandingsRaces(const DataFiles& files, ReadStandings sta
     races.push_back({std::move(file.name), std::move(disk_name), [bytes](std::string_view source) {
                        return ReadRaceRows(std::move(*bytes), source);
                      }});
+=======
+ScoredRaces ScoreRaces(const DataFiles& files, int valid_races, const Rules& rules,
+                       const ReadStandings* read) {
+  ScoredRaces scored;
+  std::vector<RaceFileNames> race_files;
+  TextReader history(files.ReadAll(kHistoryFile));
+  for (int race = 1; race <= valid_races; ++race) {
+    const std::string file_name =
+        Reading(files, kHistoryFile, [&] { return std::string(history.ReadItem()); });
+    RaceFileNames names;
+    const ScoredRace scored_race = Reading(files, file_name, [&] {
+      names = NamesOf(files, file_name);
+      const auto known = read != nullptr ? read->find(file_name) : ReadStandings::const_iterator{};
+      std::string bytes =
+          read != nullptr && known != read->end() ? known->second : files.ReadUsersFile(file_name);
+      return ScoreStandingsFile(std::move(bytes), names, rules, {});
+    });
+    WriteFile(files, RaceFileName(race), RaceFileText(scored_race.rows));
+    CountRace(scored, scored_race, rules.points);
+    race_files.push_back(std::move(names));
+>>>>>>> d852375 (The window's scoring looks up a race's names inside the reading of its file, so that a fault there names the file as before)
   }
   return races;
 }
