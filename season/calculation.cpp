@@ -33,18 +33,6 @@ std::string DiskNameOf(const DataFiles& files, const std::string& file_name) {
   return files.StandingsDiskName(base);
 }
 
-// A standings file by both of its names: as the listing shows it
-// ("RIVERS~1.STN") and as the folder holds it ("Riverside500.STN").
-struct RaceFileNames {
-  std::string file;
-  std::string disk_name;
-};
-
-RaceFileNames NamesOf(const DataFiles& files, const std::string& file_name) {
-  const std::string base = file_name.substr(0, file_name.size() - StandingsFileName("").size());
-  return {file_name, files.StandingsDiskName(base)};
-}
-
 // Runs `step`, which reads the file `name`; a RunError from it that does not
 // name the folder is thrown again naming the file and folder, for the error
 // line ("Error# 62 (input past end of file) reading W1.STN in /data").
@@ -154,7 +142,6 @@ int WriteHistory(const DataFiles& files, const std::vector<std::string>& chosen_
   return valid_races;
 }
 
-<<<<<<< HEAD
 std::vector<RaceSource> StandingsRaces(const DataFiles& files, ReadStandings standings) {
   std::vector<RaceSource> races;
   races.reserve(standings.size());
@@ -165,27 +152,6 @@ std::vector<RaceSource> StandingsRaces(const DataFiles& files, ReadStandings sta
     races.push_back({std::move(file.name), std::move(disk_name), [bytes](std::string_view source) {
                        return ReadRaceRows(std::move(*bytes), source);
                      }});
-=======
-ScoredRaces ScoreRaces(const DataFiles& files, int valid_races, const Rules& rules,
-                       const ReadStandings* read) {
-  ScoredRaces scored;
-  std::vector<RaceFileNames> race_files;
-  TextReader history(files.ReadAll(kHistoryFile));
-  for (int race = 1; race <= valid_races; ++race) {
-    const std::string file_name =
-        Reading(files, kHistoryFile, [&] { return std::string(history.ReadItem()); });
-    RaceFileNames names;
-    const ScoredRace scored_race = Reading(files, file_name, [&] {
-      names = NamesOf(files, file_name);
-      const auto known = read != nullptr ? read->find(file_name) : ReadStandings::const_iterator{};
-      std::string bytes =
-          read != nullptr && known != read->end() ? known->second : files.ReadUsersFile(file_name);
-      return ScoreStandingsFile(std::move(bytes), names, rules, {});
-    });
-    WriteFile(files, RaceFileName(race), RaceFileText(scored_race.rows));
-    CountRace(scored, scored_race, rules.points);
-    race_files.push_back(std::move(names));
->>>>>>> d852375 (The window's scoring looks up a race's names inside the reading of its file, so that a fault there names the file as before)
   }
   return races;
 }
@@ -257,10 +223,11 @@ ScoredRaces ScoreRaces(const DataFiles& files, int valid_races, const Rules& rul
   for (int race = 1; race <= valid_races; ++race) {
     std::string file_name =
         Reading(files, kHistoryFile, [&] { return std::string(history.ReadItem()); });
-    races.push_back(
-        {file_name, DiskNameOf(files, file_name), [&files, file_name](std::string_view source) {
-           return ReadRaceRows(files.ReadUsersFile(file_name), source);
-         }});
+    // A name that the folder cannot give names the file, as its reading would.
+    std::string disk_name = Reading(files, file_name, [&] { return DiskNameOf(files, file_name); });
+    races.push_back({file_name, std::move(disk_name), [&files, file_name](std::string_view source) {
+                       return ReadRaceRows(files.ReadUsersFile(file_name), source);
+                     }});
   }
   const SeasonJournal journal(files);
   ComputedSeason season;
