@@ -105,8 +105,8 @@ ProgramFlow::Stage ProgramFlow::Rescan() {
   WriteAt(console_, 9, 18, "Searching for Standings files...", false);
   std::vector<std::string> found = ScanStandingsFiles(console_, *files_, kMaxOfferedFiles);
   if (files_->StandingsFileCount() > found.size() && !told_file_limit_) {
-    std::fprintf(stderr, "quillmark: %zu standings files found; only the first %zu are offered\n",
-                 files_->StandingsFileCount(), found.size());
+    std::fprintf(stderr, "quillmark: %s\n",
+                 OfferedFilesMessage(files_->StandingsFileCount()).c_str());
     told_file_limit_ = true;
   }
   // With no file the messages stay visible behind the selection screen.
@@ -128,7 +128,7 @@ ProgramFlow::Stage ProgramFlow::Calculate() {
   ReadStandings read;
   if (ValidateStandings(console_, *files_, chosen_files_, &read) == 0) return Stage::kRescan;
   const SeasonJournal journal(*files_);
-  ComputedSeason season = ComputeSeason(StandingsRaces(std::move(read)), rules, &journal);
+  ComputedSeason season = ComputeSeason(StandingsRaces(*files_, std::move(read)), rules, &journal);
   Warn(season.scored.warnings);
   Warn(season.league.warnings);
   scoring_ = season.scoring;

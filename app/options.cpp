@@ -64,9 +64,12 @@ struct Parser {
     report = Subcommand("report", "Write the season's standings and statistics", kReportDescription,
                         report_options.season_dir);
     report->add_option("-o", report_options.output_dir, kOutputHelp)->option_text("DIR");
+    // Each -f takes one word, its list split at the commas, so that the races
+    // after it stay races; the lists of a repeated -f add up.
     report->add_option("-f", report_options.formats, kFormatsHelp)
         ->option_text("FORMATS")
         ->delimiter(',')
+        ->allow_extra_args(false)
         ->check(CLI::IsMember(ReportFormats()));
     report->add_flag("-v", report_options.verbose, "one line per file written");
     report->add_flag("--watch", report_options.watch, kWatchHelp);

@@ -14,6 +14,7 @@
 #include "discovery/selection.h"
 #include "host/files.h"
 #include "host/run_error.h"
+#include "host/stop_signals.h"
 #include "publish/exports.h"
 #include "season/calculation.h"
 #include "season/rules.h"
@@ -79,6 +80,15 @@ std::vector<std::string> FormatsOf(const ReportOptions& options, const Rules& ru
   return formats;
 }
 
+// What reached the standard output is out, or the run fails: a list of the
+// files written that a full disk cut short is no success.
+int FlushStandardOutput() {
+  std::cout << std::flush;
+  if (std::cout) return kExitReportWritten;
+  PrintError("cannot write to standard output");
+  return kExitReportFailed;
+}
+
 std::string NoSeasonMessage(size_t chosen, const std::string& season_dir) {
   if (chosen == 0) return "no standings file in " + season_dir;
   return "no standings file among the " + std::to_string(chosen) +
@@ -89,6 +99,9 @@ int Report(const ReportOptions& options, const FilesPublished& published) {
   const std::string season_dir = AbsolutePath(options.season_dir);
   DataFiles season_files(season_dir);
   const std::vector<std::string> listed = season_files.ListStandingsFiles(kMaxOfferedFiles);
+  if (season_files.StandingsFileCount() > listed.size()) {
+    PrintError(OfferedFilesMessage(season_files.StandingsFileCount()));
+  }
   const std::optional<std::vector<std::string>> chosen =
       ChosenRaces(season_files, options.races, listed);
   if (!chosen) {
@@ -109,7 +122,7 @@ int Report(const ReportOptions& options, const FilesPublished& published) {
     return kExitReportFailed;
   }
   SeasonModel model;
-  BuildSeasonModel(model, std::move(season), SeasonTitle(season_dir), rules);
+  BuildSeasonModel(model, std::move(season), SeasonTitle(season_files.RealDir()), rules);
   std::optional<DataFiles> output_folder;
   if (!options.output_dir.empty()) {
     const std::string output_dir = AbsolutePath(options.output_dir);
@@ -118,13 +131,14 @@ int Report(const ReportOptions& options, const FilesPublished& published) {
   }
   const DataFiles& output = output_folder ? *output_folder : season_files;
   const std::vector<std::string> formats = FormatsOf(options, rules);
+  output.RemoveStaleTemporaryFiles();
   std::vector<std::string> names;
   PublishFormats(output, model, formats, [&](const std::string& name) { names.push_back(name); });
   if (published) published(output, names);
   for (const std::string& warning : ExportWarnings(model, formats)) {
     PrintError("warning: " + warning);
   }
-  return kExitReportWritten;
+  return FlushStandardOutput();
 }
 
 // The command's one error trap: every failure of a file or a figure ends
@@ -150,9 +164,8 @@ int PublishReport(const ReportOptions& options, const FilesPublished& published)
 int RunRules(const std::string& season_dir) {
   try {
     const std::string text = RulesText(LoadRules(DataFiles(AbsolutePath(season_dir))));
-    std::cout << text << std::flush;
-    if (std::cout) return kExitReportWritten;
-    PrintError("cannot write to standard output");
+    std::cout << text;
+    return FlushStandardOutput();
   } catch (const RunError& error) {
     PrintError(MessageOf(error));
   } catch (const RulesError& error) {
@@ -176,8 +189,11 @@ void PadTheHeapsForOneRun() {
 }  // namespace
 
 int RunReport(const ReportOptions& options) {
+  // A watch ends through its own wait; a single publish removes its
+  // temporary files when a stop signal ends it.
   if (options.watch) return TrapReportErrors([&] { return WatchReport(options); });
   PadTheHeapsForOneRun();
+  RemoveTemporaryFilesOnStop();
   return PublishReport(options,
                        [&](const DataFiles& output, const std::vector<std::string>& names) {
                          if (!options.verbose) return;

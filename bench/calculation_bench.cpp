@@ -67,7 +67,7 @@ void WholeCalculation(benchmark::State& state) {
       ReadStandings read;
       ValidateStandings(console, files, season.chosen(), &read);
       const SeasonJournal journal(files);
-      ComputeSeason(StandingsRaces(std::move(read)), Rules{}, &journal);
+      ComputeSeason(StandingsRaces(files, std::move(read)), Rules{}, &journal);
       SeasonTable table = LoadSeason(files);
       benchmark::DoNotOptimize(table);
       state.counters["drivers"] = table.DriverCount();

@@ -10,7 +10,8 @@
 // Seasons of 10 to 500 races of 43 cars from a field of 500 drivers. The
 // same floor measures `quillmark report` writing every format, every format
 // but the spreadsheet, the JSON alone, and the CSV with the spreadsheet, into
-// a fresh copy of the 500-race season.
+// a fresh copy of the 500-race season; and the report under a league's
+// settings file of 5,500 names beside the report without one.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -103,6 +104,54 @@ void ReportOverCopyFloor(benchmark::State& state, const char* formats) {
   });
 }
 
+// A league's settings file: a team, a class and a penalty for each of the
+// 500 drivers, and 5,000 aliases that no race row carries.
+std::string LeagueRulesText() {
+  std::string text = "[drivers]\n";
+  for (int driver = 1; driver <= kDriverPool; ++driver) {
+    text += "\"Driver Number " + std::to_string(driver) + "\" = { adjustment = -1, team = \"Team " +
+            std::to_string(driver % 50) + "\", class = \"" + (driver % 2 == 0 ? "Pro" : "Am") +
+            "\" }\n";
+  }
+  for (int alias = 1; alias <= 10 * kDriverPool; ++alias) {
+    text += "\"Alias " + std::to_string(alias) + "\" = { same_as = \"Driver Number " +
+            std::to_string(alias % kDriverPool + 1) + "\" }\n";
+  }
+  return text;
+}
+
+// `quillmark report -f FORMATS` under LeagueRulesText beside the same report
+// of the same season without a settings file, each on a fresh copy: the
+// rules are found by name, so that they cost little beside the report. The
+// iteration's time is the report's under the rules; the counters give both
+// means and their ratio.
+void ReportWithRulesOverPlainReport(benchmark::State& state, const char* formats) {
+  const GeneratedSeason& season = SeasonFor(state);
+  const std::string rules = LeagueRulesText();
+  const auto report = [formats](const std::filesystem::path& folder) {
+    return SecondsOf([&] {
+      bench::RunChildOrAbort({QM_BINARY, "report", "-C", folder.string(), "-f", formats});
+    });
+  };
+  double rules_s = 0;
+  double plain_s = 0;
+  for (auto _ : state) {
+    const std::filesystem::path league = season.FreshCopy();
+    std::ofstream(league / "quillmark.toml") << rules;
+    const double rules_time = report(league);
+    std::filesystem::remove_all(league);
+    const std::filesystem::path plain = season.FreshCopy();
+    plain_s += report(plain);
+    std::filesystem::remove_all(plain);
+    rules_s += rules_time;
+    state.SetIterationTime(rules_time);
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["rules_ms"] = 1000 * rules_s / runs;
+  state.counters["plain_ms"] = 1000 * plain_s / runs;
+  state.counters["rules/plain"] = rules_s / plain_s;
+}
+
 BENCHMARK(WholeJobOverCopyFloor)
     ->Arg(10)
     ->Arg(50)
@@ -132,6 +181,17 @@ BENCHMARK_CAPTURE(ReportOverCopyFloor, json, "json")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReportOverCopyFloor, csv_xlsx, "csv,xlsx")
+    ->Arg(500)
+    ->ArgName("races")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(ReportWithRulesOverPlainReport, txt, "txt")
+    ->Arg(500)
+    ->ArgName("races")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReportWithRulesOverPlainReport, without_xlsx, "txt,csv,json,html")
     ->Arg(500)
     ->ArgName("races")
     ->UseManualTime()

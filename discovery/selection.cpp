@@ -14,6 +14,11 @@ std::string FindDataDir(Console& console) {
   return DataFiles::CurrentDirectory();
 }
 
+std::string OfferedFilesMessage(size_t found) {
+  return std::to_string(found) + " standings files found; only the first " +
+         std::to_string(kMaxOfferedFiles) + " are offered";
+}
+
 std::vector<std::string> ScanStandingsFiles(Console& console, DataFiles& files, size_t max_count) {
   std::vector<std::string> found = files.ListStandingsFiles(max_count);
   if (found.empty()) {

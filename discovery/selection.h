@@ -17,6 +17,10 @@ std::string FindDataDir(Console& console);
 // The most standings files the selection screen offers; the rest are left out.
 inline constexpr size_t kMaxOfferedFiles = 500;
 
+// What stderr is told when a folder holds `found` standings files, more than
+// are offered: "501 standings files found; only the first 500 are offered".
+std::string OfferedFilesMessage(size_t found);
+
 // Lists the first `max_count` standings files of the data directory
 // (FoundFiles). With none it sounds the bell and writes "No *.STN files were
 // found." at (15, 28).

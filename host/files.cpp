@@ -19,6 +19,7 @@
 #include "host/ascii.h"
 #include "host/gcc12_restrict.h"
 #include "host/run_error.h"
+#include "host/temporary_files.h"
 
 namespace qm {
 
@@ -31,10 +32,6 @@ constexpr size_t kWriteBufferBytes = size_t{64} << 10;
 constexpr size_t kMaxShownChars = 8;
 constexpr size_t kAliasStemChars = 6;
 constexpr std::string_view kStandingsExtension = ".STN";
-// Temporary files are "~QM<pid>_<serial>.TMP": short and fixed in form, so no
-// name the user chose can make one collide or overflow.
-constexpr std::string_view kTempPrefix = "~QM";
-constexpr std::string_view kTempSuffix = ".TMP";
 
 [[noreturn]] void ThrowErrno(int err, const std::string& what) {
   throw RunError(ErrorCodeFromErrno(err), what, std::strerror(err));
@@ -112,18 +109,20 @@ bool HasStandingsExtension(std::string_view name) {
          EqualsNoCase(name.substr(name.size() - kStandingsExtension.size()), kStandingsExtension);
 }
 
-// A file being written to a temporary name in the folder. Writes are
-// buffered; Close renames it over the target. A working file left unfinished
-// (abandoned, or a failed write) still takes the name with what reached the
-// disk, as a file written in place would; a report's temporary file is
-// removed instead, so that its old content stays.
+// A file being written to a temporary name in the folder (held while this
+// lives, see temporary_files.h), or under its own name when `held` is null.
+// Writes are buffered; Close renames it over the target. A working file left
+// unfinished (abandoned, or a failed write) still takes the name with what
+// reached the disk, as a file written in place would; a report's temporary
+// file is removed instead, so that its old content stays.
 class TemporaryOutputFile final : public OutputFile {
  public:
-  TemporaryOutputFile(int dir_fd, int fd, std::string temp, std::string target, std::string where,
-                      bool is_report)
+  TemporaryOutputFile(int dir_fd, int fd, std::unique_ptr<HeldTemporaryName> held,
+                      std::string target, std::string where, bool is_report)
       : dir_fd_(dir_fd),
         fd_(fd),
-        temp_(std::move(temp)),
+        held_(std::move(held)),
+        temp_(held_ ? held_->name() : target),
         target_(std::move(target)),
         where_(std::move(where)),
         is_report_(is_report) {}
@@ -166,10 +165,12 @@ class TemporaryOutputFile final : public OutputFile {
   }
 
   // Writes out the buffer and closes the temporary file (flushed to the disk
-  // first for a report); false when it was closed before.
+  // first for a report) with the permissions of the file it is to replace;
+  // false when it was closed before.
   bool Finish() {
     if (fd_ < 0) return false;
     Flush();
+    KeepTargetsPermissions();
     if (is_report_ && ::fsync(fd_) != 0) Fail(errno);
     const int fd = fd_;
     fd_ = -1;
@@ -223,6 +224,18 @@ class TemporaryOutputFile final : public OutputFile {
   // A file created under its own name, because nothing held it.
   bool InPlace() const { return temp_ == target_; }
 
+  // A file that replaces a regular file gets its permissions, so that a
+  // report the user made readable to a web server stays readable. A file
+  // system without permissions (FAT) refuses, and the content is what counts.
+  void KeepTargetsPermissions() const {
+    struct stat st;
+    if (InPlace() || ::fstatat(dir_fd_, target_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode)) {
+      return;
+    }
+    static_cast<void>(::fchmod(fd_, st.st_mode & 0777));
+  }
+
   // The temporary file once it is closed unfinished.
   void GiveUp() const {
     if (InPlace()) return;  // what reached the disk stays, as for a replaced name
@@ -233,6 +246,7 @@ class TemporaryOutputFile final : public OutputFile {
 
   int dir_fd_;
   int fd_;
+  std::unique_ptr<HeldTemporaryName> held_;
   std::string temp_;
   std::string target_;
   std::string where_;  // the target and its folder, for messages
@@ -309,8 +323,9 @@ void AssignShownNames(std::vector<StandingsEntry>& entries) {
 
 // The process id in a name of the temporary files' form, or 0.
 pid_t TemporaryFileOwner(std::string_view name) {
-  if (!name.starts_with(kTempPrefix) || !name.ends_with(kTempSuffix)) return 0;
-  name = name.substr(kTempPrefix.size(), name.size() - kTempPrefix.size() - kTempSuffix.size());
+  if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) return 0;
+  name = name.substr(kTemporaryPrefix.size(),
+                     name.size() - kTemporaryPrefix.size() - kTemporarySuffix.size());
   const size_t separator = name.find('_');
   if (separator == std::string_view::npos || separator == 0 || separator + 1 == name.size()) {
     return 0;
@@ -326,6 +341,19 @@ pid_t TemporaryFileOwner(std::string_view name) {
 
 bool ProcessIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
+// Why an entry that is no regular file cannot be read as one, in the words
+// of the system's messages.
+std::string NotAFileReason(mode_t mode) {
+  if (S_ISDIR(mode)) return std::strerror(EISDIR);
+  if (S_ISFIFO(mode)) return "Is a named pipe, not a file";
+  if (S_ISSOCK(mode)) return "Is a socket, not a file";
+  return "Is a device, not a file";
+}
+
+std::string TooLargeReason() {
+  return "File too large: over " + std::to_string(kMaxReadBytes >> 20) + " MiB";
+}
+
 // Reads a whole regular file from an open descriptor, which it closes;
 // `where` names it in errors.
 std::string ReadWhole(int fd, const std::string& where) {
@@ -333,9 +361,11 @@ std::string ReadWhole(int fd, const std::string& where) {
   if (fd < 0) ThrowErrno(errno, "reading " + where);
   struct stat st;
   if (::fstat(fd, &st) != 0) ThrowErrno(errno, "reading " + where);
-  if (!S_ISREG(st.st_mode)) throw RunError(kPathFileAccessError, "reading " + where);
+  if (!S_ISREG(st.st_mode)) {
+    throw RunError(kPathFileAccessError, "reading " + where, NotAFileReason(st.st_mode));
+  }
   if (static_cast<uint64_t>(st.st_size) > kMaxReadBytes) {
-    throw RunError(kOutOfMemory, "reading " + where);
+    throw RunError(kOutOfMemory, "reading " + where, TooLargeReason());
   }
 
   // One byte of room beyond the known size: a regular file reads short only
@@ -351,7 +381,7 @@ std::string ReadWhole(int fd, const std::string& where) {
     }
     if (n == 0) break;
     size += static_cast<size_t>(n);
-    if (size > kMaxReadBytes) throw RunError(kOutOfMemory, "reading " + where);
+    if (size > kMaxReadBytes) throw RunError(kOutOfMemory, "reading " + where, TooLargeReason());
     if (size < bytes.size()) break;  // a short read: the end
     bytes.resize(std::min(bytes.size() * 2, kMaxReadBytes + 1));
   }
@@ -400,6 +430,14 @@ std::string DataFiles::BytesWrittenBy(const std::function<void(const std::string
   // A second descriptor of the same open file, still at its start: the
   // library wrote through a file of its own.
   return ReadWhole(::dup(memory.get()), "a file made in memory");
+}
+
+std::string DataFiles::RealDir() const {
+  char* real = ::realpath(data_dir_.c_str(), nullptr);
+  if (real == nullptr) return data_dir_;
+  std::string path(real);
+  std::free(real);
+  return path;
 }
 
 bool DataFiles::LockFolder() {
@@ -514,20 +552,19 @@ std::string DataFiles::ReadOpened(int fd, const std::string& name) const {
 std::unique_ptr<TemporaryOutputFile> DataFiles::CreateTemporary(const std::string& name,
                                                                 bool is_report) const {
   RequireBareName(name);
-  static unsigned serial = 0;
+  const std::string where = name + " in " + data_dir_;
   for (int attempt = 0;; ++attempt) {
-    const std::string temp = std::string(kTempPrefix) + std::to_string(::getpid()) + "_" +
-                             std::to_string(++serial) + std::string(kTempSuffix);
+    // Held before the file is there, so that a signal finds it from its start.
+    auto held = std::make_unique<HeldTemporaryName>(dir_fd_, where);
     const int fd = RetryOnInterrupt([&] {
-      return ::openat(dir_fd_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                      0666);
+      return ::openat(dir_fd_, held->name().c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     });
     if (fd >= 0) {
-      return std::make_unique<TemporaryOutputFile>(dir_fd_, fd, temp, name,
-                                                   name + " in " + data_dir_, is_report);
+      return std::make_unique<TemporaryOutputFile>(dir_fd_, fd, std::move(held), name, where,
+                                                   is_report);
     }
-    if (errno != EEXIST || attempt >= 100)
-      ThrowErrno(errno, "writing " + name + " in " + data_dir_);
+    if (errno != EEXIST || attempt >= 100) ThrowErrno(errno, "writing " + where);
   }
 }
 
@@ -541,8 +578,8 @@ std::unique_ptr<OutputFile> DataFiles::Create(const std::string& name) const {
                     0666);
   });
   if (fd >= 0) {
-    return std::make_unique<TemporaryOutputFile>(dir_fd_, fd, name, name, name + " in " + data_dir_,
-                                                 false);
+    return std::make_unique<TemporaryOutputFile>(dir_fd_, fd, nullptr, name,
+                                                 name + " in " + data_dir_, false);
   }
   return CreateTemporary(name, false);
 }
@@ -610,9 +647,12 @@ void DataFiles::Remove(const std::string& name) const {
 
 void DataFiles::RemoveIfExists(const std::string& name) const {
   RequireBareName(name);
-  if (::unlinkat(dir_fd_, name.c_str(), 0) != 0 && errno != ENOENT) {
-    ThrowErrno(errno, "removing " + name + " in " + data_dir_);
-  }
+  if (::unlinkat(dir_fd_, name.c_str(), 0) == 0 || errno == ENOENT) return;
+  const int err = errno;
+  // A read-only file system refuses before it looks the name up: a name that
+  // is not there is no failure.
+  if (err == EROFS && !Exists(name)) return;
+  ThrowErrno(err, "removing " + name + " in " + data_dir_);
 }
 
 void DataFiles::RemoveStaleTemporaryFiles() const {

@@ -63,6 +63,10 @@ class DataFiles {
   static std::string BytesWrittenBy(const std::function<void(const std::string& path)>& write);
 
   const std::string& DataDir() const { return data_dir_; }
+  // The folder's path as the system resolves it now, every link, "." and
+  // ".." taken out ("/league/2026/." -> "/league/2026"); the path it was
+  // opened by when that cannot be found.
+  std::string RealDir() const;
 
   // Takes an exclusive lock on the folder, held while this object lives; it
   // leaves no file behind. False when another process holds it. A folder on a
@@ -100,8 +104,8 @@ class DataFiles {
   // A working file: created exclusively under its name when nothing holds
   // it, else written to a fresh temporary file that replaces the name on
   // Close (a link, pipe or file of that name is replaced, never written
-  // through). Left unfinished (abandoned, or a write failed), what reached the
-  // disk still stands under the name, as with a file written in place.
+  // through; a regular file's permissions are kept). Left unfinished (abandoned, or a write
+  // failed), what reached the disk still stands under the name, as with a file written in place.
   std::unique_ptr<OutputFile> Create(const std::string& name) const;
   // A report: like Create, but the content is flushed to the disk before it
   // replaces the old file, and only when Close succeeds; left unfinished it
@@ -141,7 +145,8 @@ class DataFiles {
   bool Exists(const std::string& name) const;
   // Removes the entry. Missing: 53.
   void Remove(const std::string& name) const;
-  // Removes the entry when it exists ("if exist NAME del NAME").
+  // Removes the entry when it exists ("if exist NAME del NAME"); a name that
+  // is not there is no error, on a read-only file system too.
   void RemoveIfExists(const std::string& name) const;
   // Removes the temporary files that a run of the program killed while saving
   // left behind: those of this process and of processes no longer running.

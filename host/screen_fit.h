@@ -35,6 +35,24 @@ inline WindowSize FirstWindowSize(int usable_width, int usable_height, int borde
           static_cast<int>(std::ceil(kScreenHeightPx * scale / pixels_per_unit))};
 }
 
+// The sizes of a window's decorations (title bar, frame), in the window
+// system's units.
+struct WindowBorders {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  bool operator==(const WindowBorders&) const = default;
+};
+
+// Where a window of `length` units starts along one side of the usable area
+// (from `usable_start`, `usable_length` long) so that, with decorations of
+// `border_before` and `border_after` units around it, it is centred; a window
+// too large to fit starts at the area's start with its decorations, title bar
+// included, inside.
+inline int CentredWindowStart(int usable_start, int usable_length, int length, int border_before,
+                              int border_after) {
+  const int spare = usable_length - length - border_before - border_after;
+  return usable_start + std::max(0, spare / 2) + border_before;
+}
+
 // The screen's rectangle inside a drawing area.
 struct ScreenPlace {
   int x_px = 0, y_px = 0, width_px = kScreenWidthPx, height_px = kScreenHeightPx;

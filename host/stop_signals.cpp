@@ -9,6 +9,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "host/temporary_files.h"
+
 namespace qm {
 
 namespace {
@@ -27,6 +29,25 @@ extern "C" void OnStopSignal(int /*signal*/) {
   errno = saved_errno;
 }
 
+// The handler is reset on entry and the signal stays blocked while it runs,
+// so the signal raised again ends the process as soon as it returns.
+extern "C" void OnStopRemovingTemporaryFiles(int signal) {
+  RemoveHeldTemporaryFiles();
+  ::raise(signal);
+}
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// A handler that is reset to the default as it is entered.
+struct sigaction OneShot(void (*handler)(int)) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = handler;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  return action;
+}
+
 // A stop request is looked at this often while sleeping, so that one arriving
 // just before a sleep begins does not wait for its end.
 constexpr int kSleepSliceMs = 50;
@@ -39,12 +60,21 @@ void CatchStopSignals() {
   if (g_stop_pipe[0] < 0 && ::pipe2(g_stop_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     g_stop_pipe[0] = g_stop_pipe[1] = -1;
   }
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = OnStopSignal;
-  action.sa_flags = SA_RESETHAND;
-  sigemptyset(&action.sa_mask);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+  const struct sigaction action = OneShot(OnStopSignal);
+  for (int signal : kStopSignals) sigaction(signal, &action, nullptr);
+}
+
+void RemoveTemporaryFilesOnStop() {
+  struct sigaction action = OneShot(OnStopRemovingTemporaryFiles);
+  // One stop at a time: the second waits for the removal of the first.
+  for (int signal : kStopSignals) sigaddset(&action.sa_mask, signal);
+  for (int signal : kStopSignals) {
+    struct sigaction before;
+    if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) {
+      sigaction(signal, &action, nullptr);
+    }
+  }
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool StopRequested() { return g_stop_requested != 0; }

@@ -17,4 +17,12 @@ int StopRequestDescriptor();
 // Sleeps `ms` milliseconds of real time, or less when a stop is requested.
 void SleepUnlessStopped(int ms);
 
+// For a command without a clean-up stage (the report): a stop request
+// removes the temporary files the process holds (temporary_files.h) and then
+// ends it as the signal does by default; one that was ignored when the
+// program started (nohup) stays ignored. A file grown past the size limit
+// (ulimit -f) fails its write as on a full disk instead of ending the
+// process: SIGXFSZ is ignored.
+void RemoveTemporaryFilesOnStop();
+
 }  // namespace qm

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "publish/exports.h"
+#include "publish/page_table.h"
 #include "publish/text_encoding.h"
 
 namespace qm {
@@ -16,82 +17,65 @@ namespace {
 
 constexpr size_t kChartedDrivers = 10;
 
-std::string Escaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 // Text of a standings file, as page text.
-std::string Shown(const std::string& bytes) { return Escaped(Utf8FromStandings(bytes)); }
+std::string Shown(const std::string& bytes) { return HtmlEscaped(Utf8FromStandings(bytes)); }
 
-std::string Cell(std::string_view tag, std::string_view html, bool name = false) {
-  return "<" + std::string(tag) + (name ? " class=\"name\">" : ">") + std::string(html) + "</" +
-         std::string(tag) + ">";
+// The names the page gives the league and its races, all in UTF-8. Until
+// the rules give a league name and race labels, the season folder's name
+// and the race files' names.
+struct PageNames {
+  std::string league;
+  std::vector<std::string> races;  // in race order
+};
+
+PageNames NamesOf(const SeasonModel& model) {
+  PageNames names{Utf8FromName(model.title), {}};
+  for (const ScoredRace& race : model.season.races) {
+    names.races.push_back(Utf8FromName(RaceName(race)));
+  }
+  return names;
 }
 
-std::string HeaderRow(const std::vector<std::string>& captions) {
-  std::string row = "<thead><tr>";
-  for (size_t i = 0; i < captions.size(); ++i) row += Cell("th", captions[i], i == 1);
-  return row + "</tr></thead>\n";
+// A table placed on the page: its HTML; its layout rules go to the style sheet.
+std::string Placed(const PageTable& table, std::string& layout) {
+  layout += table.LayoutRules();
+  return table.Html();
 }
 
-std::string Numbers(std::initializer_list<long> numbers) {
-  std::string cells;
-  for (long n : numbers) cells += Cell("td", std::to_string(n));
-  return cells;
-}
-
-std::string StandingsTable(const SeasonModel& model) {
-  std::string html = "<table id=\"standings\">\n" +
-                     HeaderRow({"Pos", "Driver", "Points", "Bonus", "Total", "Behind leader",
-                                "To next", "Wins", "Top 5s", "Poles", "Laps led"}) +
-                     "<tbody>\n";
+std::string StandingsTable(const SeasonModel& model, std::string& layout) {
+  PageTable table("standings", {"Pos", "Driver", "Points", "Bonus", "Total", "Behind leader",
+                                "To next", "Wins", "Top 5s", "Poles", "Laps led"});
   for (const StandingsPlace& place : model.standings) {
     const SeasonRow& d = *place.row;
-    html += "<tr>" + Numbers({place.position}) + Cell("td", Shown(d.driver_name), true) +
-            Numbers({d.points, d.bonus_points, d.SeasonTotal(), place.behind_leader, place.to_next,
-                     d.wins, d.top5s, d.poles, d.laps_led}) +
-            "</tr>\n";
+    table.Row();
+    table.Number(place.position);
+    table.Text(Utf8FromStandings(d.driver_name));
+    for (const long n :
+         std::initializer_list<long>{d.points, d.bonus_points, d.SeasonTotal(), place.behind_leader,
+                                     place.to_next, d.wins, d.top5s, d.poles, d.laps_led}) {
+      table.Number(n);
+    }
   }
-  return html + "</tbody>\n</table>";
+  return Placed(table, layout);
 }
 
 // Each driver's race points plus bonus in every race, with the finishing
 // position in brackets; two rows of one race show both positions.
-std::string ByRaceTable(const SeasonModel& model) {
+std::string ByRaceTable(const SeasonModel& model, const PageNames& names, std::string& layout) {
   std::vector<std::string> captions = {"Pos", "Driver"};
-  for (const ScoredRace& race : model.season.races) captions.push_back(Escaped(RaceName(race)));
-  std::string html = "<table id=\"by-race\">\n" + HeaderRow(captions) + "<tbody>\n";
+  captions.insert(captions.end(), names.races.begin(), names.races.end());
+  PageTable table("by-race", std::move(captions));
+  constexpr double kSmall = 0.83;  // the size of <small> text
+  std::string cell, positions;
   for (const StandingsPlace& place : model.standings) {
     const size_t driver = model.DriverIndex(place.row->driver_name);
-    html += "<tr>" + Numbers({place.position}) + Cell("td", Shown(place.row->driver_name), true);
+    table.Row();
+    table.Number(place.position);
+    table.Text(Utf8FromStandings(place.row->driver_name));
     const std::vector<DriverResult>& results = model.results[driver];
     auto next = results.begin();
-    std::string positions;
     for (int race = 1; race <= static_cast<int>(model.season.races.size()); ++race) {
-      // Appended in place: the table has a cell per driver and race.
+      // Built in place: the table has a cell per driver and race.
       positions.clear();
       for (; next != results.end() && next->race == race; ++next) {
         if (!positions.empty()) positions += ", ";
@@ -100,20 +84,26 @@ std::string ByRaceTable(const SeasonModel& model) {
       const std::optional<int> score = model.RaceScore(driver, race);
       // A result the driver drops is struck through.
       const bool counted = model.Counted(driver, race);
-      html += counted ? "<td>" : "<td><s>";
+      cell = counted ? "" : "<s>";
+      double width = 0, paper_width = 0;
       if (score) {
-        html += std::to_string(*score);
-        html += " <small>(";
-        html += positions;
-        html += ")</small>";
+        const std::string points = std::to_string(*score);
+        cell += points;
+        cell += " <small>(";
+        cell += positions;
+        cell += ")</small>";
+        const double small = kSmall * (TextWidth(positions) + TextWidth("()"));
+        width = TextWidth(points + " ") + small;
+        paper_width = std::max(TextWidth(points), small);
       } else if (!counted) {
-        html += '0';
+        cell += '0';
+        width = paper_width = TextWidth("0");
       }
-      html += counted ? "</td>" : "</s></td>";
+      if (!counted) cell += "</s>";
+      table.Cell(cell, width, paper_width);
     }
-    html += "</tr>\n";
   }
-  return html + "</tbody>\n</table>";
+  return Placed(table, layout);
 }
 
 // The penalties and awards of the rules, in the order of the standings.
@@ -130,41 +120,54 @@ std::string AdjustmentList(const SeasonModel& model) {
   return items.empty() ? "" : "<ul id=\"adjustments\">\n" + items + "</ul>\n";
 }
 
-// An id for a class: letters, digits, '-' and '_' kept, anything else '-'.
+// An id for a class, the same for no two names: letters, digits and '-'
+// kept, '_' doubled, and any other byte '_' and its two hex digits
+// ("Pro Am" -> "class-Pro_20Am", "Pro-Am" -> "class-Pro-Am").
 std::string ClassId(const std::string& class_name) {
   std::string id = "class-";
-  for (char c : class_name) {
-    const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                      c == '-' || c == '_';
-    id += kept ? c : '-';
+  for (const char c : class_name) {
+    const bool kept =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+    if (kept) {
+      id += c;
+    } else if (c == '_') {
+      id += "__";
+    } else {
+      constexpr char kHex[] = "0123456789abcdef";
+      const auto byte = static_cast<unsigned char>(c);
+      id += {'_', kHex[byte >> 4], kHex[byte & 0xf]};
+    }
   }
   return id;
 }
 
-std::string TeamAndClassTables(const SeasonModel& model) {
+std::string TeamAndClassTables(const SeasonModel& model, std::string& layout) {
   std::string html;
   if (!model.teams.empty()) {
-    html += "<h3>Teams</h3>\n<div class=\"scroll\">\n<table id=\"teams\">\n" +
-            HeaderRow({"Pos", "Team", "Points", "Drivers"}) + "<tbody>\n";
+    PageTable table("teams", {"Pos", "Team", "Points", "Drivers"}, {1, 3});
     for (const TeamStanding& team : model.teams) {
       std::string drivers;
       for (const std::string& driver : team.drivers) {
-        drivers += (drivers.empty() ? "" : ", ") + Shown(driver);
+        drivers += (drivers.empty() ? "" : ", ") + Utf8FromStandings(driver);
       }
-      html += "<tr>" + Numbers({team.position}) + Cell("td", Escaped(team.team), true) +
-              Numbers({team.total_points}) + Cell("td", drivers, true) + "</tr>\n";
+      table.Row();
+      table.Number(team.position);
+      table.Text(team.team);
+      table.Number(team.total_points);
+      table.Text(drivers);
     }
-    html += "</tbody>\n</table>\n</div>\n";
+    html += "<h3>Teams</h3>\n" + Placed(table, layout) + "\n";
   }
   for (const ClassStandings& standings : model.classes) {
-    html += "<h3>Class " + Escaped(standings.class_name) + "</h3>\n<div class=\"scroll\">\n" +
-            "<table id=\"" + Escaped(ClassId(standings.class_name)) + "\">\n" +
-            HeaderRow({"Pos", "Driver", "Points"}) + "<tbody>\n";
+    PageTable table(ClassId(standings.class_name), {"Pos", "Driver", "Points"});
     for (const ClassStanding& place : standings.standings) {
-      html += "<tr>" + Numbers({place.position}) + Cell("td", Shown(place.driver), true) +
-              Numbers({place.total_points}) + "</tr>\n";
+      table.Row();
+      table.Number(place.position);
+      table.Text(Utf8FromStandings(place.driver));
+      table.Number(place.total_points);
     }
-    html += "</tbody>\n</table>\n</div>\n";
+    html +=
+        "<h3>Class " + HtmlEscaped(standings.class_name) + "</h3>\n" + Placed(table, layout) + "\n";
   }
   return html;
 }
@@ -188,7 +191,7 @@ std::string RulesSummary(const SeasonModel& model) {
           std::to_string(p.led_most_laps) + " for leading the most laps, " +
           std::to_string(p.pole) + " for the pole.";
   for (const RaceRule& race : rules.races) {
-    text += " " + Escaped(race.race_file) + " counts " + std::to_string(race.multiplier) +
+    text += " " + HtmlEscaped(race.race_file) + " counts " + std::to_string(race.multiplier) +
             (race.multiplier == 1 ? " time." : " times.");
   }
   if (rules.drop_worst > 0) {
@@ -206,6 +209,16 @@ std::string Coordinate(double value) {
   char text[32];
   const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1).ptr;
   return std::string(text, end);
+}
+
+// The value axis's step: 1, 2 or 5 times a power of ten, the smallest that
+// spans `range` in at most five steps.
+long AxisStep(long range) {
+  for (long power = 1;; power *= 10) {
+    for (const long step : {power, 2 * power, 5 * power}) {
+      if (step * 5 >= range) return step;
+    }
+  }
 }
 
 // The line chart: the season total after each race for the top ten.
@@ -226,6 +239,10 @@ std::string ProgressionChart(const SeasonModel& model) {
       lowest = std::min(lowest, total);
     }
   }
+  // The axis runs between multiples of its step (lowest <= 0 < highest).
+  const long step = AxisStep(highest - lowest);
+  lowest = -((step - 1 - lowest) / step * step);
+  highest = (highest + step - 1) / step * step;
   const double plot_w = kWidth - kLeft - kRight, plot_h = kHeight - kTop - kBottom;
   const auto x_of = [&](int race) {
     return kLeft + (races <= 1 ? plot_w / 2 : plot_w * (race - 1) / (races - 1));
@@ -241,9 +258,7 @@ std::string ProgressionChart(const SeasonModel& model) {
                     "\" role=\"img\" aria-labelledby=\"progression-title\">\n"
                     "<title id=\"progression-title\">Season total after each race, top " +
                     std::to_string(charted) + "</title>\n";
-  // The value axis: five steps from the lowest total to the highest.
-  for (int step = 0; step <= 4; ++step) {
-    const long value = lowest + (highest - lowest) * step / 4;
+  for (long value = lowest; value <= highest; value += step) {
     const std::string y = Coordinate(y_of(value));
     svg += "<line class=\"grid\" x1=\"" + std::to_string(kLeft) + "\" y1=\"" + y + "\" x2=\"" +
            std::to_string(kWidth - kRight) + "\" y2=\"" + y + "\"/>";
@@ -303,24 +318,24 @@ std::string TitleOf(std::string_view caption) {
   return title;
 }
 
-std::string RankingTables(const SeasonModel& model) {
+std::string RankingTables(const SeasonModel& model, std::string& layout) {
   std::string html;
   for (const Ranking& ranking : model.rankings) {
     const ViewDefinition& view = *ranking.view;
     std::vector<std::string> captions = {"Pos", "Driver"};
     for (std::string_view key : view.value_keys) {
-      if (!key.empty()) captions.push_back(Escaped(CaptionOf(key)));
+      if (!key.empty()) captions.push_back(CaptionOf(key));
     }
-    html += "<section>\n<h3>" + Escaped(TitleOf(view.caption)) + "</h3>\n<div class=\"scroll\">\n" +
-            "<table id=\"ranking-" + std::string(view.key) + "\">\n" + HeaderRow(captions) +
-            "<tbody>\n";
+    PageTable table("ranking-" + std::string(view.key), std::move(captions));
     int position = 0;
     for (const RankingRow& row : ranking.rows) {
-      html += "<tr>" + Numbers({++position}) + Cell("td", Shown(row.row->driver_name), true);
-      for (const RankingValue& value : row.values) html += Cell("td", value.text);
-      html += "</tr>\n";
+      table.Row();
+      table.Number(++position);
+      table.Text(Utf8FromStandings(row.row->driver_name));
+      for (const RankingValue& value : row.values) table.Text(value.text);
     }
-    html += "</tbody>\n</table>\n</div>\n</section>\n";
+    html += "<section>\n<h3>" + HtmlEscaped(TitleOf(view.caption)) + "</h3>\n" +
+            Placed(table, layout) + "\n</section>\n";
   }
   return html;
 }
@@ -342,24 +357,43 @@ std::string FilledIn(std::string_view page,
   return out + std::string(page.substr(pos));
 }
 
+// The window's title: "League standings after WEEK12".
+std::string PageTitle(const PageNames& names) {
+  std::string title = names.league + " standings";
+  if (!names.races.empty()) title += " after " + names.races.back();
+  return title;
+}
+
+// "12 races, WEEK01 to WEEK12, 3474 laps in total".
+std::string Summary(const SeasonTable& table, const PageNames& names) {
+  std::string summary =
+      std::to_string(table.total_races) + (table.total_races == 1 ? " race, " : " races, ");
+  if (!names.races.empty()) {
+    summary += names.races.front();
+    if (names.races.size() > 1) summary += " to " + names.races.back();
+    summary += ", ";
+  }
+  return summary + std::to_string(table.total_laps) + " laps in total";
+}
+
 }  // namespace
 
 std::vector<ExportFile> RenderHtml(const SeasonModel& model) {
-  const SeasonTable& table = model.Table();
-  const std::string summary = std::to_string(table.total_races) +
-                              (table.total_races == 1 ? " race, " : " races, ") +
-                              std::to_string(table.total_laps) + " laps in total";
-  const std::string page =
-      FilledIn(kSeasonPageTemplate, {{"title", Escaped(Utf8FromName(model.title))},
-                                     {"summary", summary},
-                                     {"standings", StandingsTable(model)},
-                                     {"adjustments", AdjustmentList(model)},
-                                     {"teams_and_classes", TeamAndClassTables(model)},
-                                     {"rules", RulesSummary(model)},
-                                     {"by_race", ByRaceTable(model)},
-                                     {"progression", ProgressionChart(model)},
-                                     {"rankings", RankingTables(model)}});
-  return {{"season.html", page}};
+  const PageNames names = NamesOf(model);
+  std::string layout;  // the tables' rules, at the end of the style sheet
+  std::vector<std::pair<std::string_view, std::string>> parts = {
+      {"page_title", HtmlEscaped(PageTitle(names))},
+      {"heading", HtmlEscaped(names.league)},
+      {"summary", HtmlEscaped(Summary(model.Table(), names))},
+      {"standings", StandingsTable(model, layout)},
+      {"adjustments", AdjustmentList(model)},
+      {"teams_and_classes", TeamAndClassTables(model, layout)},
+      {"rules", RulesSummary(model)},
+      {"by_race", ByRaceTable(model, names, layout)},
+      {"progression", ProgressionChart(model)},
+      {"rankings", RankingTables(model, layout)}};
+  parts.emplace_back("layout", std::move(layout));
+  return {{"season.html", FilledIn(kSeasonPageTemplate, parts)}};
 }
 
 }  // namespace qm

@@ -24,30 +24,6 @@ void AppendUtf8(std::string& out, char32_t code) {
   out.append(reinterpret_cast<const char*>(bytes.data()), static_cast<size_t>(size));
 }
 
-bool IsValidUtf8(std::string_view bytes) {
-  const auto* data = reinterpret_cast<const utf8proc_uint8_t*>(bytes.data());
-  auto left = static_cast<utf8proc_ssize_t>(bytes.size());
-  while (left > 0) {
-    utf8proc_int32_t code = 0;
-    const utf8proc_ssize_t used = utf8proc_iterate(data, left, &code);
-    if (used <= 0) return false;
-    data += used;
-    left -= used;
-  }
-  return true;
-}
-
-std::string Windows1252ToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (const char byte : bytes) {
-    const auto value = static_cast<unsigned char>(byte);
-    const char32_t mapped = value >= 0x80 && value < 0xA0 ? kWindows1252High[value - 0x80] : 0;
-    AppendUtf8(out, mapped != 0 ? mapped : value);
-  }
-  return out;
-}
-
 bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
 
 // Every control character as a blank; `text` is valid UTF-8.
@@ -84,10 +60,56 @@ std::string_view TrimBlanks(std::string_view text) {
 
 }  // namespace
 
+size_t ValidUtf8Length(std::string_view bytes) {
+  const auto* data = reinterpret_cast<const utf8proc_uint8_t*>(bytes.data());
+  size_t done = 0;
+  while (done < bytes.size()) {
+    utf8proc_int32_t code = 0;
+    const utf8proc_ssize_t used =
+        utf8proc_iterate(data + done, static_cast<utf8proc_ssize_t>(bytes.size() - done), &code);
+    if (used <= 0) break;
+    done += static_cast<size_t>(used);
+  }
+  return done;
+}
+
+std::string Windows1252ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (const char byte : bytes) {
+    const auto value = static_cast<unsigned char>(byte);
+    const char32_t mapped = value >= 0x80 && value < 0xA0 ? kWindows1252High[value - 0x80] : 0;
+    AppendUtf8(out, mapped != 0 ? mapped : value);
+  }
+  return out;
+}
+
 std::string NormaliseName(std::string_view bytes) {
-  const std::string text = IsValidUtf8(bytes) ? std::string(bytes) : Windows1252ToUtf8(bytes);
+  const std::string text =
+      ValidUtf8Length(bytes) == bytes.size() ? std::string(bytes) : Windows1252ToUtf8(bytes);
   // Controls go first: NFC of a string with a NUL would stop at it.
   return std::string(TrimBlanks(Nfc(BlankControls(text))));
+}
+
+std::string RepairUtf8(std::string_view bytes) {
+  if (ValidUtf8Length(bytes) == bytes.size()) return std::string(bytes);
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 8);
+  const auto* data = reinterpret_cast<const utf8proc_uint8_t*>(bytes.data());
+  auto left = static_cast<utf8proc_ssize_t>(bytes.size());
+  while (left > 0) {
+    utf8proc_int32_t code = 0;
+    const utf8proc_ssize_t used = utf8proc_iterate(data, left, &code);
+    if (used > 0) {
+      out.append(reinterpret_cast<const char*>(data), static_cast<size_t>(used));
+    } else {
+      out += Windows1252ToUtf8(std::string_view(reinterpret_cast<const char*>(data), 1));
+    }
+    const utf8proc_ssize_t step = used > 0 ? used : 1;
+    data += step;
+    left -= step;
+  }
+  return out;
 }
 
 std::string Utf16LeToUtf8(std::string_view bytes) {

@@ -14,6 +14,18 @@ namespace qm {
 // trailing blanks are removed.
 std::string NormaliseName(std::string_view bytes);
 
+// The bytes as valid UTF-8: every byte that does not begin a valid UTF-8
+// sequence is read as Windows-1252, the rest is kept, so a parser that
+// insists on UTF-8 can read a file that mixes both.
+std::string RepairUtf8(std::string_view bytes);
+
+// The length of the longest start of `bytes` that is valid UTF-8.
+size_t ValidUtf8Length(std::string_view bytes);
+
+// Bytes read as Windows-1252 (the five bytes it leaves undefined as their
+// Latin-1 C1 controls), as UTF-8.
+std::string Windows1252ToUtf8(std::string_view bytes);
+
 // Text stored as UTF-16 little-endian, with or without a byte-order mark, as
 // UTF-8. An unpaired surrogate becomes U+FFFD; an odd last byte is dropped.
 std::string Utf16LeToUtf8(std::string_view bytes);

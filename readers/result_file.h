@@ -44,6 +44,10 @@ struct ResultFile {
   // the scope and the id agree ("iracing", "raceroom", "steam").
   std::string_view id_scope;
   std::vector<ResultSession> sessions;
+  // True for sims whose server writes each session to a file of its own:
+  // a race without a grid takes it from the folder's qualifying file of the
+  // same track (see readers/result_folder.h).
+  bool grid_from_folder = false;
 };
 
 // A file its reader cannot take: truncated, not JSON or XML even read

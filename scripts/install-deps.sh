@@ -6,11 +6,11 @@ set -euo pipefail
 
 packages=(build-essential cmake pkg-config dpkg-dev file libsdl2-dev libx11-dev libpng-dev zlib1g-dev
           console-setup-linux libtomlplusplus-dev libcli11-dev nlohmann-json3-dev
-          libxlsxwriter-dev libutf8proc-dev libpugixml-dev)
+          libxlsxwriter-dev libutf8proc-dev libpugixml-dev libcsv-dev)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(googletest libgtest-dev libbenchmark-dev xvfb xdotool clang clang-format clang-tidy
-             libclang-rt-14-dev desktop-file-utils man-db x11-apps xclip lintian
-             appstream python3-jsonschema python3-openpyxl chromium)
+             libclang-rt-14-dev desktop-file-utils man-db x11-apps x11-utils openbox xclip lintian
+             appstream python3-jsonschema python3-openpyxl chromium poppler-utils)
 fi
 
 missing=()

@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
-# Builds the Debian package and checks it: lintian finds no error, the desktop
-# entry and the AppStream metainfo are valid, the manual pages render, the
+# Builds the Debian package and checks it: lintian finds no error, warning or
+# information it is not told to expect by the package's own overrides, the
+# desktop entry is valid and so is the AppStream metainfo, offline and online,
+# the launcher answers --version, the manual pages render, the
 # icons, copyright and changelog are there, and the packaged program runs the
 # packaged example script on the sample season in a scratch folder and opens
 # its window on a virtual display (when Xvfb and xdotool are there). As root,
 # when no Quillmark is installed yet, it installs the package with apt-get
 # (which also proves its dependencies resolve) and purges it again; otherwise
 # it checks the unpacked package and leaves the installed one alone.
-#   scripts/package-test.sh [BUILD_DIR]
+# The package is built as the defaults make it (no maintainer address, no
+# published screenshots) unless CMake options after the folder say otherwise,
+# e.g. -DQM_MAINTAINER_CONTACT=ADDRESS or -DQM_SCREENSHOT_URL=URL.
+#   scripts/package-test.sh [BUILD_DIR [CMAKE_OPTION...]]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$root/build-package}")
+shift $(($# > 0 ? 1 : 0))
 
-cmake -S "$root" -B "$build" -DQM_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$root" -B "$build" -DQM_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=Release \
+  -DQM_MAINTAINER_CONTACT= -DQM_SCREENSHOT_URL= "$@" >/dev/null
 cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 (cd "$build" && rm -f quillmark_*.deb && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/quillmark_*.deb)
@@ -24,7 +31,15 @@ for library in libsdl2 libpng; do
   grep -q "$library" <<<"$depends" || { echo "missing dependency on $library" >&2; exit 1; }
 done
 
-lintian --fail-on error --suppress-tags spelling-error-in-binary "$deb"
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+echo "Maintainer: $maintainer"
+if ! grep -q "^QM_MAINTAINER_CONTACT:STRING=." "$build/CMakeCache.txt"; then
+  grep -q "no maintainer" <<<"$maintainer" || { echo "a maintainer is claimed" >&2; exit 1; }
+fi
+
+# Information tags count too; the package's overrides are the only exceptions,
+# and an override that no longer matches is reported (and fails) as well.
+lintian --no-cfg --ignore-lintian-env --display-info --fail-on error,warning,info "$deb"
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quillmark-package.XXXXXX")
 installed=false
@@ -46,7 +61,14 @@ else
 fi
 
 desktop-file-validate "$prefix/usr/share/applications/quillmark.desktop"
-appstreamcli validate --no-net "$prefix/usr/share/metainfo/org.quillmark.Quillmark.metainfo.xml"
+metainfo=$prefix/usr/share/metainfo/org.quillmark.quillmark.metainfo.xml
+appstreamcli validate --no-net "$metainfo"
+appstreamcli validate "$metainfo"  # may go online: every address it names must answer
+if ! grep -q "^QM_SCREENSHOT_URL:STRING=." "$build/CMakeCache.txt"; then
+  ! grep -q "<screenshots>" "$metainfo" || { echo "screenshots listed at no address" >&2; exit 1; }
+fi
+test -s "$prefix/usr/share/lintian/overrides/quillmark"
+"$prefix/usr/bin/quillmark-launcher" --version | grep -qx "quillmark-launcher $(dpkg-deb -f "$deb" Version)"
 for size in 16 32 48 256; do
   test -s "$prefix/usr/share/icons/hicolor/${size}x${size}/apps/quillmark.png"
 done

@@ -1,8 +1,10 @@
 # Sourced by the scripts that run the window on a virtual X display (Xvfb).
 # It makes a scratch folder, $work, and at exit stops the program still
 # running ($app_pid), stops the display and removes the folder.
+#   require_tools TOOL...                exits with status 77 (skipped) when one is missing
 #   start_virtual_display WIDTH HEIGHT   starts Xvfb and exports DISPLAY
 #   wait_until SECONDS COMMAND...        waits for the command to succeed
+#   fail MESSAGE...                      says why the test fails, and exits 1
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -15,6 +17,21 @@ stop_virtual_display() {
   rm -rf "$work"
 }
 trap stop_virtual_display EXIT
+
+require_tools() {
+  local tool
+  for tool; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIP: $tool is not installed"
+      exit 77
+    fi
+  done
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
 
 wait_until() {
   local deadline=$((SECONDS + $1))

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "console/textfile.h"
@@ -24,6 +25,13 @@ void WriteFile(const DataFiles& files, const std::string& name, std::string_view
 }
 
 std::string StandingsFileName(const std::string& base_name) { return base_name + ".STN"; }
+
+// The name the folder holds a standings file by ("Riverside500.STN"), from
+// the name the listing shows ("RIVERS~1.STN").
+std::string DiskNameOf(const DataFiles& files, const std::string& file_name) {
+  const std::string base = file_name.substr(0, file_name.size() - StandingsFileName("").size());
+  return files.StandingsDiskName(base);
+}
 
 // Runs `step`, which reads the file `name`; a RunError from it that does not
 // name the folder is thrown again naming the file and folder, for the error
@@ -53,13 +61,14 @@ decltype(auto) AtStep(const SeasonJournal* journal, const std::string& name, Wor
 ScoredRace ScoreOneRace(const RaceSource& source, const Rules& rules, bool name_places) {
   ScoredRace race;
   race.file = source.file;
-  race.rows = source.read_rows(name_places ? std::string_view(source.file) : std::string_view());
+  const std::string_view place = name_places ? std::string_view(source.file) : std::string_view();
+  race.rows = source.read_rows(place);
   // Without driver rules every name stands as it is read.
   if (!rules.drivers.empty()) {
     for (RaceRow& row : race.rows) row.driver_name = rules.SeasonNameOf(row.driver_name);
   }
-  race.multiplier = rules.MultiplierOf(source.file);
-  race.bonus_awarded = ScoreRace(race.rows, rules.points, race.multiplier);
+  race.multiplier = rules.MultiplierOf(source.file, source.disk_name);
+  race.bonus_awarded = ScoreRace(race.rows, rules.points, race.multiplier, place);
   return race;
 }
 
@@ -73,12 +82,12 @@ void CountRace(ScoredRaces& scored, const ScoredRace& race, const PointsRules& p
 
 // The races that the rules name but the season lacks.
 std::vector<std::string> UnscoredRaceWarnings(const Rules& rules,
-                                              const std::vector<ScoredRace>& races) {
-  std::vector<std::string> keys;
-  for (const ScoredRace& race : races) keys.push_back(RaceFileKey(race.file));
+                                              const std::vector<RaceSource>& races) {
+  std::unordered_set<const RaceRule*> scored;
+  for (const RaceSource& race : races) scored.insert(rules.RaceRuleOf(race.file, race.disk_name));
   std::vector<std::string> warnings;
   for (const RaceRule& race : rules.races) {
-    if (std::find(keys.begin(), keys.end(), RaceFileKey(race.race_file)) == keys.end()) {
+    if (!scored.contains(&race)) {
       warnings.push_back(std::string(kRulesFile) + ": races." + SettingKeyText(race.race_file) +
                          " is not among the races scored");
     }
@@ -133,13 +142,14 @@ int WriteHistory(const DataFiles& files, const std::vector<std::string>& chosen_
   return valid_races;
 }
 
-std::vector<RaceSource> StandingsRaces(ReadStandings standings) {
+std::vector<RaceSource> StandingsRaces(const DataFiles& files, ReadStandings standings) {
   std::vector<RaceSource> races;
   races.reserve(standings.size());
   for (NamedBytes& file : standings) {
     // Each file's bytes are read once, when its race is scored.
     auto bytes = std::make_shared<std::string>(std::move(file.bytes));
-    races.push_back({std::move(file.name), [bytes](std::string_view source) {
+    std::string disk_name = DiskNameOf(files, file.name);
+    races.push_back({std::move(file.name), std::move(disk_name), [bytes](std::string_view source) {
                        return ReadRaceRows(std::move(*bytes), source);
                      }});
   }
@@ -155,7 +165,7 @@ void ScoreSeasonRaces(ComputedSeason& season, const std::vector<RaceSource>& rac
     if (journal != nullptr) journal->RaceScored(season.scored.total_races, race.rows);
     season.races.push_back(std::move(race));
   }
-  season.scored.warnings = UnscoredRaceWarnings(rules, season.races);
+  season.scored.warnings = UnscoredRaceWarnings(rules, races);
 }
 
 void MergeSeasonRaces(ComputedSeason& season, const Rules& rules, const SeasonJournal* journal) {
@@ -202,7 +212,7 @@ ComputedSeason ComputeSeason(const DataFiles& files, const std::vector<std::stri
       left_out.push_back(std::move(file_name));
     }
   }
-  ComputedSeason season = ComputeSeason(StandingsRaces(std::move(valid_files)), rules);
+  ComputedSeason season = ComputeSeason(StandingsRaces(files, std::move(valid_files)), rules);
   season.left_out = std::move(left_out);
   return season;
 }
@@ -213,7 +223,9 @@ ScoredRaces ScoreRaces(const DataFiles& files, int valid_races, const Rules& rul
   for (int race = 1; race <= valid_races; ++race) {
     std::string file_name =
         Reading(files, kHistoryFile, [&] { return std::string(history.ReadItem()); });
-    races.push_back({file_name, [&files, file_name](std::string_view source) {
+    // A name that the folder cannot give names the file, as its reading would.
+    std::string disk_name = Reading(files, file_name, [&] { return DiskNameOf(files, file_name); });
+    races.push_back({file_name, std::move(disk_name), [&files, file_name](std::string_view source) {
                        return ReadRaceRows(files.ReadUsersFile(file_name), source);
                      }});
   }

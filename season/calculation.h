@@ -49,12 +49,13 @@ int WriteHistory(const DataFiles& files, const std::vector<std::string>& chosen_
 // details of its errors; empty, they are the short ones of the window's
 // error line.
 struct RaceSource {
-  std::string file;  // "WEEK01.STN"
+  std::string file;       // as the listing shows it: "WEEK01.STN", "RIVERS~1.STN"
+  std::string disk_name;  // as the folder holds it: "Riverside500.STN"
   std::function<std::vector<RaceRow>(std::string_view source)> read_rows;
 };
 
-// The standings files as races, read from the bytes given.
-std::vector<RaceSource> StandingsRaces(ReadStandings standings);
+// The standings files of `files` as races, read from the bytes given.
+std::vector<RaceSource> StandingsRaces(const DataFiles& files, ReadStandings standings);
 
 // The working files that the window keeps of a calculation: RACE<n>.TXT as
 // race n is scored, SEASON.TXT once the season is merged. A calculation with

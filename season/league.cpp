@@ -23,8 +23,10 @@ std::vector<size_t> LowestScores(const std::vector<RaceScore>& scores, int count
 void Drop(SeasonRow& row, DriverOutcome& outcome, int count) {
   for (size_t race : LowestScores(outcome.scores, count)) {
     outcome.counted[race] = false;
-    row.points = Fit16(row.points - outcome.scores[race].points, "dropped points");
-    row.bonus_points = Fit16(row.bonus_points - outcome.scores[race].bonus, "dropped bonus");
+    row.points = Fit16(row.points - outcome.scores[race].points, "points without the dropped races",
+                       row.driver_name);
+    row.bonus_points = Fit16(row.bonus_points - outcome.scores[race].bonus,
+                             "bonus without the dropped races", row.driver_name);
   }
 }
 
@@ -75,8 +77,8 @@ LeagueSeason LeagueTally::Apply(SeasonTable table, const Rules& rules) const {
     if (dropping) Drop(row, outcome, rules.drop_worst);
     if (const DriverRule* rule = rules.RuleOf(row.driver_name)) {
       outcome.adjustment = rule->adjustment;
-      row.points = Fit16(row.points + rule->adjustment, "adjusted points");
-      Fit16(row.SeasonTotal(), "adjusted season total");
+      row.points = Fit16(row.points + rule->adjustment, "adjusted points", row.driver_name);
+      Fit16(row.SeasonTotal(), "adjusted season total", row.driver_name);
     }
     if (season.tie_break.countback) season.tie_break.finishes[row.driver_name] = driver.finishes;
     season.drivers.push_back(std::move(outcome));

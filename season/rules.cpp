@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_set>
 
 #include "console/code_page.h"
 #include "host/ascii.h"
@@ -18,10 +19,142 @@ constexpr int64_t kMaxDropWorst = 499;
 constexpr std::string_view kFirstAppearance = "first-appearance";
 constexpr std::string_view kCountback = "countback";
 
-[[noreturn]] void Fail(const toml::source_region& where, std::string_view what) {
-  throw RulesError(std::string(kRulesFile) + " line " + std::to_string(where.begin.line) + ": " +
+[[noreturn]] void FailAt(size_t line, std::string_view what) {
+  throw RulesError(std::string(kRulesFile) + " line " + std::to_string(line) + ": " +
                    std::string(what));
 }
+
+[[noreturn]] void Fail(const toml::source_region& where, std::string_view what) {
+  FailAt(where.begin.line, what);
+}
+
+// The parser descends once for every part of a dotted key and for every list
+// or inline table inside another, and the toml++ of Debian bounds only the
+// lists and tables: a header of thousands of key parts overflows the stack.
+// So the text is measured before it is parsed. This pass knows the strings,
+// comments, brackets and table headers of TOML and nothing else of it: it
+// has to agree with the parser only up to the parser's first error, and
+// counts a decimal point as a key part, which only ever adds a level.
+class NestingScan {
+ public:
+  explicit NestingScan(std::string_view text) : text_(text) {}
+
+  // Refuses the text at the first line where it nests too deep.
+  void Check() {
+    while (pos_ < text_.size()) {
+      const char c = text_[pos_];
+      if (c == '\n') {
+        ++line_;
+        key_parts_ = 0;
+        line_start_ = true;
+        ++pos_;
+        continue;
+      }
+      if (c == ' ' || c == '\t' || c == '\r') {
+        ++pos_;
+        continue;
+      }
+      Step(c);
+      line_start_ = false;
+    }
+  }
+
+ private:
+  void Step(char c) {
+    if (c == '#') {
+      pos_ = std::min(text_.find('\n', pos_), text_.size());
+    } else if (c == '"' || c == '\'') {
+      SkipString(c);
+    } else if (c == '[' || c == '{') {
+      Open(c == '[' && line_start_ && open_.empty());
+    } else if (c == ']' || c == '}') {
+      Close();
+    } else {
+      if (c == '.') {
+        ++key_parts_;
+        Limit(Depth());
+      } else if (c == ',') {
+        key_parts_ = 0;
+      }
+      ++pos_;
+    }
+  }
+
+  // The depth at this point: that of the open list, inline table or header
+  // (else of the last table header), plus the key parts since a separator.
+  int Depth() const { return (open_.empty() ? table_depth_ : open_.back()) + key_parts_; }
+
+  void Limit(int depth) const {
+    if (depth > kMaxSettingsNesting) {
+      FailAt(line_, "tables, keys and lists nest more than " + std::to_string(kMaxSettingsNesting) +
+                        " levels deep");
+    }
+  }
+
+  // A table header ("[a.b]", "[[a.b]]") starts the depth afresh; a list or
+  // inline table goes one level below the key it belongs to.
+  void Open(bool header) {
+    ++pos_;
+    if (header && pos_ < text_.size() && text_[pos_] == '[') ++pos_;
+    const int depth = header ? 1 : Depth() + 1;
+    Limit(depth);
+    if (header) in_header_ = true;
+    open_.push_back(depth);
+    key_parts_ = 0;
+  }
+
+  void Close() {
+    ++pos_;
+    if (open_.empty()) return;
+    if (in_header_ && open_.size() == 1) {
+      table_depth_ = Depth();
+      in_header_ = false;
+      if (pos_ < text_.size() && text_[pos_] == ']') ++pos_;
+    }
+    open_.pop_back();
+    key_parts_ = 0;
+  }
+
+  // From a quote to the end of its string. A one-line string ends at the
+  // line's end as well; a multi-line one ends at the first run of three or
+  // more quotes, all of which close it (up to two may belong to the text).
+  void SkipString(char quote) {
+    const bool multi_line = text_.compare(pos_, 3, std::string(3, quote)) == 0;
+    pos_ += multi_line ? 3 : 1;
+    while (pos_ < text_.size()) {
+      const char c = text_[pos_];
+      if (c == '\n') {
+        if (!multi_line) return;
+        ++line_;
+      } else if (c == '\\' && quote == '"') {
+        ++pos_;
+        if (pos_ < text_.size() && text_[pos_] == '\n') ++line_;
+      } else if (c == quote) {
+        const size_t run = std::min(text_.find_first_not_of(quote, pos_), text_.size()) - pos_;
+        if (!multi_line) {
+          ++pos_;
+          return;
+        }
+        if (run >= 3) {
+          pos_ += run;
+          return;
+        }
+        pos_ += run;
+        continue;
+      }
+      ++pos_;
+    }
+  }
+
+  std::string_view text_;
+  size_t pos_ = 0;
+  size_t line_ = 1;
+  std::vector<int> open_;  // the depth inside each open bracket, outermost first
+  int table_depth_ = 0;    // the depth of the last table header's keys
+  int key_parts_ = 0;      // dots since the last separator
+  bool line_start_ = true;
+  bool in_header_ = false;  // open_ holds a table header alone
+};
 
 bool IsBareKey(std::string_view key) {
   return !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
@@ -30,26 +163,46 @@ bool IsBareKey(std::string_view key) {
   });
 }
 
-// A TOML basic string: quoted, with quotes, backslashes and control
-// characters escaped.
-std::string Quoted(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
+// A control character (C0, DEL or C1) of UTF-8 text: its code point and its
+// length in bytes, 0 where the text has none.
+struct ControlCharacter {
+  unsigned code = 0;
+  size_t bytes = 0;
+};
+ControlCharacter ControlCharacterAt(std::string_view text, size_t i) {
+  const unsigned byte = static_cast<unsigned char>(text[i]);
+  if (byte < 0x20 || byte == 0x7F) return {byte, 1};
+  const unsigned next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+  if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) return {next, 2};  // U+0080..U+009F
+  return {};
+}
+
+// Text on one line: its control characters escaped as in a TOML string
+// (\t, \uXXXX), and with `quotes_too` its quotes and backslashes as well.
+std::string Escaped(std::string_view text, bool quotes_too) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const ControlCharacter control = ControlCharacterAt(text, i);
+    if (quotes_too && (c == '"' || c == '\\')) {
       out += '\\';
       out += c;
     } else if (c == '\t') {
       out += "\\t";
-    } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+    } else if (control.bytes != 0) {
       char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned char>(c));
+      std::snprintf(escaped, sizeof escaped, "\\u%04X", control.code);
       out += escaped;
+      i += control.bytes - 1;
     } else {
       out += c;
     }
   }
-  return out + "\"";
+  return out;
 }
+
+// A TOML basic string.
+std::string Quoted(std::string_view text) { return "\"" + Escaped(text, true) + "\""; }
 
 }  // namespace
 
@@ -88,6 +241,39 @@ std::string Text(const toml::node& node, const std::string& name) {
   const toml::value<std::string>* value = node.as_string();
   if (value == nullptr) Fail(node.source(), name + " must be a string in quotes");
   return value->get();
+}
+
+// What keeps a name of the settings file from being one a standings file
+// could hold: nothing but blanks, a control character (C0, DEL or C1), a
+// blank at either end. Empty when it is a name.
+std::string NameFault(std::string_view name) {
+  if (name.find_first_not_of(' ') == std::string_view::npos) {
+    return "must be a name, not empty or blank";
+  }
+  for (size_t i = 0; i < name.size(); ++i) {
+    const ControlCharacter control = ControlCharacterAt(name, i);
+    if (control.bytes != 0) {
+      char holds[16];
+      std::snprintf(holds, sizeof holds, "U+%04X", control.code);
+      return "must be a name without control characters (it holds " + std::string(holds) + ")";
+    }
+  }
+  if (name.front() == ' ' || name.back() == ' ') {
+    return "must be a name without blanks at its start or end";
+  }
+  return {};
+}
+
+void CheckName(std::string_view text, const toml::source_region& where, const std::string& name) {
+  const std::string fault = NameFault(text);
+  if (!fault.empty()) Fail(where, name + " " + fault);
+}
+
+// A driver's, team's or class name.
+std::string Name(const toml::node& node, const std::string& name) {
+  std::string text = Text(node, name);
+  CheckName(text, node.source(), name);
+  return text;
 }
 
 const toml::table& TableOf(const toml::node& node, const std::string& name,
@@ -163,15 +349,14 @@ void ReadSeason(const toml::table& table, Rules& rules) {
 }
 
 void ReadRaces(const toml::table& table, Rules& rules) {
+  std::unordered_map<std::string, size_t> keys;  // RaceFileKey -> rules.races[i]
   for (auto&& [key, node] : table) {
     const std::string name = Joined("races", key);
     const toml::table& race = TableOf(node, name, "{ multiplier = 2 }");
-    const std::string race_key = RaceFileKey(key.str());
-    const auto same = std::find_if(rules.races.begin(), rules.races.end(), [&](const RaceRule& r) {
-      return RaceFileKey(r.race_file) == race_key;
-    });
-    if (same != rules.races.end()) {
-      Fail(key.source(), name + " names the same race as races." + SettingKeyText(same->race_file));
+    const auto [same, added] = keys.emplace(RaceFileKey(key.str()), rules.races.size());
+    if (!added) {
+      Fail(key.source(), name + " names the same race as races." +
+                             SettingKeyText(rules.races[same->second].race_file));
     }
     RaceRule rule;
     rule.race_file = key.str();
@@ -188,13 +373,13 @@ void ReadDriver(const toml::table& table, const std::string& name, DriverRule& r
   for (auto&& [key, node] : table) {
     const std::string value_name = Joined(name, key);
     if (key.str() == "same_as") {
-      rule.same_as = Text(node, value_name);
+      rule.same_as = Name(node, value_name);
     } else if (key.str() == "adjustment") {
       rule.adjustment = static_cast<int16_t>(WholeNumber(node, value_name, INT16_MIN, INT16_MAX));
     } else if (key.str() == "team") {
-      rule.team = Text(node, value_name);
+      rule.team = Name(node, value_name);
     } else if (key.str() == "class") {
-      rule.class_name = Text(node, value_name);
+      rule.class_name = Name(node, value_name);
     } else {
       UnknownKey(key, value_name);
     }
@@ -203,16 +388,14 @@ void ReadDriver(const toml::table& table, const std::string& name, DriverRule& r
 
 // An alias renames a name to a driver that keeps its own name; the labels and
 // the adjustment belong to that driver.
-void CheckAlias(const toml::table& drivers_table, const Rules& rules, const DriverRule& rule) {
+void CheckAlias(const toml::table& drivers_table, const std::unordered_set<std::string>& renamed,
+                const DriverRule& rule) {
   const std::string name = "drivers." + SettingKeyText(rule.driver_name);
   const toml::table& table = *drivers_table.get(rule.driver_name)->as_table();
   const toml::source_region& where = table.get("same_as")->source();
   const std::string& target = *rule.same_as;
   if (target == rule.driver_name) Fail(where, name + ".same_as renames the driver to itself");
-  const bool target_renamed = std::any_of(
-      rules.drivers.begin(), rules.drivers.end(),
-      [&](const DriverRule& other) { return other.driver_name == target && other.same_as; });
-  if (target_renamed) {
+  if (renamed.contains(target)) {
     Fail(where, name + ".same_as names " + Quoted(target) +
                     ", which is itself renamed; name the driver it becomes");
   }
@@ -225,13 +408,18 @@ void CheckAlias(const toml::table& drivers_table, const Rules& rules, const Driv
 void ReadDrivers(const toml::table& table, Rules& rules) {
   for (auto&& [key, node] : table) {
     const std::string name = Joined("drivers", key);
+    CheckName(key.str(), key.source(), name);
     DriverRule rule;
     rule.driver_name = key.str();
     ReadDriver(TableOf(node, name, "{ adjustment = -25 }"), name, rule);
     rules.drivers.push_back(std::move(rule));
   }
+  std::unordered_set<std::string> renamed;
   for (const DriverRule& rule : rules.drivers) {
-    if (rule.same_as) CheckAlias(table, rules, rule);
+    if (rule.same_as) renamed.insert(rule.driver_name);
+  }
+  for (const DriverRule& rule : rules.drivers) {
+    if (rule.same_as) CheckAlias(table, renamed, rule);
   }
 }
 
@@ -267,17 +455,57 @@ std::string RaceFileKey(std::string_view race_file) {
   return key;
 }
 
-int Rules::MultiplierOf(std::string_view race_file) const {
-  const std::string key = RaceFileKey(race_file);
-  for (const RaceRule& race : races) {
-    if (RaceFileKey(race.race_file) == key) return race.multiplier;
+void Rules::IndexNames() {
+  index = {};
+  for (size_t i = 0; i < races.size(); ++i) index.races.emplace(RaceFileKey(races[i].race_file), i);
+  for (size_t i = 0; i < drivers.size(); ++i) {
+    index.drivers.emplace(StandingsSpelling(drivers[i].driver_name), i);
   }
-  return 1;
+  index.race_count = races.size();
+  index.driver_count = drivers.size();
+}
+
+namespace {
+
+// The race setting whose RaceFileKey is `key`, or nullptr.
+const RaceRule* RaceRuleByKey(const Rules& rules, const std::string& key) {
+  if (rules.index.race_count == rules.races.size()) {
+    const auto found = rules.index.races.find(key);
+    return found == rules.index.races.end() ? nullptr : &rules.races[found->second];
+  }
+  const auto found =
+      std::find_if(rules.races.begin(), rules.races.end(),
+                   [&](const RaceRule& race) { return RaceFileKey(race.race_file) == key; });
+  return found == rules.races.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+const RaceRule* Rules::RaceRuleOf(std::string_view race_file, std::string_view disk_name) const {
+  const RaceRule* by_name = RaceRuleByKey(*this, RaceFileKey(race_file));
+  const RaceRule* on_disk =
+      disk_name.empty() ? nullptr : RaceRuleByKey(*this, RaceFileKey(disk_name));
+  if (by_name != nullptr && on_disk != nullptr && by_name != on_disk) {
+    const auto [first, second] = std::minmax(by_name, on_disk);
+    throw RulesError(std::string(kRulesFile) + ": races." + SettingKeyText(second->race_file) +
+                     " names the same race as races." + SettingKeyText(first->race_file));
+  }
+  return by_name != nullptr ? by_name : on_disk;
+}
+
+int Rules::MultiplierOf(std::string_view race_file, std::string_view disk_name) const {
+  const RaceRule* race = RaceRuleOf(race_file, disk_name);
+  return race != nullptr ? race->multiplier : 1;
 }
 
 std::string StandingsSpelling(std::string_view name) { return ComposedText(name); }
 
 const DriverRule* Rules::RuleOf(std::string_view driver_name) const {
+  if (drivers.empty()) return nullptr;
+  if (index.driver_count == drivers.size()) {
+    const auto found = index.drivers.find(driver_name);
+    return found == index.drivers.end() ? nullptr : &drivers[found->second];
+  }
   const auto found = std::find_if(drivers.begin(), drivers.end(), [&](const DriverRule& rule) {
     return StandingsSpelling(rule.driver_name) == driver_name;
   });
@@ -302,12 +530,14 @@ bool Rules::ScoresAsFixed() const {
 }
 
 Rules ParseRules(std::string_view text) {
+  NestingScan(text).Check();
   toml::table root;
   try {
     root = toml::parse(text);
   } catch (const toml::parse_error& error) {
-    // The parser's own account of the fault, placed like every other message.
-    Fail(error.source(), error.description());
+    // The parser's own account of the fault, placed like every other message
+    // and kept on its line: it may quote what it saw.
+    Fail(error.source(), Escaped(error.description(), false));
   }
   Rules rules;
   for (auto&& [key, node] : root) {
@@ -332,6 +562,7 @@ Rules ParseRules(std::string_view text) {
     }
     reader(TableOf(node, name, "[" + name + "]"), rules);
   }
+  rules.IndexNames();
   return rules;
 }
 

@@ -7,10 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "host/files.h"
@@ -18,6 +20,9 @@
 namespace qm {
 
 constexpr std::string_view kRulesFile = "quillmark.toml";
+// How deep the tables, dotted keys, lists and inline tables of a settings file
+// may nest; the settings themselves need three levels.
+constexpr int kMaxSettingsNesting = 16;
 
 // How drivers of equal season total are ordered in the standings.
 enum class TieBreak {
@@ -56,6 +61,30 @@ struct DriverRule {
   bool operator==(const DriverRule&) const = default;
 };
 
+// The look-ups of a league's rules by name, made once from their lists so
+// that a race row finds its rule in one step. They follow from the lists, so
+// they never make two rules differ.
+struct RulesIndex {
+  // Looks a name up without copying it.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  using Names = std::unordered_map<std::string, size_t, NameHash, std::equal_to<>>;
+
+  // RaceFileKey of a race setting -> its place in Rules::races.
+  Names races;
+  // A driver key as the standings files spell it -> its place in
+  // Rules::drivers; of keys spelt alike, the first.
+  Names drivers;
+  // The lists' lengths when they were indexed; other lengths (rules built
+  // otherwise than by ParseRules) are looked up in the lists themselves.
+  size_t race_count = 0;
+  size_t driver_count = 0;
+
+  bool operator==(const RulesIndex&) const { return true; }
+};
+
 // The export formats a setting may name.
 inline constexpr std::string_view kExportFormats[] = {"txt", "csv", "json", "html", "xlsx"};
 
@@ -66,10 +95,18 @@ struct Rules {
   std::vector<RaceRule> races;      // in key order
   std::vector<DriverRule> drivers;  // in key order
   std::vector<std::string> export_formats;
+  RulesIndex index;  // of races and drivers, by IndexNames
 
-  // The multiplier of a race file ("WEEK12.STN"), matched in any case; a
-  // setting without an extension names the .STN file. 1 when not listed.
-  int MultiplierOf(std::string_view race_file) const;
+  // Makes the index of the races and drivers; ParseRules calls it.
+  void IndexNames();
+  // The rule of a race, matched in any case by either of its names: the
+  // standings file's name as the listing shows it ("RIVERS~1.STN") or its
+  // name on disk ("Riverside500.STN"); a setting without an extension names
+  // the .STN file. nullptr when none is listed; two settings that name one
+  // race: a RulesError.
+  const RaceRule* RaceRuleOf(std::string_view race_file, std::string_view disk_name = {}) const;
+  // The multiplier of that rule; 1 when none is listed.
+  int MultiplierOf(std::string_view race_file, std::string_view disk_name = {}) const;
   // The name a driver's race rows are read under: the `same_as` target, or
   // the name itself (compared exactly, in the standings files' spelling).
   std::string SeasonNameOf(const std::string& driver_name) const;
@@ -91,7 +128,10 @@ class RulesError : public std::runtime_error {
 };
 
 // Reads the text of a settings file. Unknown tables and keys, values of the
-// wrong type or range and bad aliases are refused with a RulesError.
+// wrong type or range, bad aliases, names that no standings file could hold
+// (empty or blank, blanks at either end, control characters) and tables,
+// keys and lists nested more than kMaxSettingsNesting deep are refused with a
+// RulesError.
 Rules ParseRules(std::string_view text);
 
 // The rules of the season folder: its quillmark.toml (any case), or the fixed

@@ -34,9 +34,13 @@ int RadixDigit(char c, int base) {
 
 }  // namespace
 
-int16_t Fit16(int value, const char* what) {
-  if (value < INT16_MIN || value > INT16_MAX) throw RunError(kOverflow, what);
-  return static_cast<int16_t>(value);
+int16_t Fit16(int value, std::string_view what, std::string_view driver,
+              std::string_view race_file) {
+  if (value >= INT16_MIN && value <= INT16_MAX) return static_cast<int16_t>(value);
+  std::string detail = driver.empty() ? std::string() : std::string(driver) + ": ";
+  detail += std::string(what) + " " + std::to_string(value) + " passes -32768..32767";
+  if (!race_file.empty()) detail += " in " + std::string(race_file);
+  throw RunError(kOverflow, detail);
 }
 
 FieldNumber FieldNumber::Read(std::string_view field) {
@@ -282,10 +286,10 @@ std::vector<RaceRow> ReadRaceRows(std::string bytes, std::string_view source) {
   return rows;
 }
 
-int16_t ApplyBonus(std::vector<RaceRow>& rows, const PointsRules& points) {
+int16_t ApplyBonus(std::vector<RaceRow>& rows, const PointsRules& points, std::string_view source) {
   int awarded = 0;
   const auto give = [&](RaceRow& row, int bonus) {
-    row.race_bonus = Fit16(row.race_bonus + bonus, "race bonus");
+    row.race_bonus = Fit16(row.race_bonus + bonus, "race bonus", row.driver_name, source);
     awarded += bonus;
   };
   for (RaceRow& row : rows) {
@@ -304,18 +308,21 @@ int16_t ApplyBonus(std::vector<RaceRow>& rows, const PointsRules& points) {
   for (RaceRow& row : rows) {
     if (row.start_pos == 1) give(row, points.pole);
   }
-  return Fit16(awarded, "bonus awarded");
+  return Fit16(awarded, "bonus awarded", {}, source);
 }
 
-int16_t ScoreRace(std::vector<RaceRow>& rows, const PointsRules& points, int multiplier) {
+int16_t ScoreRace(std::vector<RaceRow>& rows, const PointsRules& points, int multiplier,
+                  std::string_view source) {
   for (RaceRow& row : rows) {
     row.race_points = Fit16((RacePointsFor(row.finish_pos, points) + points.per_start) * multiplier,
-                            "race points");
+                            "race points", row.driver_name, source);
     row.race_bonus = 0;
   }
-  const int awarded = ApplyBonus(rows, points) * multiplier;
-  for (RaceRow& row : rows) row.race_bonus = Fit16(row.race_bonus * multiplier, "race bonus");
-  return Fit16(awarded, "bonus awarded");
+  const int awarded = ApplyBonus(rows, points, source) * multiplier;
+  for (RaceRow& row : rows) {
+    row.race_bonus = Fit16(row.race_bonus * multiplier, "race bonus", row.driver_name, source);
+  }
+  return Fit16(awarded, "bonus awarded", {}, source);
 }
 
 }  // namespace qm

@@ -69,8 +69,12 @@ bool HasStandingsHeading(std::string bytes, std::string_view source = {});
 // 14-37 hold something besides trailing blanks.
 bool IsDriverLine(std::string_view line);
 
-// A figure that must fit 16 bits; beyond them: error 6 naming `what`.
-int16_t Fit16(int value, const char* what);
+// A figure that must fit 16 bits; beyond them: error 6 whose detail names
+// the driver (when given), the figure and its value, and the standings file
+// (when given): "Orrin Oakhollow: race bonus 65534 passes -32768..32767 in
+// WEEK02.STN".
+int16_t Fit16(int value, std::string_view what, std::string_view driver = {},
+              std::string_view race_file = {});
 
 // The points rules of the fixed table and the fixed lap-leading bonus.
 const PointsRules& FixedPointsRules();
@@ -92,12 +96,15 @@ std::vector<RaceRow> ReadRaceRows(std::string bytes, std::string_view source = {
 // Gives the bonus: led_a_lap to every row that led a lap, led_most_laps to
 // the first row with the most laps led (row 1 when nobody led), pole to every
 // row that started first. Returns the sum given, which counts led_most_laps
-// even for a race without rows. A bonus beyond 16 bits: error 6.
-int16_t ApplyBonus(std::vector<RaceRow>& rows, const PointsRules& points = FixedPointsRules());
+// even for a race without rows. A bonus beyond 16 bits: error 6, naming
+// `source` (the standings file) when given.
+int16_t ApplyBonus(std::vector<RaceRow>& rows, const PointsRules& points = FixedPointsRules(),
+                   std::string_view source = {});
 
 // Scores the rows of a race: race points by position plus per_start, and the
 // bonus, both counted `multiplier` times. Returns the bonus given, counted
-// the same. A value beyond 16 bits: error 6.
-int16_t ScoreRace(std::vector<RaceRow>& rows, const PointsRules& points, int multiplier);
+// the same. A value beyond 16 bits: error 6, as for ApplyBonus.
+int16_t ScoreRace(std::vector<RaceRow>& rows, const PointsRules& points, int multiplier,
+                  std::string_view source = {});
 
 }  // namespace qm

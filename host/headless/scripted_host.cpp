@@ -363,6 +363,11 @@ PointerPoll ScriptedHost::Poll(const Display& display, bool /*pointer_visible*/)
     }
   }
   if (repeat_left_ > 0) {
+    // A stop ends a long hold or idle at once, as it ends a sleep.
+    if (StopRequested()) {
+      repeat_left_ = 0;
+      throw QuitRequest{};
+    }
     --repeat_left_;
     const ScriptStep& step = steps_[next_ - 1];
     if (step.kind == ScriptStep::Kind::kHold || step.kind == ScriptStep::Kind::kWheel) {

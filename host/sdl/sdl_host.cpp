@@ -15,7 +15,7 @@
 #include "host/ascii.h"
 #include "host/keys.h"
 #include "host/screen_fit.h"
-#include "host/sdl/software_gl.h"
+#include "host/sdl/x11_window.h"
 #include "host/stop_signals.h"
 
 namespace qm {
@@ -34,6 +34,10 @@ constexpr int kWheelBufferNotches = 15;
 // A screen that has not polled for this long was busy: keys and wheel
 // notches that came meanwhile are dropped rather than acted on late.
 constexpr Uint64 kBusyMs = 100;
+// How long a window manager that tells its decorations' sizes is given to
+// frame the first window, and how often it is asked meanwhile.
+constexpr Uint64 kBordersWaitMs = 500;
+constexpr Uint32 kBordersPollMs = 5;
 
 constexpr int16_t kResetX = kScreenWidthPx / 2;
 constexpr int16_t kResetY = kScreenHeightPx / 2;
@@ -257,13 +261,30 @@ class SdlHost final : public Host {
       throw NoDisplayError(reason);
     }
     SDL_SetWindowMinimumSize(window_, kScreenWidthPx / 2, kScreenHeightPx / 2);
-    FitFirstWindow(0, 0);
+    FitFirstWindow({});
     SDL_ShowWindow(window_);
-    // The decorations are known once the window is shown; most of the time
-    // the window still fits with them.
-    int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
-      FitFirstWindow(left + right, top + bottom);
+    // The decorations are known once the window manager has framed the
+    // shown window; with its title bar the window may need a smaller scale.
+    const WindowBorders borders = AwaitBorders();
+    if (borders != WindowBorders{}) FitFirstWindow(borders);
+  }
+
+  // The sizes of the decorations of the window just shown: a window manager
+  // that tells them does so within moments of framing it, when SDL has read
+  // its answer from the window system. Zero without decorations.
+  WindowBorders AwaitBorders() const {
+    const Uint64 deadline_ms =
+        SDL_GetTicks64() + (WindowManagerTellsFrameSizes(window_) ? kBordersWaitMs : 0);
+    for (;;) {
+      SDL_PumpEvents();
+      WindowBorders borders;
+      if (SDL_GetWindowBordersSize(window_, &borders.top, &borders.left, &borders.bottom,
+                                   &borders.right) == 0 &&
+          borders != WindowBorders{}) {
+        return borders;
+      }
+      if (SDL_GetTicks64() >= deadline_ms) return {};
+      SDL_Delay(kBordersPollMs);
     }
   }
 
@@ -276,20 +297,22 @@ class SdlHost final : public Host {
     return static_cast<double>(out_w) / std::max(win_w, 1);
   }
 
-  // Sizes and centres the window so that with decorations of the given size
-  // it fits the usable area of its display.
-  void FitFirstWindow(int border_width, int border_height) {
+  // Sizes the window so that with decorations of the given sizes it fits the
+  // usable area of its display (the desktop less its panels), and centres it
+  // there, decorations included.
+  void FitFirstWindow(const WindowBorders& borders) {
     const int display_index = std::max(0, SDL_GetWindowDisplayIndex(window_));
     SDL_Rect usable{0, 0, kScreenWidthPx, kScreenHeightPx};
     SDL_GetDisplayUsableBounds(display_index, &usable);
-    const WindowSize size =
-        FirstWindowSize(usable.w, usable.h, border_width, border_height, PixelsPerUnit());
-    int width = 0, height = 0;
+    const WindowSize size = FirstWindowSize(usable.w, usable.h, borders.left + borders.right,
+                                            borders.top + borders.bottom, PixelsPerUnit());
+    const int x = CentredWindowStart(usable.x, usable.w, size.width, borders.left, borders.right);
+    const int y = CentredWindowStart(usable.y, usable.h, size.height, borders.top, borders.bottom);
+    int width = 0, height = 0, old_x = 0, old_y = 0;
     SDL_GetWindowSize(window_, &width, &height);
-    if (width == size.width && height == size.height) return;
-    SDL_SetWindowSize(window_, size.width, size.height);
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display_index),
-                          SDL_WINDOWPOS_CENTERED_DISPLAY(display_index));
+    SDL_GetWindowPosition(window_, &old_x, &old_y);
+    if (WindowSize{width, height} != size) SDL_SetWindowSize(window_, size.width, size.height);
+    if (old_x != x || old_y != y) SDL_SetWindowPosition(window_, x, y);
   }
 
   void ReleaseSdl() {

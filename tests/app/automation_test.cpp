@@ -100,6 +100,37 @@ TEST(Automation, ExitRemovesTheTemporaryFilesOnly) {
   }
 }
 
+// A read-only file system refuses to remove even a name that is not there;
+// only a working file that is there and cannot go is an error. The folder is
+// made read-only by a mount of the process's own, which needs user
+// namespaces.
+TEST(Automation, ExitOnAReadOnlyFolderFailsOnlyForAWorkingFileLeftThere) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> files;
+    int status;
+  };
+  const std::vector<Case> cases = {{"no working file", {"R01.STN"}, 0},
+                                   {"a working file left", {"R01.STN", "RACE3.TXT"}, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SeasonDir dir;
+    std::filesystem::create_directories(dir.File("season"));
+    std::filesystem::create_directories(dir.File("read-only"));
+    for (const std::string& file : c.files) dir.Write("season/" + file, Race());
+    dir.Write("exit.script", kSelectionExit);
+    const std::string mount = "mount --bind season read-only && mount -o remount,bind,ro read-only";
+    if (!Runs("cd '" + dir.path() + "' && unshare -rm sh -c '" + mount + "'")) {
+      GTEST_SKIP() << "no read-only mount of our own (unshare -rm)";
+    }
+    int status = -1;
+    Shell("cd '" + dir.path() + "' && : | unshare -rm sh -c '" + mount + " && cd read-only && \"" +
+              QM_BINARY + "\" --script ../exit.script' >out.txt 2>err.txt",
+          &status);
+    EXPECT_EQ(status, c.status) << dir.Read("err.txt");
+  }
+}
+
 TEST(Automation, NoStandingsFilesLeavesTheMessagesBehindTheScreen) {
   SeasonDir dir;
   std::string script = kCalculate;  // ignored: nothing chosen
@@ -229,18 +260,31 @@ TEST(Automation, AStaleTemporaryFileIsRemovedAtTheStartAndTheCleanUp) {
   EXPECT_FALSE(dir.Exists("~QM999999999_1.TMP"));
 }
 
-// Starts `script`, which writes `marker` and then sleeps, sends `signal` once
-// the marker is there and returns the run's exit status.
+// Starts `script`, which writes `marker` and then waits (sleeps, unless
+// `waiting` gives other steps), sends `signal` once the marker is there and
+// returns the run's exit status. A run still going `within` after the signal
+// is ended and counts as ended by it (-1).
 int StopOnceWritten(const SeasonDir& dir, const std::string& script, const std::string& marker,
-                    int signal) {
-  const pid_t run = dir.StartScript(script + "grid " + marker + "\nsleep 60000\nidle 1\n");
+                    int signal, const std::string& waiting = "sleep 60000\nidle 1\n",
+                    std::chrono::seconds within = std::chrono::seconds(60)) {
+  const pid_t run = dir.StartScript(script + "grid " + marker + "\n" + waiting);
   if (run <= 0) return -1;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!dir.Exists(marker) && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ::kill(run, signal);
-  return SeasonDir::WaitForExit(run);
+  const auto stop_deadline = std::chrono::steady_clock::now() + within;
+  int status = 0;
+  while (::waitpid(run, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > stop_deadline) {
+      ::kill(run, SIGKILL);
+      SeasonDir::WaitForExit(run);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(Automation, AStopSignalEndsTheRunThroughTheCleanUp) {
@@ -255,6 +299,20 @@ TEST(Automation, AStopSignalEndsTheRunThroughTheCleanUp) {
     for (const char* name : {"HISTORY.TXT", "SEASON.TXT", "RACE1.TXT", "RACE2.TXT"}) {
       EXPECT_FALSE(dir.Exists(name)) << name;
     }
+  }
+}
+
+// The longest hold and idle keep the program busy for half a minute; a stop
+// ends them at once, so a run still going seconds after it has not seen it.
+TEST(Automation, AStopSignalEndsALongHoldOrIdleThroughTheCleanUp) {
+  for (const char* waiting : {"idle 2147483647\n", "hold 0 0 1 2147483647\n"}) {
+    SCOPED_TRACE(waiting);
+    SeasonDir dir;
+    dir.Write("R01.STN", Race());
+    EXPECT_EQ(StopOnceWritten(dir, std::string(kSelectAll) + kCalculate, "results.grid", SIGTERM,
+                              waiting, std::chrono::seconds(10)),
+              0);
+    EXPECT_FALSE(dir.Exists("HISTORY.TXT"));
   }
 }
 

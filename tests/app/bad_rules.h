@@ -20,6 +20,12 @@ struct BadRules {
 };
 
 inline const std::vector<BadRules>& BadRulesCases() {
+  // One table header of 40,000 key parts (80 KB).
+  static const std::string kDeepHeader = [] {
+    std::string header = "[a";
+    for (int i = 1; i < 40000; ++i) header += ".a";
+    return header + "]\n";
+  }();
   static const std::vector<BadRules> kCases = {
       {"[points\n",
        {"quillmark.toml line 1: Error while parsing table header: expected ']', saw '\\n'"}},
@@ -53,6 +59,11 @@ inline const std::vector<BadRules>& BadRulesCases() {
        "\"A. Ashgrove\" = { same_as = \"Avery\" }\n",
        {"quillmark.toml line 3: drivers.\"Avery Ashgrove\".same_as names \"A. Ashgrove\",",
         "which is itself renamed; name the driver it becomes"}},
+      {"[drivers]\n\"A. Ashgrove\" = { same_as = \"Avery\\nAshgrove\" }\n",
+       {"quillmark.toml line 2: drivers.\"A. Ashgrove\".same_as must be a name without",
+        "control characters (it holds U+000A)"}},
+      {kDeepHeader.c_str(),
+       {"quillmark.toml line 1: tables, keys and lists nest more than 16 levels deep"}},
   };
   return kCases;
 }

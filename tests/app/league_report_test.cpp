@@ -3,9 +3,12 @@
 // are written by default, and a bad file is refused before anything is
 // written.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -284,6 +287,39 @@ TEST(LeagueCommands, TheRulesCommandPrintsTheFolderRules) {
             "quillmark: quillmark.toml line 2: points.pole must be a whole number from 0 to "
             "32767\n");
   EXPECT_EQ(dir.Run("rules extra").status, 2);
+}
+
+// A settings file that is no file to read, or too big to be one, is refused
+// with the reason, by the rules command and the report alike.
+TEST(LeagueCommands, ASettingsFileThatCannotBeReadIsRefusedWithTheReason) {
+  const struct {
+    void (*make)(const std::string& path);
+    const char* reason;
+  } cases[] = {
+      {[](const std::string& path) { std::filesystem::create_directory(path); }, "Is a directory"},
+      {[](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
+       "Is a named pipe, not a file"},
+      {[](const std::string& path) {
+         std::ofstream{path};
+         std::filesystem::resize_file(path, (std::uintmax_t{64} << 20) + 1);  // sparse
+       },
+       "File too large: over 64 MiB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    SeasonDir dir;
+    WriteExportSeason(dir);
+    std::filesystem::remove(dir.File("quillmark.toml"));
+    c.make(dir.File("quillmark.toml"));
+    const std::string message =
+        "quillmark: reading quillmark.toml in " + dir.path() + ": " + c.reason + "\n";
+    for (const char* command : {"rules", "report"}) {
+      const SeasonDir::Outcome run = dir.Run(command);
+      EXPECT_EQ(run.status, 1) << command;
+      EXPECT_EQ(run.err, message) << command;
+    }
+    EXPECT_FALSE(dir.Exists("POINTS.TXT"));
+  }
 }
 
 // A file stating the fixed rules changes no byte of any export, even where it

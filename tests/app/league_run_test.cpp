@@ -192,5 +192,41 @@ TEST(LeagueRun, AShareOfNoBonusAwardedIsZero) {
                 "             Avery                       10       100.00    0.00"}));
 }
 
+// A race is named in [races] by its file's own name or by the alias that the
+// selection shows for a long name, in any case, and the window and the report
+// score it alike; both names at once name the race twice.
+TEST(LeagueRun, ARaceIsNamedByItsFileOrByItsAlias) {
+  const std::string race = StandingsFile({{1, 1, "A", 200, 10}, {2, 2, "B", 200, 0}});
+  for (const char* key :
+       {"\"Riverside500.STN\"", "riverside500", "\"RIVERS~1\"", "\"rivers~1.stn\""}) {
+    SCOPED_TRACE(key);
+    SeasonDir dir;
+    dir.Write("R01.STN", race);
+    dir.Write("Riverside500.STN", race);
+    dir.Write("quillmark.toml", std::string("[races]\n") + key + " = { multiplier = 2 }\n");
+    std::string errors;
+    ASSERT_EQ(dir.RunScript(std::string(kSelectAll) + kCalculate + kSaveAll, &errors), 3);
+    EXPECT_EQ(errors, "");
+    const SeasonDir::Outcome report = dir.Run("report -o report");
+    ASSERT_EQ(report.status, 0);
+    EXPECT_EQ(report.err, "");
+    EXPECT_EQ(dir.Read("report/SUMMARY.TXT"), dir.Read("SUMMARY.TXT"));
+    // 175 points and 10 bonus in R01, twice that in the long-named race.
+    const std::vector<std::string> points = SplitCrLfLines(dir.Read("report/POINTS.TXT"));
+    ASSERT_GE(points.size(), 4u);
+    EXPECT_EQ(points[3], "     1. A                          525      30     555       0      0");
+  }
+  SeasonDir dir;
+  dir.Write("Riverside500.STN", race);
+  dir.Write(
+      "quillmark.toml",
+      "[races]\n\"Riverside500.STN\" = { multiplier = 2 }\n\"rivers~1\" = { multiplier = 3 }\n");
+  const SeasonDir::Outcome report = dir.Run("report");
+  EXPECT_EQ(report.status, 1);
+  EXPECT_EQ(report.err,
+            "quillmark: quillmark.toml: races.\"rivers~1\" names the same race as "
+            "races.\"Riverside500.STN\"\n");
+}
+
 }  // namespace
 }  // namespace qm::testing

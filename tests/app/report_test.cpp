@@ -72,14 +72,6 @@ void WriteGeneratedSeason(const SeasonDir& dir, int races) {
   dir.Write("NOTES.STN", "a note\r\nnot a race\r\n\r\nnothing here\r\n");
 }
 
-void CopySample(const SeasonDir& dir) {
-  for (const auto& entry : fs::directory_iterator(fs::path(QM_TEST_DATA) / "../../data/sample")) {
-    if (entry.path().extension() == ".STN") {
-      fs::copy_file(entry.path(), fs::path(dir.path()) / entry.path().filename());
-    }
-  }
-}
-
 struct TextCase {
   std::string name;
   bool sample;
@@ -100,7 +92,7 @@ TEST(Report, TextReportsAreTheWindowsByteForByte) {
     SeasonDir window, report;
     for (const SeasonDir* dir : {&window, &report}) {
       if (c.sample) {
-        CopySample(*dir);
+        CopySample(dir->path());
       } else {
         WriteGeneratedSeason(*dir, 11);
       }
@@ -378,15 +370,8 @@ TEST_F(ReportFormats, PageLoadsInABrowserWithTheTablesAndTheChart) {
   }
   EXPECT_NE(page.find("&lt;i&gt;Ann &amp; Co&lt;/i&gt;"), std::string::npos);
   if (!Runs("command -v chromium")) GTEST_SKIP() << "no chromium";
-  const std::string dom = Shell(
-      // Its home too is in the test's folder: it keeps a crash folder and a
-      // settings cache there.
-      "HOME='" + dir_.path() + "' XDG_CONFIG_HOME='" + dir_.File("chromium") +
-      "' XDG_CACHE_HOME='" + dir_.File("chromium") +
-      "' timeout 120 chromium --headless --no-sandbox --disable-gpu "
-      "--user-data-dir='" +
-      dir_.File("chromium") + "' --dump-dom 'file://" + dir_.File("out/season.html") + "' 2>'" +
-      dir_.File("chromium.log") + "'");
+  const std::string dom =
+      Chromium(dir_, "--dump-dom 'file://" + dir_.File("out/season.html") + "'");
   ASSERT_NE(dom.find("<table id=\"standings\">"), std::string::npos) << dom.substr(0, 500);
   const auto count = [&](const std::string& what, size_t from = 0, size_t to = std::string::npos) {
     size_t n = 0;

@@ -1,12 +1,14 @@
 #include "tests/app/season_dir.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 namespace qm::testing {
@@ -65,6 +67,11 @@ pid_t SeasonDir::Start(const std::vector<std::string>& args) const {
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
+    // The signals as a program started from a terminal finds them.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) ::signal(signal, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
     ::execv(QM_BINARY, argv.data());
     ::_exit(127);
   }
@@ -104,6 +111,26 @@ bool Runs(const std::string& command) {
   int status = -1;
   Shell(command + " 2>&1", &status);
   return status == 0;
+}
+
+void CopySample(const std::string& folder) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(QM_SOURCE_DIR) + "/data/sample")) {
+    if (entry.path().extension() == ".STN") {
+      std::filesystem::copy_file(entry.path(),
+                                 std::filesystem::path(folder) / entry.path().filename());
+    }
+  }
+}
+
+std::string Chromium(const ScratchDir& dir, const std::string& args) {
+  const std::string profile = dir.File("chromium");
+  // Its home too is in the test's folder: it keeps a crash folder and a
+  // settings cache there. As root it runs only without its sandbox.
+  return Shell("HOME='" + dir.path() + "' XDG_CONFIG_HOME='" + profile + "' XDG_CACHE_HOME='" +
+               profile + "' timeout 120 chromium --headless " +
+               (::geteuid() == 0 ? "--no-sandbox " : "") + "--disable-gpu --user-data-dir='" +
+               profile + "' " + args + " 2>>'" + dir.File("chromium.log") + "'");
 }
 
 std::string StandingsFile(const std::vector<Car>& cars) {

@@ -24,8 +24,9 @@ class SeasonDir : public ScratchDir {
   int RunScript(const std::string& script, std::string* stderr_text = nullptr) const;
   // Starts quillmark --script in this folder and returns at once.
   pid_t StartScript(const std::string& script) const;
-  // Starts quillmark with `args` in this folder, its output going to
-  // stdout.txt and stderr.txt, and returns at once.
+  // Starts quillmark with `args` in this folder, with no input, its output
+  // in stdout.txt and stderr.txt and the stop signals at their defaults;
+  // returns at once.
   pid_t Start(const std::vector<std::string>& args) const;
   // Waits for a started run; returns its exit status, or -1 when a signal
   // ended it.
@@ -51,6 +52,15 @@ std::string StandingsFile(const std::vector<Car>& cars);
 std::string Shell(const std::string& command, int* status = nullptr);
 // True when the shell command succeeds; its output is thrown away.
 bool Runs(const std::string& command);
+
+// Copies the standings files of the sample season (data/sample) into `folder`.
+void CopySample(const std::string& folder);
+
+// Runs headless Chromium with `args` (words for the shell) and returns its
+// standard output; its home, settings and cache are the folder "chromium" of
+// `dir`, its messages go to chromium.log there. Callers skip their test when
+// `command -v chromium` fails.
+std::string Chromium(const ScratchDir& dir, const std::string& args);
 
 // An empty 80 x 25 grid with `texts` placed at their (row, col).
 struct GridText {

@@ -2,8 +2,9 @@
 # The desktop launcher, with a stand-in folder chooser and a stand-in
 # quillmark beside it (none on PATH): it starts that quillmark in the folder
 # chosen, remembers the folder and offers it first the next time; a cancelled
-# chooser starts nothing.
-# Usage: launcher_test.sh /path/to/quillmark-launcher
+# chooser starts nothing. --help and --version print and exit without the
+# chooser or the program; another argument is a usage error.
+# Usage: launcher_test.sh /path/to/quillmark-launcher (as the build makes it)
 set -euo pipefail
 readonly LAUNCHER=$(realpath "${1:?usage: $0 /path/to/quillmark-launcher}")
 
@@ -31,11 +32,31 @@ echo "$QM_TEST_CHOICE"
 STAND_IN
 chmod +x "$work/install/quillmark" "$work/path/zenity"
 
+# Runs the launcher with the chooser's answer $1 and the arguments after it.
 launch() {
+  local choice=$1
+  shift
   rm -f "$work/started" "$work/offered"
   env -i PATH="$work/path" HOME="$work/home" QM_TEST_LOG="$work/started" \
-    QM_TEST_OFFERED="$work/offered" QM_TEST_CHOICE="$1" /bin/sh "$work/install/quillmark-launcher"
+    QM_TEST_OFFERED="$work/offered" QM_TEST_CHOICE="$choice" \
+    /bin/sh "$work/install/quillmark-launcher" "$@"
 }
+
+# Arguments: what each prints (a pattern of its first line) and its exit status.
+while IFS='|' read -r argument first_line expected_status; do
+  status=0
+  launch "$work/season one" "$argument" >"$work/out" 2>"$work/err" || status=$?
+  ((status == expected_status)) || fail "$argument: exit status $status"
+  [[ ! -e "$work/offered" && ! -e "$work/started" ]] || fail "$argument opened the chooser"
+  cat "$work/out" "$work/err" | head -n 1 | grep -Eq "$first_line" ||
+    fail "$argument printed: $(cat "$work/out" "$work/err")"
+done <<'CASES'
+--help|^Usage: quillmark-launcher|0
+-h|^Usage: quillmark-launcher|0
+--version|^quillmark-launcher [0-9]+\.[0-9]+\.[0-9]+$|0
+--season|unknown argument '--season'|2
+CASES
+[[ ! -e "$work/home/.local/state/quillmark/last-folder" ]] || fail "an option remembered a folder"
 
 launch "$work/season one"
 [[ "$(cat "$work/offered")" == "$work/home/" ]] || fail "first offer: $(cat "$work/offered")"

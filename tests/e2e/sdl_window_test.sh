@@ -26,20 +26,9 @@ readonly MAX_POINTER_CPU_PERMILLE=50
 # a wait that times out on every poll wakes 100 times.
 readonly MAX_IDLE_WAKES_PER_S=30
 
-for tool in Xvfb xdotool xwd; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
-
 # shellcheck source=SCRIPTDIR/../../scripts/virtual-display.sh
 source "$(dirname "$0")/../../scripts/virtual-display.sh"
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+require_tools Xvfb xdotool xwd
 
 # A season directory with leftovers of an earlier run for the clean-up to remove.
 make_season_dir() {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "host/run_error.h"
@@ -244,6 +245,32 @@ TEST(DataFiles, CreatesFilesWithTheUmaskApplied) {
     struct stat st;
     ASSERT_EQ(::stat((dir.File(name)).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u) << name;
+  }
+}
+
+// A file rewritten through a temporary file keeps the permissions of the
+// one it replaces, whatever the umask gives a new file.
+TEST(DataFiles, AReplacedFileKeepsItsPermissions) {
+  ScratchDir dir;
+  DataFiles files(dir.path());
+  const std::pair<std::string, std::function<void(const std::string&)>> ways[] = {
+      {"Create", [&](const std::string& name) { files.Create(name)->Close(); }},
+      {"CreateReplacing", [&](const std::string& name) { files.CreateReplacing(name)->Close(); }},
+      {"ReplaceTogether",
+       [&](const std::string& name) {
+         files.ReplaceTogether({{name, "new"}});
+       }},
+  };
+  for (const auto& [way, write] : ways) {
+    for (const mode_t mode : {0600u, 0644u, 0750u}) {
+      SCOPED_TRACE(way + " " + std::to_string(mode));
+      dir.Write("OLD.TXT", "old");
+      ASSERT_EQ(::chmod(dir.File("OLD.TXT").c_str(), mode), 0);
+      write("OLD.TXT");
+      struct stat st;
+      ASSERT_EQ(::stat(dir.File("OLD.TXT").c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, mode);
+    }
   }
 }
 

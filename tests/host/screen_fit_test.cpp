@@ -27,11 +27,34 @@ TEST(FirstWindowSize, FitsTheUsableAreaWithDecorationsInDrawablePixels) {
       {1280, 720, 0, 0, 1.5, {1280, 700}},   // scale 3 in 1920 x 1080 pixels
       {600, 300, 0, 0, 1, {640, 350}},       // never below one screen
       {3840, 2160, 0, 40, 1, {3840, 2100}},  // 4K with a panel-less title bar
+      {1280, 720, 2, 25, 1, {640, 350}},     // a framed scale 2 is 1282 x 725
   };
   for (const FirstWindowCase& c : cases) {
     EXPECT_EQ(FirstWindowSize(c.usable_w, c.usable_h, c.border_w, c.border_h, c.pixels_per_unit),
               c.expected)
         << c.usable_w << "x" << c.usable_h << " at " << c.pixels_per_unit;
+  }
+}
+
+struct StartCase {
+  int usable_start, usable_length, length, border_before, border_after;
+  int expected;
+};
+
+TEST(CentredWindowStart, CentresTheFramedWindowAndKeepsItsTitleBarInside) {
+  const StartCase cases[] = {
+      {0, 720, 350, 20, 5, 192},         // the frame from 172 to 547
+      {0, 1280, 640, 1, 1, 320},         // the frame from 319 to 961
+      {30, 1050, 700, 0, 0, 205},        // below a 30-unit panel, no decorations
+      {0, 725, 700, 20, 5, 20},          // the frame fills the area exactly
+      {0, 700, 700, 20, 5, 20},          // too tall: the title bar stays on screen
+      {-1920, 1920, 1280, 1, 1, -1600},  // a display left of the first
+  };
+  for (const StartCase& c : cases) {
+    EXPECT_EQ(CentredWindowStart(c.usable_start, c.usable_length, c.length, c.border_before,
+                                 c.border_after),
+              c.expected)
+        << c.usable_start << "+" << c.usable_length << " for " << c.length;
   }
 }
 

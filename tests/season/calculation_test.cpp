@@ -9,6 +9,7 @@
 
 #include "console/screen.h"
 #include "host/gcc12_restrict.h"
+#include "season/rules.h"
 #include "season/season_file.h"
 #include "season/standings.h"
 #include "tests/season/season_fixture.h"
@@ -335,6 +336,49 @@ TEST_F(SeasonTest, ScoringErrors) {
   WriteFile("BIG.STN", CrLfLines({"", "", "", "Str      Driver", laps + " 40000"}));
   WriteFile("HISTORY.TXT", CrLfLines({"BIG.STN"}));
   EXPECT_EQ(ErrorCodeOf([&] { ScoreRaces(files(), 1); }), kOverflow);
+}
+
+// The detail of the error 6 that `operation` throws; empty when it throws
+// none or another.
+template <class Operation>
+std::string OverflowDetail(Operation&& operation) {
+  try {
+    operation();
+  } catch (const RunError& error) {
+    if (error.code() == kOverflow) return error.detail();
+  }
+  return {};
+}
+
+// A figure of the league's rules beyond 16 bits names the driver, the value
+// and the race: the report's calculation by the standings file, the window's
+// by the file it was reading.
+TEST_F(SeasonTest, OverflowsOfTheRulesNameTheDriverTheValueAndTheRace) {
+  CopyFixture("WEEK01.STN");  // Al Pine 1st, led 150; Bo Dart 2nd from the pole, led 50
+  const struct {
+    const char* rules;
+    const char* detail;
+  } cases[] = {
+      {"[points]\nled_a_lap = 30000\nled_most_laps = 5000\n",
+       "Al Pine: race bonus 35000 passes -32768..32767"},
+      {"[points]\nled_a_lap = 0\nled_most_laps = 20000\n[races]\nWEEK01 = { multiplier = 2 }\n",
+       "Al Pine: race bonus 40000 passes -32768..32767"},
+      {"[points]\npositions = [20000]\n[races]\nWEEK01 = { multiplier = 2 }\n",
+       "Al Pine: race points 40000 passes -32768..32767"},
+      {"[points]\nled_a_lap = 20000\nled_most_laps = 0\n",
+       "bonus awarded 40000 passes -32768..32767"},
+  };
+  for (const auto& c : cases) {
+    const Rules rules = ParseRules(c.rules);
+    EXPECT_EQ(OverflowDetail([&] { ComputeSeason(files(), {"WEEK01"}, rules); }),
+              std::string(c.detail) + " in WEEK01.STN");
+    WriteFile("HISTORY.TXT", CrLfLines({"WEEK01.STN"}));
+    EXPECT_EQ(OverflowDetail([&] { ScoreRaces(files(), 1, rules); }),
+              std::string(c.detail) + ", reading WEEK01.STN in " + files().DataDir());
+  }
+  const Rules adjusted = ParseRules("[drivers]\n\"Bo Dart\" = { adjustment = 32767 }\n");
+  EXPECT_EQ(OverflowDetail([&] { ComputeSeason(files(), {"WEEK01"}, adjusted); }),
+            "Bo Dart: adjusted points 32937 passes -32768..32767");
 }
 
 RaceRow Row(const char* name, int points, int bonus) {

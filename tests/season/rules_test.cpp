@@ -153,6 +153,7 @@ TEST(RulesTest, RefusesABadFileWithItsLineAndKey) {
        "quillmark.toml line 2: export.format is not a known setting"},
       {"[points]\npole = 1\npole = 2\n", "quillmark.toml line 3: ", false},
       {"\n[points\n", "quillmark.toml line 2: ", false},
+      {"[season]\ntie_break = t\n\n", "quillmark.toml line 2: ", false},  // quotes "t\n"
   };
   for (const BadFile& c : cases) {
     try {
@@ -163,6 +164,107 @@ TEST(RulesTest, RefusesABadFileWithItsLineAndKey) {
       EXPECT_EQ(c.whole ? message : message.substr(0, std::strlen(c.message)), c.message) << c.text;
       EXPECT_EQ(message.find('\n'), std::string::npos) << message;
     }
+  }
+}
+
+// Every name the file gives must be one a standings file could hold: the
+// refusal names the line and the key, and the message stays on one line.
+TEST(RulesTest, RefusesNamesThatNoStandingsFileHolds) {
+  const BadFile cases[] = {
+      {"[drivers]\nA = { same_as = \"Orrin\\nOakhollow\" }\n",
+       "quillmark.toml line 2: drivers.A.same_as must be a name without control characters (it "
+       "holds U+000A)"},
+      {"[drivers]\nA = { same_as = \"Orrin\\rOakhollow\" }\n",
+       "quillmark.toml line 2: drivers.A.same_as must be a name without control characters (it "
+       "holds U+000D)"},
+      {"[drivers]\n\n\"Orrin\\u0085Oakhollow\" = { adjustment = 1 }\n",
+       "quillmark.toml line 3: drivers.\"Orrin\\u0085Oakhollow\" must be a name without control "
+       "characters (it holds U+0085)"},
+      {"[drivers]\nA = { team = \"Lark\\u007F\" }\n",
+       "quillmark.toml line 2: drivers.A.team must be a name without control characters (it holds "
+       "U+007F)"},
+      {"[drivers]\nA = { class = \"\\tPro\" }\n",
+       "quillmark.toml line 2: drivers.A.class must be a name without control characters (it "
+       "holds U+0009)"},
+      {"[drivers]\n\"\" = { adjustment = 1 }\n",
+       "quillmark.toml line 2: drivers.\"\" must be a name, not empty or blank"},
+      {"[drivers]\nA = { team = \"   \" }\n",
+       "quillmark.toml line 2: drivers.A.team must be a name, not empty or blank"},
+      {"[drivers]\nA = { class = \"\" }\n",
+       "quillmark.toml line 2: drivers.A.class must be a name, not empty or blank"},
+      {"[drivers]\n\" Ann Lee\" = { adjustment = 1 }\n",
+       "quillmark.toml line 2: drivers.\" Ann Lee\" must be a name without blanks at its start or "
+       "end"},
+      {"[drivers.A]\nsame_as = \"Ann Lee \"\n",
+       "quillmark.toml line 2: drivers.A.same_as must be a name without blanks at its start or "
+       "end"},
+  };
+  for (const BadFile& c : cases) {
+    try {
+      ParseRules(c.text);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const RulesError& error) {
+      EXPECT_EQ(std::string(error.what()), c.message) << c.text;
+    }
+  }
+  // Letters of any script, inner blanks and punctuation are names.
+  const Rules rules = ParseRules(
+      "[drivers]\n\"\u00c0ke \u00d8sterg\u00e5rd\" = { team = \"\u00c9quipe \u00c0\", class = "
+      "\"A-B (2)\" }\n");
+  ASSERT_EQ(rules.drivers.size(), 1u);
+  EXPECT_EQ(rules.drivers[0].team, "\u00c9quipe \u00c0");
+}
+
+std::string Repeated(std::string_view part, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += part;
+  return text;
+}
+
+// The text is measured before the parser sees it, which would otherwise run
+// out of stack on a key of thousands of parts: tables, dotted keys, lists and
+// inline tables nest at most kMaxSettingsNesting deep, wherever they stand.
+TEST(RulesTest, RefusesTextNestedTooDeepBeforeParsing) {
+  const struct {
+    std::string text;
+    int line;
+  } cases[] = {
+      {"[" + Repeated("a.", 39999) + "a]\n", 1},  // 80 KB that overflowed the stack
+      {"[[" + Repeated("a.", 39999) + "a]]\n", 1},
+      {"[points]\n\n" + Repeated("a.", 20) + "b = 1\n", 3},
+      {"[" + Repeated("a.", 8) + "a]\n" + Repeated("b.", 8) + "b = 1\n", 2},
+      {"[races]\nx = " + Repeated("[", 40000) + Repeated("]", 40000) + "\n", 2},
+      {"[races]\nx = " + Repeated("{ a = ", 300) + "1" + Repeated(" }", 300) + "\n", 2},
+      {"x = " + Repeated("{ " + Repeated("a.", 5) + "a = ", 4) + "1" + Repeated(" }", 4) + "\n", 1},
+      {"x = [\n" + Repeated("[", 20) + "\n]\n", 2},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseRules(c.text);
+      ADD_FAILURE() << "accepted: " << c.text.substr(0, 80);
+    } catch (const RulesError& error) {
+      EXPECT_EQ(std::string(error.what()),
+                "quillmark.toml line " + std::to_string(c.line) +
+                    ": tables, keys and lists nest more than 16 levels deep")
+          << c.text.substr(0, 80);
+    }
+  }
+  // Brackets and dots inside strings and comments are no nesting, nor is a
+  // list of decimals: the file gets the messages it had.
+  const Rules rules = ParseRules("# " + Repeated("[a.", 100) + "\n[drivers] # [[[[\n\"" +
+                                 Repeated("[a.", 100) + "\" = { team = '''" + Repeated("{a.", 100) +
+                                 "'''' }\nB = { class = \"\\\"" + Repeated("[", 50) + "\" }\n");
+  ASSERT_EQ(rules.drivers.size(), 2u);
+  ASSERT_NE(rules.RuleOf(Repeated("[a.", 100)), nullptr);
+  EXPECT_EQ(rules.RuleOf(Repeated("[a.", 100))->team, Repeated("{a.", 100) + "'");
+  ASSERT_NE(rules.RuleOf("B"), nullptr);
+  EXPECT_EQ(rules.RuleOf("B")->class_name, "\"" + Repeated("[", 50));
+  try {
+    ParseRules("[points]\npositions = [" + Repeated("1.5, ", 100) + "1.5]\n");
+    ADD_FAILURE() << "decimals accepted";
+  } catch (const RulesError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "quillmark.toml line 2: points.positions[0] must be a whole number from 0 to 32767");
   }
 }
 

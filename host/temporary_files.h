@@ -1,0 +1,42 @@
+// The temporary files this process writes before they take their names,
+// held where a signal handler can reach them without allocating or locking:
+// a command that a signal ends removes them first (see stop_signals.h).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+// Temporary files are "~QM<pid>_<serial>.TMP": short and fixed in form, so no
+// name the user chose can make one collide or overflow.
+inline constexpr std::string_view kTemporaryPrefix = "~QM";
+inline constexpr std::string_view kTemporarySuffix = ".TMP";
+
+// The most temporary files held at once: far more than the report's
+// eighteen files.
+inline constexpr size_t kMaxHeldTemporaryFiles = 256;
+
+// A fresh temporary name of this process in the folder open as `dir_fd`,
+// held from before its file is made until this object ends (after the file
+// took its name or was removed), so that no moment leaves the file
+// unremoved. Thrown when too many are held: RunError 67, naming `target`.
+class HeldTemporaryName {
+ public:
+  HeldTemporaryName(int dir_fd, const std::string& target);
+  ~HeldTemporaryName();
+  HeldTemporaryName(const HeldTemporaryName&) = delete;
+  HeldTemporaryName& operator=(const HeldTemporaryName&) = delete;
+
+  const std::string& name() const { return name_; }
+
+ private:
+  size_t slot_;
+  std::string name_;
+};
+
+// Removes the file of every name held now. Async-signal-safe.
+void RemoveHeldTemporaryFiles() noexcept;
+
+}  // namespace qm

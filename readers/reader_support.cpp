@@ -1,0 +1,167 @@
+#include "readers/reader_support.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <unordered_set>
+
+namespace qm {
+namespace {
+
+constexpr std::string_view kBlanks = " \t\r\n";
+
+std::string_view Trim(std::string_view text) {
+  const size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+// Reads the digits at `pos` as a number of at most `max_digits` digits.
+std::optional<int> DigitsAt(std::string_view text, size_t& pos, size_t max_digits) {
+  int value = 0;
+  size_t used = 0;
+  while (pos < text.size() && used < max_digits && text[pos] >= '0' && text[pos] <= '9') {
+    value = value * 10 + (text[pos] - '0');
+    ++pos;
+    ++used;
+  }
+  if (used == 0) return std::nullopt;
+  return value;
+}
+
+bool SeparatorAt(std::string_view text, size_t& pos, std::string_view separators) {
+  if (pos >= text.size() || separators.find(text[pos]) == std::string_view::npos) return false;
+  ++pos;
+  return true;
+}
+
+}  // namespace
+
+void ThrowBadField(std::string_view where, std::string_view field, std::string_view problem) {
+  std::string message(where);
+  if (!message.empty()) message += ": ";
+  message += field;
+  if (!field.empty()) message += ' ';
+  message += problem;
+  throw BadResultFile(message);
+}
+
+int16_t CheckedInt16(int64_t value, int64_t low, std::string_view where, std::string_view field) {
+  if (value < low || value > INT16_MAX) {
+    ThrowBadField(where, field, "is out of range (" + std::to_string(value) + ")");
+  }
+  return static_cast<int16_t>(value);
+}
+
+std::optional<int64_t> ParseWholeNumber(std::string_view text) {
+  text = Trim(text);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<double> ParseSeconds(std::string_view text) {
+  text = Trim(text);
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+      !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+int64_t ParseClockMs(std::string_view text) {
+  text = Trim(text);
+  double seconds = 0;
+  for (int part = 0; part < 2; ++part) {
+    const size_t colon = text.find(':');
+    if (colon == std::string_view::npos) break;
+    const std::optional<int64_t> whole = ParseWholeNumber(text.substr(0, colon));
+    if (!whole || *whole < 0 || *whole > 1000000) return -1;
+    seconds = (seconds + static_cast<double>(*whole)) * 60;
+    text.remove_prefix(colon + 1);
+  }
+  const std::optional<double> rest = ParseSeconds(text);
+  if (!rest || *rest < 0) return -1;
+  return SecondsToMs(seconds + *rest);
+}
+
+int64_t SecondsToMs(double seconds) {
+  // A year of racing is far beyond any session; the bound keeps the
+  // conversion to an integer defined.
+  constexpr double kLongest = 366.0 * 24 * 3600;
+  if (!(seconds > 0) || seconds > kLongest) return -1;
+  return std::llround(seconds * 1000);
+}
+
+std::string FormatStarted(int year, int month, int day, int hour, int minute, int second) {
+  if (year < 1970 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 ||
+      hour > 23 || minute < 0 || minute > 59 || second > 60) {
+    return {};
+  }
+  char text[24];
+  if (second < 0) {
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d", year, month, day, hour, minute);
+  } else {
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour,
+                  minute, second);
+  }
+  return text;
+}
+
+std::string StartedFromText(std::string_view text) {
+  size_t pos = 0;
+  const std::optional<int> year = DigitsAt(text, pos, 4);
+  if (!year || pos != 4 || !SeparatorAt(text, pos, "-/")) return {};
+  const std::optional<int> month = DigitsAt(text, pos, 2);
+  if (!month || !SeparatorAt(text, pos, "-/")) return {};
+  const std::optional<int> day = DigitsAt(text, pos, 2);
+  if (!day || !SeparatorAt(text, pos, "T ")) return {};
+  const std::optional<int> hour = DigitsAt(text, pos, 2);
+  if (!hour || !SeparatorAt(text, pos, ":")) return {};
+  const std::optional<int> minute = DigitsAt(text, pos, 2);
+  if (!minute) return {};
+  std::optional<int> second;
+  if (SeparatorAt(text, pos, ":")) second = DigitsAt(text, pos, 2);
+  return FormatStarted(*year, *month, *day, *hour, *minute, second.value_or(-1));
+}
+
+std::string StartedFromUnixSeconds(int64_t seconds) {
+  constexpr int64_t kYear10000 = 253402300800;
+  if (seconds < 0 || seconds >= kYear10000) return {};
+  using namespace std::chrono;
+  const sys_seconds time{std::chrono::seconds(seconds)};
+  const sys_days day = floor<days>(time);
+  const year_month_day date(day);
+  const hh_mm_ss clock(time - day);
+  return FormatStarted(
+      static_cast<int>(date.year()), static_cast<int>(unsigned(date.month())),
+      static_cast<int>(unsigned(date.day())), static_cast<int>(clock.hours().count()),
+      static_cast<int>(clock.minutes().count()), static_cast<int>(clock.seconds().count()));
+}
+
+std::vector<RaceRow> RankCars(std::vector<RankedRow> rows, std::string_view session) {
+  std::erase_if(rows, [](const RankedRow& ranked) { return ranked.row.driver_name.empty(); });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const RankedRow& a, const RankedRow& b) { return a.order < b.order; });
+  std::vector<RaceRow> cars;
+  cars.reserve(rows.size());
+  std::unordered_set<std::string> ids;
+  for (RankedRow& ranked : rows) {
+    if (!ranked.row.driver_id.empty() && !ids.insert(ranked.row.driver_id).second) continue;
+    if (cars.size() == static_cast<size_t>(kMaxResultCars)) {
+      throw BadResultFile(std::string(session) + ": more than " + std::to_string(kMaxResultCars) +
+                          " cars");
+    }
+    ranked.row.finish_pos = static_cast<int16_t>(cars.size() + 1);
+    cars.push_back(std::move(ranked.row));
+  }
+  return cars;
+}
+
+}  // namespace qm

@@ -1,0 +1,67 @@
+// The races of a season folder's sim result files, pure logic over bytes the
+// caller has read: every race session of every file is one race; the same
+// race read twice is left out; a race without a grid takes its starting
+// positions from qualifying; files no reader takes or that a reader refuses
+// are listed with the reason.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "readers/result_file.h"
+
+namespace qm {
+
+struct FolderFile {
+  std::string name;  // the file's name in the folder, with its extension
+  std::string bytes;
+};
+
+// One race of the folder: what `quillmark races` lists and the scoring reads.
+struct FolderRace {
+  // What chooses the race: the file's base name, and for a file of several
+  // races a blank and the session's name ("iracing-result-52110 HEAT 1").
+  std::string name;
+  std::string file;
+  std::string_view format;
+  std::string_view id_scope;
+  // Its rows with the grid filled in where the file had none; `started`
+  // from the file's name where its contents have no time stamp.
+  ResultSession session;
+};
+
+// A file, or one race session of it, that gives no race.
+struct LeftOutResult {
+  std::string file;
+  std::string session;  // empty: the whole file
+  std::string reason;
+};
+
+struct FolderResults {
+  // By file name, the races of one file in the order they ran.
+  std::vector<FolderRace> races;
+  std::vector<LeftOutResult> left_out;
+};
+
+// Reads every file with the reader that takes it, then AssembleRaces.
+FolderResults ReadResultFolder(std::span<const FolderFile> files);
+
+// A file as its reader gave it.
+struct NamedResultFile {
+  std::string name;  // with its extension
+  ResultFile result;
+};
+
+// The races of files already read, by file name: time stamps from the names
+// where the contents have none, names, the same race once, grids.
+FolderResults AssembleRaces(std::vector<NamedResultFile> files);
+
+// The time stamp a server writes into its file names, as ResultSession's
+// `started`: "2019_3_2_21_4_RACE" (year, month, day, hour, minute, and
+// seconds when a sixth number follows) or "191003_235558_R" (YYMMDD_HHMMSS);
+// empty for any other name.
+std::string StartedFromFileName(std::string_view base_name);
+
+}  // namespace qm
