@@ -9,8 +9,8 @@
 
 #include "readers/json_document.h"
 #include "readers/name_text.h"
+#include "readers/reader_support.h"
 #include "readers/server_readers.h"
-#include "readers/session_rows.h"
 
 namespace qm {
 namespace {
@@ -25,7 +25,7 @@ std::map<int64_t, std::vector<int64_t>> LapEndsByCar(const JsonValue& laps) {
   std::map<int64_t, std::vector<int64_t>> ends;
   for (const JsonValue& lap : laps.Elements()) {
     std::vector<int64_t>& car = ends[lap["carId"].Integer()];
-    if (car.size() == static_cast<size_t>(INT16_MAX)) lap.Fail("a car has too many laps");
+    if (!FitInt16(static_cast<int64_t>(car.size()) + 1, 0)) lap.Fail("a car has too many laps");
     // Clamped so that no sum of 32767 laps overflows.
     const int64_t time = std::clamp(lap["laptime"].Integer(), int64_t{0}, int64_t{1} << 40);
     car.push_back((car.empty() ? 0 : car.back()) + time);
@@ -73,7 +73,7 @@ ResultSession Session(const JsonValue& root, SessionKind kind, std::string_view 
   session.kind = kind;
   session.name = root["sessionType"].Text();
   session.track = root.TextOr("trackName", "");
-  session.started = StampOfFileName(file_name);
+  session.started = StartedFromFileName(file_name);
   const std::optional<JsonValue> laps = root.Find("laps");
   session.laps_led_known = laps.has_value();
   const std::map<int64_t, std::vector<int64_t>> ends =
@@ -81,12 +81,12 @@ ResultSession Session(const JsonValue& root, SessionKind kind, std::string_view 
   const std::map<int64_t, int> led = LapsLed(ends);
 
   const JsonValue lines = root["sessionResult"]["leaderBoardLines"];
-  std::vector<RaceRow> rows;
+  std::vector<RankedRow> rows;
   for (const JsonValue& line : lines.Elements()) {
     std::optional<RaceRow> row = LineRow(line, led, ends);
-    if (row) rows.push_back(std::move(*row));
+    if (row) rows.push_back({0, std::move(*row)});  // the lines are in finishing order
   }
-  SetSessionCars(session, std::move(rows), lines);
+  session.rows = RankCars(std::move(rows), kind, lines);
   return session;
 }
 

@@ -9,8 +9,8 @@
 
 #include "readers/json_document.h"
 #include "readers/name_text.h"
+#include "readers/reader_support.h"
 #include "readers/server_readers.h"
-#include "readers/session_rows.h"
 
 namespace qm {
 namespace {
@@ -84,8 +84,9 @@ RaceRow ReadResult(const JsonValue& result, const LapsLed& led,
   row.total_time_ms = total > 0 ? total : -1;
   const auto car_led = led.by_car.find(KeyOf(result));
   if (car_led != led.by_car.end()) {
-    if (car_led->second > INT16_MAX) result.Fail("the car led too many laps");
-    row.laps_led = static_cast<int16_t>(car_led->second);
+    const std::optional<int16_t> led_fit = FitInt16(car_led->second, 0);
+    if (!led_fit) result.Fail("the car led too many laps");
+    row.laps_led = *led_fit;
   }
   return row;
 }
@@ -97,12 +98,11 @@ ResultSession ReadStage(const JsonValue& stage, SessionKind kind,
   const LapsLed led = CountLapsLed(stage);
   session.laps_led_known = led.known;
   const JsonValue results_value = stage["results"];
-  std::vector<RaceRow> rows;
+  std::vector<RankedRow> rows;
   for (const JsonValue& result : results_value.Elements()) {
-    rows.push_back(ReadResult(result, led, steam_ids));
+    rows.push_back(ByFilePosition(ReadResult(result, led, steam_ids)));
   }
-  SortByFilePosition(rows);
-  SetSessionCars(session, std::move(rows), results_value);
+  session.rows = RankCars(std::move(rows), kind, results_value);
   return session;
 }
 
@@ -123,7 +123,7 @@ void ReadEntry(const JsonValue& entry, int64_t index, ResultFile& file) {
     // The history's index tells apart the race1 of every lobby in the file.
     session.name = std::to_string(entry.IntegerOr("index", index)) + " " + name;
     const int64_t start = stage.IntegerOr("start_time", entry.IntegerOr("start_time", 0));
-    if (start > 0) session.started = StampOfUnixTime(start);
+    if (start > 0) session.started = StartedFromUnixSeconds(start);
     file.sessions.push_back(std::move(session));
   }
 }

@@ -9,8 +9,8 @@
 
 #include "readers/json_document.h"
 #include "readers/name_text.h"
+#include "readers/reader_support.h"
 #include "readers/server_readers.h"
-#include "readers/session_rows.h"
 
 namespace qm {
 namespace {
@@ -89,8 +89,9 @@ std::vector<Entry> Entries(const JsonValue& root, const std::map<CarKey, CarLaps
     if (team != teams.end()) row.team = team->second;
     const auto car_laps = laps.find(entry.key);
     const size_t laps_run = car_laps == laps.end() ? 0 : car_laps->second.ends.size();
-    if (laps_run > static_cast<size_t>(INT16_MAX)) result.Fail("the car has too many laps");
-    row.laps_run = static_cast<int16_t>(laps_run);
+    const std::optional<int16_t> laps_fit = FitInt16(static_cast<int64_t>(laps_run), 0);
+    if (!laps_fit) result.Fail("the car has too many laps");
+    row.laps_run = *laps_fit;
     entry.disqualified = result.BoolOr("Disqualified", false);
     if (!row.driver_name.empty() && laps_run == 0 && row.total_time_ms < 0) continue;
     entries.push_back(std::move(entry));
@@ -124,21 +125,21 @@ ResultSession Session(const JsonValue& root, SessionKind kind, std::string_view 
   session.kind = kind;
   session.name = root["Type"].Text();
   session.track = root.TextOr("TrackName", "");
-  session.started = StampOfIsoText(root.TextOr("Date", ""));
-  if (session.started.empty()) session.started = StampOfFileName(file_name);
+  session.started = StartedFromText(root.TextOr("Date", ""));
+  if (session.started.empty()) session.started = StartedFromFileName(file_name);
   session.laps_led_known = root.Find("Laps").has_value();
 
   const std::map<CarKey, CarLaps> laps = LapsByCar(root);
   std::vector<Entry> entries = Entries(root, laps);
   SetStatuses(entries, laps);
   const std::map<CarKey, int> led = LapsLed(laps);
-  std::vector<RaceRow> rows;
+  std::vector<RankedRow> rows;
   for (Entry& entry : entries) {
     const auto car_led = led.find(entry.key);
     if (car_led != led.end()) entry.row.laps_led = static_cast<int16_t>(car_led->second);
-    rows.push_back(std::move(entry.row));
+    rows.push_back({0, std::move(entry.row)});  // Result[] is in finishing order
   }
-  SetSessionCars(session, std::move(rows), root["Result"]);
+  session.rows = RankCars(std::move(rows), kind, root["Result"]);
   return session;
 }
 

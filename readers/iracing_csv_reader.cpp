@@ -200,14 +200,12 @@ ResultFile ReadIracingCsv(std::string_view bytes, std::string_view /*file_name*/
     session.track = event.track;
     session.started = event.started;
     RankedRow ranked{result.Count(kResultsHeading, 1), RowOf(result, session.kind)};
-    if (session.kind == SessionKind::kQualifying && ranked.row.best_lap_ms < 0) {
-      ranked.row.driver_name.clear();  // no time: not on the grid
-    }
     session.has_grid = session.has_grid || ranked.row.start_pos > 0;
     rows[static_cast<size_t>(&session - file.sessions.data())].push_back(std::move(ranked));
   }
   for (size_t index = 0; index < file.sessions.size(); ++index) {
-    file.sessions[index].rows = RankCars(std::move(rows[index]), file.sessions[index].name);
+    ResultSession& session = file.sessions[index];
+    session.rows = RankCars(std::move(rows[index]), session.kind, session.name);
   }
   return file;
 }

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "readers/name_text.h"
+#include "readers/reader_support.h"
 #include "readers/result_file.h"
 
 namespace qm {
@@ -177,17 +178,7 @@ JsonDocument::JsonDocument(std::string_view bytes) {
     bom_bytes_ = bytes.size() >= 2 && bytes[0] == '\xFF' ? 2 : 0;
     text_ = Utf16LeToUtf8(bytes);
   } else {
-    text_.reserve(bytes.size());
-    while (!bytes.empty()) {
-      const size_t valid = ValidUtf8Length(bytes);
-      text_.append(bytes.substr(0, valid));
-      if (valid == bytes.size()) break;
-      const std::string widened = Windows1252ToUtf8(bytes.substr(valid, 1));
-      text_ += widened;
-      const size_t added = (widened_.empty() ? 0 : widened_.back().second) + widened.size() - 1;
-      widened_.emplace_back(text_.size(), added);
-      bytes.remove_prefix(valid + 1);
-    }
+    text_ = RepairUtf8(bytes, &widened_);
   }
   if (BlankControlsInStrings(text_) > kMaxResultDepth) {
     throw BadResultFile("nested deeper than " + std::to_string(kMaxResultDepth) + " levels");
@@ -296,7 +287,7 @@ int64_t JsonValue::Integer() const {
     if (!std::isfinite(value) || std::fabs(value) > 9.0e18) Fail(path_ + " is out of range");
     return std::llround(value);
   }
-  Fail(Shown(path_) + " is not a number");
+  Fail(Shown(path_) + " is not a whole number");
 }
 
 bool JsonValue::Bool() const {
@@ -320,12 +311,13 @@ bool JsonValue::BoolOr(std::string_view key, bool fallback) const {
   return member ? member->Bool() : fallback;
 }
 
-int16_t JsonValue::Count16() const {
-  const int64_t value = Integer();
-  if (value < 0 || value > INT16_MAX) {
-    Fail(path_ + " is out of range (" + std::to_string(value) + ")");
-  }
-  return static_cast<int16_t>(value);
+int16_t JsonValue::Count16(int64_t low, int64_t add) const {
+  // A value already beyond 16 bits is not moved, so that adding cannot overflow.
+  const int64_t read = Integer();
+  const int64_t value = read > INT16_MAX ? read : read + add;
+  const std::optional<int16_t> fit = FitInt16(value, low);
+  if (!fit) Fail(path_ + " " + OutOfRange(value));
+  return *fit;
 }
 
 bool LooksLikeJsonWith(std::string_view bytes, std::initializer_list<std::string_view> keys) {

@@ -72,9 +72,10 @@ class JsonValue {
   int64_t IntegerOr(std::string_view key, int64_t fallback) const;
   bool BoolOr(std::string_view key, bool fallback) const;
 
-  // A count or position the season keeps in 16 bits: fails when it is
-  // outside 0..32767.
-  int16_t Count16() const;
+  // The value plus `add` (0 or more: a file that numbers positions from 0
+  // adds 1) as a count or position the season keeps in 16 bits (FitInt16):
+  // fails when it is outside `low`..32767.
+  int16_t Count16(int64_t low = 0, int64_t add = 0) const;
 
   [[noreturn]] void Fail(const std::string& message) const;
 

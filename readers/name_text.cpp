@@ -91,23 +91,19 @@ std::string NormaliseName(std::string_view bytes) {
   return std::string(TrimBlanks(Nfc(BlankControls(text))));
 }
 
-std::string RepairUtf8(std::string_view bytes) {
-  if (ValidUtf8Length(bytes) == bytes.size()) return std::string(bytes);
+std::string RepairUtf8(std::string_view bytes, std::vector<std::pair<size_t, size_t>>* widened) {
   std::string out;
-  out.reserve(bytes.size() + bytes.size() / 8);
-  const auto* data = reinterpret_cast<const utf8proc_uint8_t*>(bytes.data());
-  auto left = static_cast<utf8proc_ssize_t>(bytes.size());
-  while (left > 0) {
-    utf8proc_int32_t code = 0;
-    const utf8proc_ssize_t used = utf8proc_iterate(data, left, &code);
-    if (used > 0) {
-      out.append(reinterpret_cast<const char*>(data), static_cast<size_t>(used));
-    } else {
-      out += Windows1252ToUtf8(std::string_view(reinterpret_cast<const char*>(data), 1));
-    }
-    const utf8proc_ssize_t step = used > 0 ? used : 1;
-    data += step;
-    left -= step;
+  out.reserve(bytes.size());
+  size_t added = 0;
+  while (!bytes.empty()) {
+    const size_t valid = ValidUtf8Length(bytes);
+    out.append(bytes.substr(0, valid));
+    if (valid == bytes.size()) break;
+    const std::string character = Windows1252ToUtf8(bytes.substr(valid, 1));
+    out += character;
+    added += character.size() - 1;
+    if (widened != nullptr) widened->emplace_back(out.size(), added);
+    bytes.remove_prefix(valid + 1);
   }
   return out;
 }

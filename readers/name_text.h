@@ -4,6 +4,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace qm {
 
@@ -16,8 +18,12 @@ std::string NormaliseName(std::string_view bytes);
 
 // The bytes as valid UTF-8: every byte that does not begin a valid UTF-8
 // sequence is read as Windows-1252, the rest is kept, so a parser that
-// insists on UTF-8 can read a file that mixes both.
-std::string RepairUtf8(std::string_view bytes);
+// insists on UTF-8 can read a file that mixes both. `widened`, when given,
+// receives for each such byte the offset in the result after its character
+// and how many bytes longer than `bytes` the result has grown by then, so
+// that an offset in the result can be traced back to the file.
+std::string RepairUtf8(std::string_view bytes,
+                       std::vector<std::pair<size_t, size_t>>* widened = nullptr);
 
 // The length of the longest start of `bytes` that is valid UTF-8.
 size_t ValidUtf8Length(std::string_view bytes);

@@ -6,8 +6,8 @@
 
 #include "readers/json_document.h"
 #include "readers/name_text.h"
+#include "readers/reader_support.h"
 #include "readers/server_readers.h"
-#include "readers/session_rows.h"
 
 namespace qm {
 namespace {
@@ -20,7 +20,7 @@ std::string StampOfDotNetDate(std::string_view text) {
   const char* first = text.data() + open + 1;
   const auto [end, error] = std::from_chars(first, text.data() + text.size(), ms);
   if (error != std::errc() || end == first) return "";
-  return StampOfUnixTime(ms / 1000);
+  return StartedFromUnixSeconds(ms / 1000);
 }
 
 bool StatusIsOut(std::string_view status) {
@@ -52,8 +52,9 @@ RaceRow ReadPlayer(const JsonValue& player, SessionKind kind) {
     ++laps_run;
     if (lap.IntegerOr("Position", 0) == 1) ++laps_led;
   }
-  if (laps_run > INT16_MAX) player.Fail("the player has too many laps");
-  row.laps_run = static_cast<int16_t>(laps_run);
+  const std::optional<int16_t> laps_fit = FitInt16(laps_run, 0);
+  if (!laps_fit) player.Fail("the player has too many laps");
+  row.laps_run = *laps_fit;
   row.laps_led = static_cast<int16_t>(laps_led);
   return row;
 }
@@ -63,13 +64,12 @@ ResultSession ReadSession(const JsonValue& session_value, SessionKind kind) {
   session.kind = kind;
   session.name = session_value["Type"].Text();
   const JsonValue players_value = session_value["Players"];
-  std::vector<RaceRow> rows;
+  std::vector<RankedRow> rows;
   for (const JsonValue& player : players_value.Elements()) {
-    rows.push_back(ReadPlayer(player, kind));
+    rows.push_back(ByFilePosition(ReadPlayer(player, kind)));
     if (player.Find("StartPosition")) session.has_grid = true;
   }
-  SortByFilePosition(rows);
-  SetSessionCars(session, std::move(rows), players_value);
+  session.rows = RankCars(std::move(rows), kind, players_value);
   return session;
 }
 

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <unordered_set>
 
+#include "readers/json_document.h"
+
 namespace qm {
 namespace {
 
@@ -37,6 +39,47 @@ bool SeparatorAt(std::string_view text, size_t& pos, std::string_view separators
   return true;
 }
 
+// The numbers of a name's leading "N_N_..." part, each with its digit count.
+std::vector<std::pair<int, size_t>> LeadingNumbers(std::string_view name) {
+  std::vector<std::pair<int, size_t>> numbers;
+  size_t pos = 0;
+  while (pos < name.size() && numbers.size() < 6) {
+    size_t digits = 0;
+    int value = 0;
+    while (pos < name.size() && digits < 7 && name[pos] >= '0' && name[pos] <= '9') {
+      value = value * 10 + (name[pos++] - '0');
+      ++digits;
+    }
+    if (digits == 0) break;
+    numbers.emplace_back(value, digits);
+    if (pos >= name.size() || name[pos] != '_') break;
+    ++pos;
+  }
+  return numbers;
+}
+
+// RankCars up to one car beyond kMaxResultCars, where it stops.
+std::vector<RaceRow> RankedCars(std::vector<RankedRow> rows, SessionKind kind) {
+  std::erase_if(rows, [kind](const RankedRow& ranked) {
+    return ranked.row.driver_name.empty() ||
+           (kind == SessionKind::kQualifying && ranked.row.best_lap_ms < 0);
+  });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const RankedRow& a, const RankedRow& b) { return a.order < b.order; });
+  std::vector<RaceRow> cars;
+  cars.reserve(rows.size());
+  std::unordered_set<std::string> ids;
+  for (RankedRow& ranked : rows) {
+    if (!ranked.row.driver_id.empty() && !ids.insert(ranked.row.driver_id).second) continue;
+    ranked.row.finish_pos = static_cast<int16_t>(cars.size() + 1);
+    cars.push_back(std::move(ranked.row));
+    if (cars.size() > static_cast<size_t>(kMaxResultCars)) break;
+  }
+  return cars;
+}
+
+std::string MoreThanMaxCars() { return "more than " + std::to_string(kMaxResultCars) + " cars"; }
+
 }  // namespace
 
 void ThrowBadField(std::string_view where, std::string_view field, std::string_view problem) {
@@ -48,12 +91,18 @@ void ThrowBadField(std::string_view where, std::string_view field, std::string_v
   throw BadResultFile(message);
 }
 
-int16_t CheckedInt16(int64_t value, int64_t low, std::string_view where, std::string_view field) {
-  if (value < low || value > INT16_MAX) {
-    ThrowBadField(where, field, "is out of range (" + std::to_string(value) + ")");
-  }
+std::optional<int16_t> FitInt16(int64_t value, int64_t low) {
+  if (value < low || value > INT16_MAX) return std::nullopt;
   return static_cast<int16_t>(value);
 }
+
+int16_t CheckedInt16(int64_t value, int64_t low, std::string_view where, std::string_view field) {
+  const std::optional<int16_t> fit = FitInt16(value, low);
+  if (!fit) ThrowBadField(where, field, OutOfRange(value));
+  return *fit;
+}
+
+std::string OutOfRange(int64_t value) { return "is out of range (" + std::to_string(value) + ")"; }
 
 std::optional<int64_t> ParseWholeNumber(std::string_view text) {
   text = Trim(text);
@@ -145,23 +194,58 @@ std::string StartedFromUnixSeconds(int64_t seconds) {
       static_cast<int>(clock.minutes().count()), static_cast<int>(clock.seconds().count()));
 }
 
-std::vector<RaceRow> RankCars(std::vector<RankedRow> rows, std::string_view session) {
-  std::erase_if(rows, [](const RankedRow& ranked) { return ranked.row.driver_name.empty(); });
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const RankedRow& a, const RankedRow& b) { return a.order < b.order; });
-  std::vector<RaceRow> cars;
-  cars.reserve(rows.size());
-  std::unordered_set<std::string> ids;
-  for (RankedRow& ranked : rows) {
-    if (!ranked.row.driver_id.empty() && !ids.insert(ranked.row.driver_id).second) continue;
-    if (cars.size() == static_cast<size_t>(kMaxResultCars)) {
-      throw BadResultFile(std::string(session) + ": more than " + std::to_string(kMaxResultCars) +
-                          " cars");
-    }
-    ranked.row.finish_pos = static_cast<int16_t>(cars.size() + 1);
-    cars.push_back(std::move(ranked.row));
+std::string StartedFromFileName(std::string_view base_name) {
+  const std::vector<std::pair<int, size_t>> numbers = LeadingNumbers(base_name);
+  if (numbers.size() >= 5 && numbers[0].second == 4) {
+    const int second = numbers.size() == 6 && numbers[5].second <= 2 ? numbers[5].first : -1;
+    return FormatStarted(numbers[0].first, numbers[1].first, numbers[2].first, numbers[3].first,
+                         numbers[4].first, second);
+  }
+  if (numbers.size() >= 2 && numbers[0].second == 6 && numbers[1].second == 6) {
+    const int date = numbers[0].first;
+    const int time = numbers[1].first;
+    return FormatStarted(2000 + date / 10000, date / 100 % 100, date % 100, time / 10000,
+                         time / 100 % 100, time % 100);
+  }
+  return {};
+}
+
+RankedRow ByFilePosition(RaceRow row) {
+  const int64_t order = row.finish_pos > 0 ? row.finish_pos : int64_t{INT16_MAX} + 1;
+  return {order, std::move(row)};
+}
+
+std::vector<RaceRow> RankCars(std::vector<RankedRow> rows, SessionKind kind,
+                              std::string_view session) {
+  std::vector<RaceRow> cars = RankedCars(std::move(rows), kind);
+  if (cars.size() > static_cast<size_t>(kMaxResultCars)) {
+    throw BadResultFile(std::string(session) + ": " + MoreThanMaxCars());
   }
   return cars;
+}
+
+std::vector<RaceRow> RankCars(std::vector<RankedRow> rows, SessionKind kind,
+                              const JsonValue& list) {
+  std::vector<RaceRow> cars = RankedCars(std::move(rows), kind);
+  if (cars.size() > static_cast<size_t>(kMaxResultCars)) {
+    list.Fail((list.path().empty() ? "the file" : list.path()) + " holds " + MoreThanMaxCars());
+  }
+  return cars;
+}
+
+std::vector<int> LapsLedByFirstToComplete(const std::vector<std::vector<int64_t>>& completions) {
+  std::vector<int> led(completions.size(), 0);
+  for (size_t lap = 0;; ++lap) {
+    size_t leader = completions.size();
+    for (size_t car = 0; car < completions.size(); ++car) {
+      if (lap >= completions[car].size()) continue;
+      if (leader == completions.size() || completions[car][lap] < completions[leader][lap]) {
+        leader = car;
+      }
+    }
+    if (leader == completions.size()) return led;
+    ++led[leader];
+  }
 }
 
 }  // namespace qm

@@ -16,25 +16,6 @@ std::string BaseName(std::string_view file) {
   return std::string(dot == std::string_view::npos || dot == 0 ? file : file.substr(0, dot));
 }
 
-// The numbers of a name's leading "N_N_..." part, each with its digit count.
-std::vector<std::pair<int, size_t>> LeadingNumbers(std::string_view name) {
-  std::vector<std::pair<int, size_t>> numbers;
-  size_t pos = 0;
-  while (pos < name.size() && numbers.size() < 6) {
-    size_t digits = 0;
-    int value = 0;
-    while (pos < name.size() && digits < 7 && name[pos] >= '0' && name[pos] <= '9') {
-      value = value * 10 + (name[pos++] - '0');
-      ++digits;
-    }
-    if (digits == 0) break;
-    numbers.emplace_back(value, digits);
-    if (pos >= name.size() || name[pos] != '_') break;
-    ++pos;
-  }
-  return numbers;
-}
-
 std::optional<NamedResultFile> ReadOne(const FolderFile& file,
                                        std::vector<LeftOutResult>& left_out) {
   const auto leave_out = [&](std::string reason) {
@@ -129,22 +110,6 @@ size_t RaceCount(const ResultFile& file) {
 }
 
 }  // namespace
-
-std::string StartedFromFileName(std::string_view base_name) {
-  const std::vector<std::pair<int, size_t>> numbers = LeadingNumbers(base_name);
-  if (numbers.size() >= 5 && numbers[0].second == 4) {
-    const int second = numbers.size() == 6 && numbers[5].second <= 2 ? numbers[5].first : -1;
-    return FormatStarted(numbers[0].first, numbers[1].first, numbers[2].first, numbers[3].first,
-                         numbers[4].first, second);
-  }
-  if (numbers.size() >= 2 && numbers[0].second == 6 && numbers[1].second == 6) {
-    const int date = numbers[0].first;
-    const int time = numbers[1].first;
-    return FormatStarted(2000 + date / 10000, date / 100 % 100, date % 100, time / 10000,
-                         time / 100 % 100, time % 100);
-  }
-  return {};
-}
 
 FolderResults ReadResultFolder(std::span<const FolderFile> files) {
   std::vector<LeftOutResult> left_out;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "readers/reader_support.h"  // StartedFromFileName, the stamp of a file name
 #include "readers/result_file.h"
 
 namespace qm {
@@ -57,11 +58,5 @@ struct NamedResultFile {
 // The races of files already read, by file name: time stamps from the names
 // where the contents have none, names, the same race once, grids.
 FolderResults AssembleRaces(std::vector<NamedResultFile> files);
-
-// The time stamp a server writes into its file names, as ResultSession's
-// `started`: "2019_3_2_21_4_RACE" (year, month, day, hour, minute, and
-// seconds when a sixth number follows) or "191003_235558_R" (YYMMDD_HHMMSS);
-// empty for any other name.
-std::string StartedFromFileName(std::string_view base_name);
 
 }  // namespace qm

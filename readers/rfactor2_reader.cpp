@@ -167,16 +167,13 @@ ResultSession ReadSession(const pugi::xml_node& node, SessionKind kind, const st
     const DriverNode& entry =
         cars.emplace_back(driver, session.name + ".Driver[" + std::to_string(cars.size()) + "]");
     RankedRow ranked{entry.Count("Position", 1), RowOf(entry, kind)};
-    if (kind == SessionKind::kQualifying && ranked.row.best_lap_ms < 0) {
-      ranked.row.driver_name.clear();  // no time: not on the grid
-    }
     session.has_grid = session.has_grid || ranked.row.start_pos > 0;
     has_laps = has_laps || !entry.laps().empty();
     rows.push_back(std::move(ranked));
   }
   session.laps_led_known = has_laps && kind == SessionKind::kRace;
   if (session.laps_led_known) CountLapsLed(cars, rows, session.name);
-  session.rows = RankCars(std::move(rows), session.name);
+  session.rows = RankCars(std::move(rows), kind, session.name);
   return session;
 }
 

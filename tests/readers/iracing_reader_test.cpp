@@ -79,8 +79,8 @@ TEST(IracingJsonReader, ReadsTheTopLevelWithoutAGridAndRefusesBadFiles) {
                                           ", \"finish_position\": " + std::to_string(car));
   }
   const BadFileCase cases[] = {
-      {"truncated", EventFile(Result("")).substr(0, 120), "offset 121: not JSON"},
-      {"not JSON", "{\"session_results\": [}", "offset 22: not JSON"},
+      {"truncated", EventFile(Result("")).substr(0, 120), "offset 120: the file ends early"},
+      {"not JSON", "{\"session_results\": [}", "offset 21: not JSON"},
       {"no results", R"({"session_results": [{"simsession_type_name": "Race"}]})",
        "session_results[0].results is missing"},
       {"no laps", EventFile(R"({"display_name": "Ann", "finish_position": 0})"),
@@ -90,7 +90,8 @@ TEST(IracingJsonReader, ReadsTheTopLevelWithoutAGridAndRefusesBadFiles) {
       {"finish not a number", EventFile(Result(R"(, "finish_position": "first")")),
        "session_results[0].results[0].finish_position is not a whole number"},
       {"too many cars", EventFile(many), "more than 99 cars"},
-      {"number beyond any", R"({"session_results": 1e999})", "not JSON (number overflow"},
+      {"number beyond any", R"({"session_results": 1e999})",
+       "offset 20: the number 1e999 is out of range"},
       {"too deep", "{\"session_results\": " + std::string(100, '[') + std::string(100, ']') + "}",
        "nested deeper than 64 levels"},
   };

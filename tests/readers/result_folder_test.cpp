@@ -51,16 +51,13 @@ TEST(ResultFolder, NamesRacesByFileAndSessionAndLeavesOutRepeatsAndBadFiles) {
                                    "race_weekend Race",
                                    "race_weekend Race2",
                                }));
-  EXPECT_EQ(
-      LeftOutLines(folder),
-      (std::vector<std::string>{
-          "broken.json: offset 301: not JSON (parse error at line 15, column 13: syntax error "
-          "while parsing object key - invalid string: missing closing quote; last read: "
-          "'\"simsess'; expected string literal)",
-          "notes.txt: not a result file of a known sim",
-          "week2-copy.json HEAT 1: the same race as iracing-result-52110 HEAT 1",
-          "week2-copy.json FEATURE: the same race as iracing-result-52110 FEATURE",
-      }));
+  EXPECT_EQ(LeftOutLines(folder),
+            (std::vector<std::string>{
+                "broken.json: offset 300: the file ends early",
+                "notes.txt: not a result file of a known sim",
+                "week2-copy.json HEAT 1: the same race as iracing-result-52110 HEAT 1",
+                "week2-copy.json FEATURE: the same race as iracing-result-52110 FEATURE",
+            }));
   const FolderRace& feature = folder.races[2];
   EXPECT_EQ(feature.format, "iRacing JSON");
   EXPECT_EQ(feature.id_scope, "iracing");
