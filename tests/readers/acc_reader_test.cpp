@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "readers/server_readers.h"
-#include "tests/readers/reader_checks.h"
+#include "tests/readers/reader_fixtures.h"
 
 namespace qm::testing {
 namespace {
@@ -37,7 +37,7 @@ std::string Utf16Le(std::string_view text, bool byte_order_mark) {
 // cars; Zoe has no player id and a line break in her name; Bjorn's name is
 // Latin-1 in the UTF-8 file; Orrin took part but completed no lap.
 TEST(AccReader, ReadsEveryColumnOfARaceInEachEncoding) {
-  const std::string utf8 = FixtureBytes(kRace);
+  const std::string utf8 = ReaderFixture(kRace);
   const struct {
     const char* what;
     std::string bytes;
@@ -106,7 +106,7 @@ TEST(AccReader, AFileWithoutLapsLeavesLapsLedUnknown) {
 }
 
 TEST(AccReader, RefusesBadFiles) {
-  const std::string race = FixtureBytes(kRace);
+  const std::string race = ReaderFixture(kRace);
   // Bjorn's car, whose carId goes missing, in the file as the server writes it.
   const size_t bjorn_car = race.rfind("\"car\"", race.find("\"carId\": 1003"));
   std::string no_car_id = race;
@@ -120,7 +120,7 @@ TEST(AccReader, RefusesBadFiles) {
           {"missing car id", Utf16Le(no_car_id, true),
            "offset " + std::to_string(Utf16Le(race.substr(0, bjorn_car), true).size()) +
                ": sessionResult.leaderBoardLines[2].car.carId is missing"},
-          {"missing leader board", FixtureBytes("acc/real/without.leaderBoardLines.json"),
+          {"missing leader board", ReaderFixture("acc/real/without.leaderBoardLines.json"),
            "offset 86: sessionResult.leaderBoardLines is missing"},
           {"lap count out of range", many_laps,
            "offset " + std::to_string(race.find("\"lapCount\": 3")) +

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "readers/server_readers.h"
-#include "tests/readers/reader_checks.h"
+#include "tests/readers/reader_fixtures.h"
 
 namespace qm::testing {
 namespace {
@@ -63,7 +63,7 @@ TEST(Ams2Reader, ReadsARealServerFile) {
 }
 
 TEST(Ams2Reader, RefusesBadFiles) {
-  const std::string stats = FixtureBytes(kStats);
+  const std::string stats = ReaderFixture(kStats);
   std::string other_version = stats;
   other_version.replace(other_version.find("version 2.0"), 11, "version 3.1");
   std::string no_position = stats;

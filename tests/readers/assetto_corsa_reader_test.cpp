@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "readers/server_readers.h"
-#include "tests/readers/reader_checks.h"
+#include "tests/readers/reader_fixtures.h"
 
 namespace qm::testing {
 namespace {
@@ -67,7 +67,7 @@ TEST(AssettoCorsaReader, ReadsARealServerFile) {
 }
 
 TEST(AssettoCorsaReader, PracticeIsNoSession) {
-  std::string bytes = FixtureBytes(kRace);
+  std::string bytes = ReaderFixture(kRace);
   bytes.replace(bytes.find("\"RACE\""), 6, "\"PRACTICE\"");
   EXPECT_TRUE(ReadAs(kFormat, bytes, "2024_5_4_18_0_PRACTICE.json").sessions.empty());
 }
@@ -78,7 +78,7 @@ std::string WithoutFirst(std::string bytes, const std::string& text, size_t from
 }
 
 TEST(AssettoCorsaReader, RefusesBadFiles) {
-  const std::string race = FixtureBytes(kRace);
+  const std::string race = ReaderFixture(kRace);
   // Orrin's row of Result[], whose CarId goes missing; Bjorn's Latin-1 name
   // (one byte in the file, two in UTF-8) comes before it.
   const size_t result = race.find("\"Result\"");

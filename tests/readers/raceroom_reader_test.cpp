@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "readers/server_readers.h"
-#include "tests/readers/reader_checks.h"
+#include "tests/readers/reader_fixtures.h"
 
 namespace qm::testing {
 namespace {
@@ -86,13 +86,13 @@ TEST(RaceRoomReader, ReadsRealServerFiles) {
 }
 
 TEST(RaceRoomReader, RefusesBadFiles) {
-  const std::string event = FixtureBytes("raceroom/start_positions.json");
+  const std::string event = ReaderFixture("raceroom/start_positions.json");
   std::string position_out_of_range = event;
   position_out_of_range.replace(position_out_of_range.find("\"Position\": 2"), 13,
                                 "\"Position\": 70000");
   ExpectRefusals(kRaceRoomReader,
                  {
-                     {"players without laps", FixtureBytes("raceroom/real/no.laps.json"),
+                     {"players without laps", ReaderFixture("raceroom/real/no.laps.json"),
                       "offset 3115: Sessions[1].Players[0].RaceSessionLaps is missing"},
                      {"truncated", event.substr(0, 300), "offset 300: the file ends early"},
                      {"position out of range", position_out_of_range,

@@ -1,5 +1,6 @@
-// What the reader tests share: the fixture files under tests/data/readers,
-// a row as one comparable line, and the check that a message names the
+// What the reader tests share: the fixture files under tests/data/readers
+// and the reader the folder scan picks for them, a row as one comparable
+// line or tuple, and the checks that a refused file's message names the
 // place and the field.
 #pragma once
 
@@ -8,7 +9,9 @@
 #include <fstream>
 #include <iterator>
 #include <numeric>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "readers/result_file.h"
@@ -18,6 +21,70 @@ namespace qm::testing {
 inline std::string ReaderFixture(const std::string& path) {
   std::ifstream in(std::string(QM_TEST_DATA) + "/readers/" + path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The file's reader as the folder scan finds it (by content), asserted to be
+// `format`, and what it reads; `relative`'s last part is the file name.
+inline ResultFile ReadAs(std::string_view format, const std::string& bytes,
+                         const std::string& file_name) {
+  const ResultReader* reader = FindResultReader(bytes);
+  if (reader == nullptr) {
+    ADD_FAILURE() << file_name << ": no reader takes it";
+    return {};
+  }
+  EXPECT_EQ(reader->name, format) << file_name;
+  return reader->read(bytes, file_name);
+}
+
+inline ResultFile ReadFixture(std::string_view format, const std::string& relative) {
+  return ReadAs(format, ReaderFixture(relative), relative.substr(relative.rfind('/') + 1));
+}
+
+// The message a reader refuses the bytes with; "" when it reads them.
+inline std::string Refusal(const ResultReader& reader, const std::string& bytes) {
+  try {
+    reader.read(bytes, "refused.json");
+  } catch (const BadResultFile& error) {
+    return error.what();
+  }
+  return "";
+}
+
+// A file a reader must refuse, and the message it must give.
+struct RefusalCase {
+  const char* what;
+  std::string bytes;
+  std::string message;
+};
+
+inline void ExpectRefusals(const ResultReader& reader, const std::vector<RefusalCase>& cases) {
+  for (const RefusalCase& c : cases) {
+    EXPECT_EQ(Refusal(reader, c.bytes), c.message) << c.what;
+  }
+}
+
+// A row's columns of the race table.
+struct Row {
+  int finish, start;
+  std::string name, id;
+  int laps, led;
+  std::string status;
+  auto Tied() const { return std::tie(finish, start, name, id, laps, led, status); }
+  bool operator==(const Row& other) const { return Tied() == other.Tied(); }
+};
+
+inline void PrintTo(const Row& row, std::ostream* out) {
+  *out << row.finish << " start " << row.start << " '" << row.name << "' id '" << row.id << "' "
+       << row.laps << " laps, " << row.led << " led, " << row.status;
+}
+
+inline std::vector<Row> Rows(const ResultSession& session) {
+  std::vector<Row> rows;
+  for (const RaceRow& row : session.rows) {
+    rows.push_back({row.finish_pos, row.start_pos, row.driver_name, row.driver_id, row.laps_run,
+                    row.laps_led, row.status});
+  }
+  return rows;
 }
 
 // finish, start, name, id, laps run, laps led, status, class, team, car,
@@ -39,7 +106,7 @@ inline std::vector<std::string> RowLines(const ResultSession& session) {
 // Where a file records every lap, the laps led of a race add up to the
 // winner's laps.
 inline void ExpectLapsLedAddUp(const ResultSession& race) {
-  ASSERT_FALSE(race.rows.empty());
+  ASSERT_FALSE(race.rows.empty()) << race.name;
   const int led = std::accumulate(race.rows.begin(), race.rows.end(), 0,
                                   [](int sum, const RaceRow& row) { return sum + row.laps_led; });
   EXPECT_EQ(led, race.rows.front().laps_run) << race.name;

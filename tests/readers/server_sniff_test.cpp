@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/readers/reader_checks.h"
+#include "tests/readers/reader_fixtures.h"
 
 namespace qm::testing {
 namespace {
@@ -22,7 +22,7 @@ TEST(ServerReaders, EachFileIsTakenByItsOwnReaderAlone) {
       {"ams2/real/practice.and.race.json", "Automobilista 2"},
   };
   for (const auto& c : cases) {
-    const std::string bytes = FixtureBytes(c.file);
+    const std::string bytes = ReaderFixture(c.file);
     std::vector<std::string_view> takers;
     for (const ResultReader& reader : ResultReaders()) {
       if (reader.sniff(bytes)) takers.push_back(reader.name);
