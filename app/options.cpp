@@ -21,6 +21,13 @@ constexpr char kRulesDescription[] =
     "'quillmark rules > quillmark.toml' starts a league's file. Exit status: 0\n"
     "printed, 1 the settings file cannot be used, 2 bad usage.";
 
+constexpr char kRacesDescription[] =
+    "Lists the races of the sims' result files in the season folder, one line\n"
+    "each: the name that chooses it (in 'quillmark report RACE' and the [races]\n"
+    "of quillmark.toml), its format, session, cars, track and date where the\n"
+    "file has them; then every file left out, with the reason. Exit status: 0\n"
+    "listed, 1 the folder cannot be read, 2 bad usage.";
+
 constexpr char kOutputHelp[] =
     "where the outputs go (default: the season folder;\n"
     "created when missing)";
@@ -48,6 +55,8 @@ struct Parser {
   CLI::App* report = nullptr;
   CLI::App* rules = nullptr;
   std::string rules_dir;
+  CLI::App* races = nullptr;
+  std::string races_dir;
   int help = 0;
   int version = 0;
   std::vector<std::string> script;
@@ -76,6 +85,8 @@ struct Parser {
     report->add_option("RACE", report_options.races, kRacesHelp)->option_text(" ");
 
     rules = Subcommand("rules", "Print the league rules of a folder", kRulesDescription, rules_dir);
+    races = Subcommand("races", "List the races of the sims' result files", kRacesDescription,
+                       races_dir);
   }
 
   // A subcommand with its own help and the season folder as -C.
@@ -107,6 +118,7 @@ std::string ReportHelp(const Parser& parser) { return SubcommandHelp(*parser.rep
 
 // The help of the subcommand the arguments name.
 std::string HelpOf(const Parser& parser) {
+  if (parser.races->parsed()) return SubcommandHelp(*parser.races);
   return parser.rules->parsed() ? SubcommandHelp(*parser.rules) : ReportHelp(parser);
 }
 
@@ -188,6 +200,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
       return UsageError("rules: " + std::string(error.what()),
                         UsageHint(*parser.rules, kRulesSynopsis));
     }
+    if (parser.races->parsed()) {
+      return UsageError("races: " + std::string(error.what()),
+                        UsageHint(*parser.races, kRulesSynopsis));
+    }
     if (std::find(args.begin(), args.end(), "--script") != args.end()) {
       return UsageError("--script needs exactly one FILE");
     }
@@ -196,7 +212,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
 
   const std::vector<std::string> extras = parser.app.remaining();
   const int modes = parser.help + parser.version + static_cast<int>(parser.script.size()) +
-                    (parser.report->parsed() ? 1 : 0) + (parser.rules->parsed() ? 1 : 0);
+                    (parser.report->parsed() ? 1 : 0) + (parser.rules->parsed() ? 1 : 0) +
+                    (parser.races->parsed() ? 1 : 0);
   if (!parser.script.empty() && (!extras.empty() || modes > 1)) {
     return UsageError("--script needs exactly one FILE");
   }
@@ -206,6 +223,11 @@ Options ParseOptions(const std::vector<std::string>& args) {
   if (parser.rules->parsed()) {
     options.mode = Options::Mode::kRules;
     options.rules_dir = parser.rules_dir;
+    return options;
+  }
+  if (parser.races->parsed()) {
+    options.mode = Options::Mode::kRaces;
+    options.rules_dir = parser.races_dir;
     return options;
   }
   if (parser.help == 1) {
@@ -223,6 +245,7 @@ std::string UsageText() {
   return "Usage: quillmark [--script FILE | --help | --version]\n"
          "       quillmark report [-C DIR] [-o DIR] [-f FORMATS] [-v] [--watch] [RACE ...]\n"
          "       quillmark rules [-C DIR]\n"
+         "       quillmark races [-C DIR]\n"
          "\n"
          "Quillmark reads the race result files (*.STN) of the directory it is\n"
          "started in, lets you choose the races of a season, scores them and shows\n"
@@ -241,6 +264,8 @@ std::string UsageText() {
          "                 'quillmark report --help' explains its options\n"
          "  rules          print the league rules of the folder (quillmark.toml, or\n"
          "                 the fixed rules) as a complete, commented settings file\n"
+         "  races          list the races of the sims' result files in the folder\n"
+         "                 and the files left out, with the reason\n"
          "\n"
          "Exit status: 0 ended through the clean-up, 1 ended through the error\n"
          "screen, 2 bad usage or bad script line (or no display), 3 the script ran\n"

@@ -26,13 +26,14 @@ struct Options {
     kVersion,
     kReport,
     kRules,
+    kRaces,
     kReportHelp,
     kUsageError
   };
   Mode mode = Mode::kInteractive;
   std::string script_path;  // kScript
   ReportOptions report;     // kReport
-  std::string rules_dir;    // kRules: -C; empty: the working directory
+  std::string rules_dir;    // kRules, kRaces: -C; empty: the working directory
   std::string error;        // kUsageError
   std::string help;         // kReportHelp (report or rules); kUsageError: shown after it
 };

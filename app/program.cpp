@@ -10,6 +10,7 @@
 #include "app/host_factory.h"
 #include "app/options.h"
 #include "app/report_command.h"
+#include "app/result_races.h"
 #include "app/shortcuts.h"
 #include "host/headless/scripted_host.h"
 
@@ -84,6 +85,8 @@ int RunProgram(const std::vector<std::string>& args) {
       return RunReport(options.report);
     case Options::Mode::kRules:
       return RunRules(options.rules_dir);
+    case Options::Mode::kRaces:
+      return RunRaces(options.rules_dir);
     case Options::Mode::kScript:
     case Options::Mode::kInteractive:
       break;

@@ -11,7 +11,9 @@
 #include "app/exit_status.h"
 #include "app/options.h"
 #include "app/report_watch.h"
+#include "app/result_races.h"
 #include "discovery/selection.h"
+#include "host/ascii.h"
 #include "host/files.h"
 #include "host/run_error.h"
 #include "host/stop_signals.h"
@@ -35,31 +37,92 @@ void PrintError(const std::string& message) {
 
 namespace {
 
-// The races as the selection screen would hold them, by their shown names;
-// none and a message on stderr for a race that the screen could not choose.
-std::optional<std::vector<std::string>> ChosenRaces(const DataFiles& season_files,
+// A race the report can choose: a standings file by its shown name, or a
+// race of a sim's result file.
+struct OfferedRace {
+  std::string name;
+  const FolderRace* result = nullptr;
+};
+
+// The file's name without its extension.
+std::string_view BaseOf(std::string_view file) { return file.substr(0, file.rfind('.')); }
+
+// The standings files and result races in name order, the races of one
+// file as they ran.
+std::vector<OfferedRace> OfferedRaces(const std::vector<std::string>& listed,
+                                      const FolderResults& results) {
+  std::vector<OfferedRace> offered;
+  for (const std::string& shown : listed) offered.push_back({shown});
+  if (results.races.empty()) return offered;
+  for (const FolderRace& race : results.races) offered.push_back({race.name, &race});
+  const auto key = [](const OfferedRace& race) {
+    return AsciiUpper(race.result == nullptr ? race.name : BaseOf(race.result->file));
+  };
+  std::stable_sort(offered.begin(), offered.end(),
+                   [&](const OfferedRace& a, const OfferedRace& b) { return key(a) < key(b); });
+  return offered;
+}
+
+// The offered race that a RACE argument names: a standings file as the
+// selection screen lists it, else a result race by its full name in any case.
+const OfferedRace* NamedRace(const DataFiles& season_files, const std::string& race,
+                             const std::vector<OfferedRace>& offered) {
+  const std::string shown = season_files.ShownStandingsName(race);
+  for (const OfferedRace& candidate : offered) {
+    const bool named = candidate.result == nullptr ? !shown.empty() && candidate.name == shown
+                                                   : EqualsNoCase(candidate.name, race);
+    if (named) return &candidate;
+  }
+  return nullptr;
+}
+
+// The races as the selection screen would hold them; none and a message on
+// stderr for a race that the screen could not choose.
+std::optional<std::vector<OfferedRace>> ChosenRaces(const DataFiles& season_files,
                                                     const std::vector<std::string>& races,
-                                                    const std::vector<std::string>& listed) {
-  if (races.empty()) return listed;
-  std::vector<std::string> chosen;
+                                                    const std::vector<OfferedRace>& offered,
+                                                    bool with_results) {
+  if (races.empty()) return offered;
+  std::vector<OfferedRace> chosen;
   for (const std::string& race : races) {
-    const std::string shown = season_files.ShownStandingsName(race);
-    if (shown.empty() || std::find(listed.begin(), listed.end(), shown) == listed.end()) {
-      PrintError("report: '" + race + "' is not a standings file of " + season_files.DataDir() +
+    const OfferedRace* named = NamedRace(season_files, race, offered);
+    if (named == nullptr) {
+      const std::string shown = season_files.ShownStandingsName(race);
+      PrintError("report: '" + race + "' is not a standings file " +
+                 (with_results ? "or race " : "") + "of " + season_files.DataDir() +
                  (shown.empty() ? "" : " among the first " + std::to_string(kMaxOfferedFiles)));
       return std::nullopt;
     }
-    if (std::find(chosen.begin(), chosen.end(), shown) != chosen.end()) {
+    if (std::any_of(chosen.begin(), chosen.end(),
+                    [&](const OfferedRace& taken) { return taken.name == named->name; })) {
       PrintError("report: race '" + race + "' is given twice");
       return std::nullopt;
     }
-    chosen.push_back(shown);
+    chosen.push_back(*named);
   }
   return chosen;
 }
 
-// "reading WEEK03.STN in /league: Permission denied", the figure and place of
-// a limit passed, or the error code and its meaning.
+// The chosen races as the calculation takes them; standings files without
+// the heading are added to `left_out`.
+std::vector<RaceSource> ChosenSources(const DataFiles& season_files,
+                                      const std::vector<OfferedRace>& chosen,
+                                      std::vector<std::string>& left_out) {
+  std::vector<RaceSource> sources;
+  for (const OfferedRace& race : chosen) {
+    if (race.result != nullptr) {
+      sources.push_back(ResultRaceSource(*race.result));
+      continue;
+    }
+    for (RaceSource& source : ChosenStandingsRaces(season_files, {race.name}, left_out)) {
+      sources.push_back(std::move(source));
+    }
+  }
+  return sources;
+}
+
+}  // namespace
+
 std::string MessageOf(const RunError& error) {
   if (error.detail().empty()) {
     return "Error# " + std::to_string(error.code()) + " (" + ErrorMeaning(error.code()) + ")";
@@ -67,6 +130,8 @@ std::string MessageOf(const RunError& error) {
   if (error.system_reason().empty()) return error.detail();
   return error.detail() + ": " + error.system_reason();
 }
+
+namespace {
 
 // The formats given, or else the text reports and the formats of the rules.
 std::vector<std::string> FormatsOf(const ReportOptions& options, const Rules& rules) {
@@ -89,10 +154,19 @@ int FlushStandardOutput() {
   return kExitReportFailed;
 }
 
-std::string NoSeasonMessage(size_t chosen, const std::string& season_dir) {
-  if (chosen == 0) return "no standings file in " + season_dir;
-  return "no standings file among the " + std::to_string(chosen) +
+std::string NoSeasonMessage(size_t chosen, const std::string& season_dir, bool with_results) {
+  const std::string what = with_results ? "race" : "standings file";
+  if (chosen == 0) return "no " + what + " in " + season_dir;
+  return "no " + what + " among the " + std::to_string(chosen) +
          (chosen == 1 ? " race given" : " races given");
+}
+
+// The folder's result files that a reader refused, as warnings.
+void WarnOfBadResultFiles(const FolderResults& results) {
+  for (const LeftOutResult& left_out : results.left_out) {
+    if (left_out.refused)
+      PrintError("warning: " + left_out.file + ": " + left_out.reason + "; left out");
+  }
 }
 
 int Report(const ReportOptions& options, const FilesPublished& published) {
@@ -102,15 +176,22 @@ int Report(const ReportOptions& options, const FilesPublished& published) {
   if (season_files.StandingsFileCount() > listed.size()) {
     PrintError(OfferedFilesMessage(season_files.StandingsFileCount()));
   }
-  const std::optional<std::vector<std::string>> chosen =
-      ChosenRaces(season_files, options.races, listed);
+  const FolderResults results = ReadSeasonResults(season_files);
+  const bool with_results =
+      !results.races.empty() || std::any_of(results.left_out.begin(), results.left_out.end(),
+                                            [](const LeftOutResult& file) { return file.refused; });
+  const std::optional<std::vector<OfferedRace>> chosen =
+      ChosenRaces(season_files, options.races, OfferedRaces(listed, results), with_results);
   if (!chosen) {
     std::fputs(ReportUsageHint().c_str(), stderr);
     return kExitUsage;
   }
+  WarnOfBadResultFiles(results);
 
   const Rules rules = LoadRules(season_files);
-  ComputedSeason season = ComputeSeason(season_files, *chosen, rules);
+  std::vector<std::string> left_out;
+  ComputedSeason season = ComputeSeason(ChosenSources(season_files, *chosen, left_out), rules);
+  season.left_out = std::move(left_out);
   for (const std::string& file : season.left_out) {
     PrintError("warning: " + file + " has no standings heading on line 4; left out");
   }
@@ -118,7 +199,7 @@ int Report(const ReportOptions& options, const FilesPublished& published) {
     for (const std::string& warning : *warnings) PrintError("warning: " + warning);
   }
   if (season.races.empty()) {
-    PrintError(NoSeasonMessage(chosen->size(), season_dir));
+    PrintError(NoSeasonMessage(chosen->size(), season_dir, with_results));
     return kExitReportFailed;
   }
   SeasonModel model;

@@ -8,6 +8,7 @@
 
 #include "app/options.h"
 #include "host/files.h"
+#include "host/run_error.h"
 
 namespace qm {
 
@@ -31,6 +32,10 @@ int PublishReport(const ReportOptions& options, const FilesPublished& published)
 // The absolute path of a folder given on the command line ("" for the
 // working directory), without a trailing "/".
 std::string AbsolutePath(const std::string& dir);
+
+// "reading WEEK03.STN in /league: Permission denied", the figure and place of
+// a limit passed, or the error code and its meaning.
+std::string MessageOf(const RunError& error);
 
 // "quillmark: MESSAGE" on stderr.
 void PrintError(const std::string& message);

@@ -7,6 +7,7 @@
 
 #include "app/exit_status.h"
 #include "app/report_command.h"
+#include "app/result_races.h"
 #include "discovery/selection.h"
 #include "host/ascii.h"
 #include "host/files.h"
@@ -22,11 +23,12 @@ namespace {
 // or a file saved by an editor that writes it in several steps.
 constexpr int kSettleMs = 500;
 
-// The files a publish reads: standings files and the settings file, but
-// never a file of the program's own when it publishes into the season folder.
+// The files a publish reads: standings files, the sims' result files and the
+// settings file, but never a file of the program's own when it publishes
+// into the season folder.
 bool IsWatchedName(std::string_view name, const std::vector<std::string>& own_outputs) {
   if (std::find(own_outputs.begin(), own_outputs.end(), name) != own_outputs.end()) return false;
-  return HasStandingsExtension(name) || EqualsNoCase(name, kRulesFile);
+  return EqualsNoCase(name, kRulesFile) || !IsProgramsOwnFile(name);
 }
 
 // "2026-05-02 21:14:07", local time.

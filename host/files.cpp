@@ -355,8 +355,9 @@ std::string TooLargeReason() {
 }
 
 // Reads a whole regular file from an open descriptor, which it closes;
-// `where` names it in errors.
-std::string ReadWhole(int fd, const std::string& where) {
+// `where` names it in errors. With `cut_after` a file longer than that is
+// read only up to one byte past it, no error.
+std::string ReadWhole(int fd, const std::string& where, size_t cut_after = 0) {
   FdGuard guard(fd);
   if (fd < 0) ThrowErrno(errno, "reading " + where);
   struct stat st;
@@ -364,14 +365,15 @@ std::string ReadWhole(int fd, const std::string& where) {
   if (!S_ISREG(st.st_mode)) {
     throw RunError(kPathFileAccessError, "reading " + where, NotAFileReason(st.st_mode));
   }
-  if (static_cast<uint64_t>(st.st_size) > kMaxReadBytes) {
+  const size_t limit = cut_after != 0 ? cut_after : kMaxReadBytes;
+  if (cut_after == 0 && static_cast<uint64_t>(st.st_size) > limit) {
     throw RunError(kOutOfMemory, "reading " + where, TooLargeReason());
   }
 
   // One byte of room beyond the known size: a regular file reads short only
   // at its end, so one read that leaves room to spare finds the end too. A
   // file that grew meanwhile fills the room and is read on.
-  std::string bytes(static_cast<size_t>(st.st_size) + 1, '\0');
+  std::string bytes(std::min(static_cast<size_t>(st.st_size), limit) + 1, '\0');
   size_t size = 0;
   for (;;) {
     const ssize_t n = ::read(fd, bytes.data() + size, bytes.size() - size);
@@ -381,9 +383,12 @@ std::string ReadWhole(int fd, const std::string& where) {
     }
     if (n == 0) break;
     size += static_cast<size_t>(n);
-    if (size > kMaxReadBytes) throw RunError(kOutOfMemory, "reading " + where, TooLargeReason());
+    if (size > limit) {
+      if (cut_after != 0) break;
+      throw RunError(kOutOfMemory, "reading " + where, TooLargeReason());
+    }
     if (size < bytes.size()) break;  // a short read: the end
-    bytes.resize(std::min(bytes.size() * 2, kMaxReadBytes + 1));
+    bytes.resize(std::min(bytes.size() * 2, limit + 1));
   }
   bytes.resize(size);
   return bytes;
@@ -535,6 +540,28 @@ std::string DataFiles::ReadUsersFile(const std::string& name) const {
   const int fd = RetryOnInterrupt(
       [&] { return ::openat(dir_fd_, disk_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
   return ReadOpened(fd, disk_name);
+}
+
+std::string DataFiles::ReadUsersFileUpTo(const std::string& name, size_t max_bytes) const {
+  RequireBareName(name);
+  const int fd = RetryOnInterrupt(
+      [&] { return ::openat(dir_fd_, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
+  return ReadWhole(fd, name + " in " + data_dir_, max_bytes);
+}
+
+std::vector<std::string> DataFiles::ListOtherFiles() const {
+  std::vector<std::string> names;
+  ForEachEntry(dir_fd_, data_dir_, [&](std::string_view name) {
+    if (HasStandingsExtension(name)) return;
+    // As for standings files, only the entry's type is looked at here.
+    const std::string file_name(name);
+    struct stat st;
+    if (::fstatat(dir_fd_, file_name.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode)) {
+      names.push_back(file_name);
+    }
+  });
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string DataFiles::ReadAll(const std::string& name) const {

@@ -97,6 +97,13 @@ class DataFiles {
   std::string ReadUsersFile(const std::string& name) const;
   // True when a file the user gives is there, in any case.
   bool UsersFileExists(const std::string& name) const;
+  // The regular files of the folder (links to them too) other than
+  // standings files, by their names on disk, sorted byte by byte.
+  std::vector<std::string> ListOtherFiles() const;
+  // Reads a file by its exact name on disk, links followed, but never more
+  // than `max_bytes` + 1 bytes: a longer file shows as longer than the limit
+  // without being read whole. Missing: 53; not a regular file: 75.
+  std::string ReadUsersFileUpTo(const std::string& name, size_t max_bytes) const;
   // Reads a whole file of the program's own. Missing: 53; a link or anything
   // but a regular file: 75.
   std::string ReadAll(const std::string& name) const;

@@ -18,17 +18,17 @@ std::string BaseName(std::string_view file) {
 
 std::optional<NamedResultFile> ReadOne(const FolderFile& file,
                                        std::vector<LeftOutResult>& left_out) {
-  const auto leave_out = [&](std::string reason) {
-    left_out.push_back({file.name, "", std::move(reason)});
+  const auto leave_out = [&](std::string reason, bool refused) {
+    left_out.push_back({file.name, "", std::move(reason), refused});
     return std::nullopt;
   };
-  if (file.bytes.size() > kMaxResultFileBytes) return leave_out("larger than 64 MB");
+  if (file.bytes.size() > kMaxResultFileBytes) return leave_out("larger than 64 MB", true);
   const ResultReader* reader = FindResultReader(file.bytes);
-  if (reader == nullptr) return leave_out("not a result file of a known sim");
+  if (reader == nullptr) return leave_out("not a result file of a known sim", false);
   try {
     return NamedResultFile{file.name, reader->read(file.bytes, file.name)};
   } catch (const BadResultFile& error) {
-    return leave_out(error.what());
+    return leave_out(error.what(), true);
   }
 }
 

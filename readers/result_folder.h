@@ -38,6 +38,10 @@ struct LeftOutResult {
   std::string file;
   std::string session;  // empty: the whole file
   std::string reason;
+  // A file a reader refused (or too large to read): a bad file, which the
+  // report warns of; not one that no reader takes, a duplicate or a file of
+  // qualifying only.
+  bool refused = false;
 };
 
 struct FolderResults {

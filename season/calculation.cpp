@@ -199,10 +199,10 @@ ComputedSeason ComputeSeason(const std::vector<RaceSource>& races, const Rules& 
   return season;
 }
 
-ComputedSeason ComputeSeason(const DataFiles& files, const std::vector<std::string>& chosen_files,
-                             const Rules& rules) {
+std::vector<RaceSource> ChosenStandingsRaces(const DataFiles& files,
+                                             const std::vector<std::string>& chosen_files,
+                                             std::vector<std::string>& left_out) {
   ReadStandings valid_files;
-  std::vector<std::string> left_out;
   for (const std::string& name : chosen_files) {
     std::string file_name = StandingsFileName(name);
     std::string bytes = files.ReadUsersFile(file_name);
@@ -212,7 +212,13 @@ ComputedSeason ComputeSeason(const DataFiles& files, const std::vector<std::stri
       left_out.push_back(std::move(file_name));
     }
   }
-  ComputedSeason season = ComputeSeason(StandingsRaces(files, std::move(valid_files)), rules);
+  return StandingsRaces(files, std::move(valid_files));
+}
+
+ComputedSeason ComputeSeason(const DataFiles& files, const std::vector<std::string>& chosen_files,
+                             const Rules& rules) {
+  std::vector<std::string> left_out;
+  ComputedSeason season = ComputeSeason(ChosenStandingsRaces(files, chosen_files, left_out), rules);
   season.left_out = std::move(left_out);
   return season;
 }

@@ -115,6 +115,12 @@ void ScoreSeasonRaces(ComputedSeason& season, const std::vector<RaceSource>& rac
                       const Rules& rules, const SeasonJournal* journal);
 void MergeSeasonRaces(ComputedSeason& season, const Rules& rules, const SeasonJournal* journal);
 
+// Reads the chosen standings files (base names, in order of choice) as
+// races; the names of files without the heading are added to `left_out`.
+std::vector<RaceSource> ChosenStandingsRaces(const DataFiles& files,
+                                             const std::vector<std::string>& chosen_files,
+                                             std::vector<std::string>& left_out);
+
 // Reads the chosen standings files (base names, in order of choice) and
 // calculates their season, writing nothing. Files without the heading are
 // left out. Errors name the file and, where there is one, the line, the

@@ -1,0 +1,83 @@
+#include "app/result_races.h"
+
+#include <array>
+#include <iostream>
+#include <memory>
+#include <utility>
+
+#include "app/report_command.h"
+#include "host/ascii.h"
+#include "host/run_error.h"
+#include "host/temporary_files.h"
+#include "season/rules.h"
+
+namespace qm {
+namespace {
+
+bool HasExtension(std::string_view name, std::string_view extension) {
+  return name.size() > extension.size() &&
+         EqualsNoCase(name.substr(name.size() - extension.size()), extension);
+}
+
+}  // namespace
+
+bool IsProgramsOwnFile(std::string_view name) {
+  // The working files and text reports are all .TXT; the exports' names.
+  static constexpr std::array<std::string_view, 6> kExports = {
+      "season.json", "season.html", "season.xlsx", "standings.csv", "results.csv", "teams.csv"};
+  if (HasExtension(name, ".TXT") || EqualsNoCase(name, kRulesFile)) return true;
+  if (name.starts_with(kTemporaryPrefix) && name.ends_with(kTemporarySuffix)) return true;
+  for (std::string_view own : kExports) {
+    if (EqualsNoCase(name, own)) return true;
+  }
+  return false;
+}
+
+FolderResults ReadSeasonResults(const DataFiles& files) {
+  std::vector<FolderFile> read;
+  for (std::string& name : files.ListOtherFiles()) {
+    if (IsProgramsOwnFile(name)) continue;
+    std::string bytes = files.ReadUsersFileUpTo(name, kMaxResultFileBytes);
+    read.push_back({std::move(name), std::move(bytes)});
+  }
+  return ReadResultFolder(read);
+}
+
+RaceSource ResultRaceSource(FolderRace race) {
+  // The rows are handed over once, when the race is scored.
+  auto rows = std::make_shared<std::vector<RaceRow>>(std::move(race.session.rows));
+  return {std::move(race.name), "", [rows](std::string_view) { return std::move(*rows); }};
+}
+
+std::string RaceLine(const FolderRace& race) {
+  std::string line = race.name + ": " + std::string(race.format) + ", " + race.session.name + ", " +
+                     std::to_string(race.session.rows.size()) + " cars";
+  for (const std::string* known : {&race.session.track, &race.session.started}) {
+    if (!known->empty()) line += ", " + *known;
+  }
+  return line;
+}
+
+std::string LeftOutLine(const LeftOutResult& left_out) {
+  const std::string what =
+      left_out.session.empty() ? left_out.file : left_out.file + " " + left_out.session;
+  return "left out: " + what + ": " + left_out.reason;
+}
+
+int RunRaces(const std::string& season_dir) {
+  try {
+    const FolderResults results = ReadSeasonResults(DataFiles(AbsolutePath(season_dir)));
+    for (const FolderRace& race : results.races) std::cout << RaceLine(race) << "\n";
+    for (const LeftOutResult& left_out : results.left_out) {
+      std::cout << LeftOutLine(left_out) << "\n";
+    }
+    std::cout << std::flush;
+    if (std::cout) return kExitReportWritten;
+    PrintError("cannot write to standard output");
+  } catch (const RunError& error) {
+    PrintError(MessageOf(error));
+  }
+  return kExitReportFailed;
+}
+
+}  // namespace qm

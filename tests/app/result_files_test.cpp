@@ -1,0 +1,111 @@
+// The sims' result files of a season folder, beside its standings files:
+// `quillmark races` lists them, `quillmark report` scores them as races of
+// the one season, and a bad file is left out with its reason.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/app/season_dir.h"
+
+namespace qm::testing {
+namespace {
+
+std::string Fixture(const std::string& path) {
+  std::ifstream in(std::string(QM_TEST_DATA) + "/readers/" + path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// An rFactor 2 file of two races, an iRacing file of a heat and a feature,
+// an Assetto Corsa race with its qualifying file, and one standings file.
+void WriteMixedFolder(const SeasonDir& dir) {
+  dir.Write("race_weekend.xml", Fixture("rfactor2/race_weekend.xml"));
+  dir.Write("iracing-result-52110.json", Fixture("iracing/heat_event.json"));
+  dir.Write("2024_5_4_19_50_QUALIFY.json", Fixture("ac/2024_5_4_19_50_QUALIFY.json"));
+  dir.Write("2024_5_4_20_15_RACE.json", Fixture("ac/2024_5_4_20_15_RACE.json"));
+  dir.Write("M01.STN", StandingsFile({{1, 1, "Ben Smith", 10, 10}, {2, 2, "Cara Lind", 10, 0}}));
+  dir.Write("notes.md", "# the league's notes\n");
+}
+
+std::vector<std::string> RaceNames(const nlohmann::json& season) {
+  std::vector<std::string> names;
+  for (const auto& race : season["races"]) names.push_back(race["file"]);
+  return names;
+}
+
+TEST(ResultFiles, TheRacesCommandListsEveryRaceThenTheFilesLeftOut) {
+  SeasonDir dir;
+  WriteMixedFolder(dir);
+  dir.Write("SEASON.TXT", "the program's own\r\n");  // never offered to the readers
+  const SeasonDir::Outcome run = dir.Run("races");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(
+      run.out,
+      "2024_5_4_20_15_RACE: Assetto Corsa, RACE, 5 cars, ks_brands_hatch, 2024-05-04T20:15\n"
+      "iracing-result-52110 HEAT 1: iRacing JSON, HEAT 1, 3 cars, "
+      "Lime Rock Park - Classic, 2024-03-09T19:00:00\n"
+      "iracing-result-52110 FEATURE: iRacing JSON, FEATURE, 3 cars, "
+      "Lime Rock Park - Classic, 2024-03-09T19:00:00\n"
+      "race_weekend Race: rFactor 2, Race, 4 cars, Silverstone National, "
+      "2019-08-06T22:25:56\n"
+      "race_weekend Race2: rFactor 2, Race2, 2 cars, Silverstone National, "
+      "2019-08-06T22:45:00\n"
+      "left out: notes.md: not a result file of a known sim\n"
+      "left out: 2024_5_4_19_50_QUALIFY.json: no race session (qualifying, read for grids)\n");
+  EXPECT_EQ(dir.Run("races -C missing").status, 1);
+  EXPECT_EQ(dir.Run("races extra").status, 2);
+}
+
+TEST(ResultFiles, TheReportScoresResultRacesAndStandingsFilesInNameOrder) {
+  SeasonDir dir;
+  WriteMixedFolder(dir);
+  const SeasonDir::Outcome all = dir.Run("report -f json");
+  ASSERT_EQ(all.status, 0) << all.err;
+  EXPECT_EQ(all.err, "");
+  EXPECT_EQ(RaceNames(nlohmann::json::parse(dir.Read("season.json"))),
+            (std::vector<std::string>{"2024_5_4_20_15_RACE", "iracing-result-52110 HEAT 1",
+                                      "iracing-result-52110 FEATURE", "M01.STN",
+                                      "race_weekend Race", "race_weekend Race2"}));
+
+  // RACE arguments and [races] keys take the full name in any case (a key
+  // that names no race scored would warn).
+  dir.Write("quillmark.toml", "[races]\n\"RACE_WEEKEND RACE2\" = { multiplier = 3 }\n");
+  const SeasonDir::Outcome chosen =
+      dir.Run("report -f json 'race_weekend race2' m01 'IRACING-RESULT-52110 feature'");
+  ASSERT_EQ(chosen.status, 0) << chosen.err;
+  EXPECT_EQ(chosen.err, "");
+  const nlohmann::json season = nlohmann::json::parse(dir.Read("season.json"));
+  EXPECT_EQ(RaceNames(season), (std::vector<std::string>{"race_weekend Race2", "M01.STN",
+                                                         "iracing-result-52110 FEATURE"}));
+  EXPECT_EQ(dir.Run("report -f json 'race_weekend'").status, 2);
+}
+
+TEST(ResultFiles, ABadFileIsLeftOutWithItsPlaceAndTheSeasonGoesOn) {
+  SeasonDir dir;
+  const std::string race = Fixture("ac/2024_5_4_20_15_RACE.json");
+  dir.Write("2024_5_4_20_15_RACE.json", race);
+  dir.Write("cut.json", race.substr(0, 2000));
+  const std::string warning =
+      "quillmark: warning: cut.json: offset 2000: the file ends early; "
+      "left out\n";
+  const SeasonDir::Outcome run = dir.Run("report -f json");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, warning);
+  EXPECT_EQ(RaceNames(nlohmann::json::parse(dir.Read("season.json"))),
+            std::vector<std::string>{"2024_5_4_20_15_RACE"});
+  EXPECT_NE(dir.Run("races").out.find("left out: cut.json: offset 2000: the file ends early\n"),
+            std::string::npos);
+
+  // With no race left the report fails.
+  std::filesystem::remove(dir.path() + "/2024_5_4_20_15_RACE.json");
+  const SeasonDir::Outcome none = dir.Run("report -f json");
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err, warning + "quillmark: no race in " + dir.path() + "\n");
+}
+
+}  // namespace
+}  // namespace qm::testing
