@@ -103,15 +103,22 @@ std::optional<std::vector<OfferedRace>> ChosenRaces(const DataFiles& season_file
   return chosen;
 }
 
-// The chosen races as the calculation takes them; standings files without
-// the heading are added to `left_out`.
+// The chosen races as the calculation takes them, drivers of the result
+// races named by their ids; standings files without the heading are added
+// to `left_out`.
 std::vector<RaceSource> ChosenSources(const DataFiles& season_files,
                                       const std::vector<OfferedRace>& chosen,
                                       std::vector<std::string>& left_out) {
+  std::vector<FolderRace> results;
+  for (const OfferedRace& race : chosen) {
+    if (race.result != nullptr) results.push_back(*race.result);
+  }
+  NameDriversById(results);
   std::vector<RaceSource> sources;
+  auto result = results.begin();
   for (const OfferedRace& race : chosen) {
     if (race.result != nullptr) {
-      sources.push_back(ResultRaceSource(*race.result));
+      sources.push_back(ResultRaceSource(std::move(*result++)));
       continue;
     }
     for (RaceSource& source : ChosenStandingsRaces(season_files, {race.name}, left_out)) {

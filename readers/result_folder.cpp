@@ -170,4 +170,21 @@ FolderResults AssembleRaces(std::vector<NamedResultFile> files) {
   return folder;
 }
 
+void NameDriversById(std::span<FolderRace> races) {
+  const auto key = [](const FolderRace& race, const RaceRow& row) {
+    return std::string(race.id_scope) + '\n' + row.driver_id;
+  };
+  std::unordered_map<std::string, std::string> names;
+  for (const FolderRace& race : races) {
+    for (const RaceRow& row : race.session.rows) {
+      if (!row.driver_id.empty()) names[key(race, row)] = row.driver_name;
+    }
+  }
+  for (FolderRace& race : races) {
+    for (RaceRow& row : race.session.rows) {
+      if (!row.driver_id.empty()) row.driver_name = names[key(race, row)];
+    }
+  }
+}
+
 }  // namespace qm

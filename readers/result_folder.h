@@ -63,4 +63,9 @@ struct NamedResultFile {
 // where the contents have none, names, the same race once, grids.
 FolderResults AssembleRaces(std::vector<NamedResultFile> files);
 
+// Rows of the same driver id in the same sim are one driver: every such row
+// takes the name of the last of `races` (in scoring order) that has the id.
+// Rows without an id keep their names, and join a driver by name.
+void NameDriversById(std::span<FolderRace> races);
+
 }  // namespace qm

@@ -56,6 +56,15 @@ decltype(auto) AtStep(const SeasonJournal* journal, const std::string& name, Wor
   return Reading(journal->files(), name, std::forward<Work>(work));
 }
 
+// The points rules of one race: a race whose file records no laps led
+// awards no lap-leader bonus.
+PointsRules RacePoints(const RaceSource& source, const PointsRules& points) {
+  if (source.laps_led_known) return points;
+  PointsRules race = points;
+  race.led_a_lap = race.led_most_laps = 0;
+  return race;
+}
+
 // Scores one race under the rules: drivers renamed by same_as, points and
 // bonus by the points rules, counted by the race's multiplier.
 ScoredRace ScoreOneRace(const RaceSource& source, const Rules& rules, bool name_places) {
@@ -68,7 +77,8 @@ ScoredRace ScoreOneRace(const RaceSource& source, const Rules& rules, bool name_
     for (RaceRow& row : race.rows) row.driver_name = rules.SeasonNameOf(row.driver_name);
   }
   race.multiplier = rules.MultiplierOf(source.file, source.disk_name);
-  race.bonus_awarded = ScoreRace(race.rows, rules.points, race.multiplier, place);
+  race.bonus_awarded =
+      ScoreRace(race.rows, RacePoints(source, rules.points), race.multiplier, place);
   return race;
 }
 
@@ -161,7 +171,7 @@ void ScoreSeasonRaces(ComputedSeason& season, const std::vector<RaceSource>& rac
   for (const RaceSource& source : races) {
     ScoredRace race = AtStep(journal, source.file,
                              [&] { return ScoreOneRace(source, rules, journal == nullptr); });
-    CountRace(season.scored, race, rules.points);
+    CountRace(season.scored, race, RacePoints(source, rules.points));
     if (journal != nullptr) journal->RaceScored(season.scored.total_races, race.rows);
     season.races.push_back(std::move(race));
   }

@@ -52,6 +52,9 @@ struct RaceSource {
   std::string file;       // as the listing shows it: "WEEK01.STN", "RIVERS~1.STN"
   std::string disk_name;  // as the folder holds it: "Riverside500.STN"
   std::function<std::vector<RaceRow>(std::string_view source)> read_rows;
+  // False for a race whose file records no laps led: it awards no lap-leader
+  // bonus (nor counts one in the bonus allowed).
+  bool laps_led_known = true;
 };
 
 // The standings files of `files` as races, read from the bytes given.

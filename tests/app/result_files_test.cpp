@@ -107,5 +107,49 @@ TEST(ResultFiles, ABadFileIsLeftOutWithItsPlaceAndTheSeasonGoesOn) {
   EXPECT_EQ(none.err, warning + "quillmark: no race in " + dir.path() + "\n");
 }
 
+// An iRacing race: one row per car, {cust_id, name, start, laps led}, in
+// finishing order, each of 3 laps.
+struct IracingCar {
+  int id;
+  std::string name;
+  int start;
+  int laps_led;
+};
+std::string IracingRace(const std::vector<IracingCar>& cars) {
+  std::string results;
+  for (size_t at = 0; at < cars.size(); ++at) {
+    const IracingCar& car = cars[at];
+    results += (at > 0 ? "," : "") + std::string("{\"cust_id\": ") + std::to_string(car.id) +
+               ", \"display_name\": \"" + car.name +
+               "\", \"finish_position\": " + std::to_string(at) +
+               ", \"starting_position\": " + std::to_string(car.start - 1) +
+               ", \"laps_complete\": 3, \"laps_lead\": " + std::to_string(car.laps_led) +
+               ", \"reason_out\": \"Running\"}";
+  }
+  return R"({"session_results": [{"simsession_type_name": "Race", "simsession_name": "RACE",
+             "results": [)" +
+         results + "]}]}";
+}
+
+TEST(ResultFiles, AMixedSeasonAgreesWithTheSameSeasonInStandingsFiles) {
+  // Driver 7 races as "Ann Old" first and "Ann New" last: one driver, under
+  // the later name; a standings file joins her by that name.
+  SeasonDir sims;
+  sims.Write("r1.json", IracingRace({{7, "Ann Old", 2, 3}, {8, "Bo", 1, 0}}));
+  sims.Write("r2.json", IracingRace({{8, "Bo", 2, 1}, {7, "Ann New", 1, 2}}));
+  SeasonDir standings;
+  standings.Write("R1.STN", StandingsFile({{1, 2, "Ann New", 3, 3}, {2, 1, "Bo", 3, 0}}));
+  standings.Write("R2.STN", StandingsFile({{1, 2, "Bo", 3, 1}, {2, 1, "Ann New", 3, 2}}));
+  for (const SeasonDir* dir : {&sims, &standings}) {
+    dir->Write("M03.STN", StandingsFile({{1, 1, "Ann New", 3, 3}, {2, 2, "Cy", 3, 0}}));
+    ASSERT_EQ(dir->Run("report -f json").status, 0) << dir->path();
+  }
+  const nlohmann::json from_sims = nlohmann::json::parse(sims.Read("season.json"));
+  const nlohmann::json from_standings = nlohmann::json::parse(standings.Read("season.json"));
+  EXPECT_EQ(RaceNames(from_sims), (std::vector<std::string>{"M03.STN", "r1", "r2"}));
+  EXPECT_EQ(from_sims["standings"], from_standings["standings"]);
+  EXPECT_EQ(from_sims["drivers"].size(), 3u);
+}
+
 }  // namespace
 }  // namespace qm::testing

@@ -513,5 +513,30 @@ TEST_F(SeasonTest, LoadSeasonKeepsFileOrder) {
   EXPECT_EQ(SeasonFileText(season), kSeason);
 }
 
+// A race a reader filled: its rows as given, and whether its file records
+// laps led.
+RaceSource ReaderRace(std::string name, std::vector<RaceRow> rows, bool laps_led_known) {
+  return {std::move(name), "", [rows](std::string_view) { return rows; }, laps_led_known};
+}
+
+TEST(ReaderRaces, ARaceWithoutLapsLedAwardsNoLapLeaderBonus) {
+  Rules rules;
+  rules.points.pole = 2;
+  std::vector<RaceRow> rows(2);
+  for (int16_t at = 0; at < 2; ++at) {
+    rows[at].driver_name = at == 0 ? "A" : "B";
+    rows[at].start_pos = rows[at].finish_pos = static_cast<int16_t>(at + 1);
+    rows[at].status = "Running";
+  }
+  const ComputedSeason season =
+      ComputeSeason({ReaderRace("known", rows, true), ReaderRace("unknown", rows, false)}, rules);
+  // Row 1 earns led-most-laps in the first race only, when nobody led;
+  // the pole counts in both.
+  EXPECT_EQ(season.races[0].bonus_awarded, 5 + 2);
+  EXPECT_EQ(season.races[1].bonus_awarded, 2);
+  EXPECT_EQ(season.scored.bonus_allowed, (5 + 5 + 2) + 2);
+  EXPECT_EQ(season.league.table.rows.at(0).bonus_points, 5 + 2 + 2);
+}
+
 }  // namespace
 }  // namespace qm
