@@ -38,17 +38,19 @@ constexpr char kFormatsHelp[] =
 
 constexpr char kWatchHelp[] =
     "keep running and publish again whenever a\n"
-    "standings file or quillmark.toml of the season\n"
-    "folder is written, renamed or removed; SIGINT\n"
-    "or SIGTERM ends it with status 0 (-v: one line\n"
-    "per publish)";
+    "standings file, sim result file or quillmark.toml\n"
+    "of the season folder is written, renamed or\n"
+    "removed; SIGINT or SIGTERM ends it with status 0\n"
+    "(-v: one line per publish)";
 
 constexpr char kRacesHelp[] =
     "the races in the order they are scored, each a\n"
     "standings file of the season folder (any case;\n"
-    ".STN may be left out); default: every standings\n"
-    "file as the file selection screen lists them\n"
-    "(the first 500)";
+    ".STN may be left out) or a sim's race by the\n"
+    "name 'quillmark races' prints; default: every\n"
+    "standings file as the file selection screen\n"
+    "lists them (the first 500) and every sim race,\n"
+    "in name order";
 
 struct Parser {
   CLI::App app{"Racing season standings and statistics", "quillmark"};
