@@ -41,7 +41,7 @@ namespace {
 // race of a sim's result file.
 struct OfferedRace {
   std::string name;
-  const FolderRace* result = nullptr;
+  FolderRace* result = nullptr;  // its rows are moved out when it is scored
 };
 
 // The file's name without its extension.
@@ -50,11 +50,11 @@ std::string_view BaseOf(std::string_view file) { return file.substr(0, file.rfin
 // The standings files and result races in name order, the races of one
 // file as they ran.
 std::vector<OfferedRace> OfferedRaces(const std::vector<std::string>& listed,
-                                      const FolderResults& results) {
+                                      FolderResults& results) {
   std::vector<OfferedRace> offered;
   for (const std::string& shown : listed) offered.push_back({shown});
   if (results.races.empty()) return offered;
-  for (const FolderRace& race : results.races) offered.push_back({race.name, &race});
+  for (FolderRace& race : results.races) offered.push_back({race.name, &race});
   const auto key = [](const OfferedRace& race) {
     return AsciiUpper(race.result == nullptr ? race.name : BaseOf(race.result->file));
   };
@@ -111,7 +111,7 @@ std::vector<RaceSource> ChosenSources(const DataFiles& season_files,
                                       std::vector<std::string>& left_out) {
   std::vector<FolderRace> results;
   for (const OfferedRace& race : chosen) {
-    if (race.result != nullptr) results.push_back(*race.result);
+    if (race.result != nullptr) results.push_back(std::move(*race.result));
   }
   NameDriversById(results);
   std::vector<RaceSource> sources;
@@ -183,7 +183,7 @@ int Report(const ReportOptions& options, const FilesPublished& published) {
   if (season_files.StandingsFileCount() > listed.size()) {
     PrintError(OfferedFilesMessage(season_files.StandingsFileCount()));
   }
-  const FolderResults results = ReadSeasonResults(season_files);
+  FolderResults results = ReadSeasonResults(season_files);
   const bool with_results =
       !results.races.empty() || std::any_of(results.left_out.begin(), results.left_out.end(),
                                             [](const LeftOutResult& file) { return file.refused; });

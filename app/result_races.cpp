@@ -7,6 +7,7 @@
 
 #include "app/report_command.h"
 #include "host/ascii.h"
+#include "host/chunks.h"
 #include "host/run_error.h"
 #include "host/temporary_files.h"
 #include "season/rules.h"
@@ -36,10 +37,13 @@ bool IsProgramsOwnFile(std::string_view name) {
 FolderResults ReadSeasonResults(const DataFiles& files) {
   std::vector<FolderFile> read;
   for (std::string& name : files.ListOtherFiles()) {
-    if (IsProgramsOwnFile(name)) continue;
-    std::string bytes = files.ReadUsersFileUpTo(name, kMaxResultFileBytes);
-    read.push_back({std::move(name), std::move(bytes)});
+    if (!IsProgramsOwnFile(name)) read.push_back({std::move(name), {}});
   }
+  InChunks(read.size(), 4, [&](size_t begin, size_t end) {
+    for (size_t at = begin; at < end; ++at) {
+      read[at].bytes = files.ReadUsersFileUpTo(read[at].name, kMaxResultFileBytes);
+    }
+  });
   return ReadResultFolder(read);
 }
 

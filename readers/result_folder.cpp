@@ -6,6 +6,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "host/chunks.h"
 #include "readers/reader_support.h"
 
 namespace qm {
@@ -112,11 +113,18 @@ size_t RaceCount(const ResultFile& file) {
 }  // namespace
 
 FolderResults ReadResultFolder(std::span<const FolderFile> files) {
+  // Each file is read on its own, a few threads at a time; what they give
+  // is taken in the files' order.
+  std::vector<std::optional<NamedResultFile>> each(files.size());
+  std::vector<std::vector<LeftOutResult>> each_left_out(files.size());
+  InChunks(files.size(), 4, [&](size_t begin, size_t end) {
+    for (size_t at = begin; at < end; ++at) each[at] = ReadOne(files[at], each_left_out[at]);
+  });
   std::vector<LeftOutResult> left_out;
   std::vector<NamedResultFile> read;
-  for (const FolderFile& file : files) {
-    if (std::optional<NamedResultFile> one = ReadOne(file, left_out))
-      read.push_back(std::move(*one));
+  for (size_t at = 0; at < files.size(); ++at) {
+    if (each[at]) read.push_back(std::move(*each[at]));
+    for (LeftOutResult& file : each_left_out[at]) left_out.push_back(std::move(file));
   }
   FolderResults folder = AssembleRaces(std::move(read));
   folder.left_out.insert(folder.left_out.begin(), left_out.begin(), left_out.end());
