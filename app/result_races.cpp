@@ -51,7 +51,7 @@ RaceSource ResultRaceSource(FolderRace race) {
   // The rows are handed over once, when the race is scored.
   auto rows = std::make_shared<std::vector<RaceRow>>(std::move(race.session.rows));
   return {std::move(race.name), "", [rows](std::string_view) { return std::move(*rows); },
-          race.session.laps_led_known};
+          race.session.laps_led_known, true};
 }
 
 std::string RaceLine(const FolderRace& race) {

@@ -330,6 +330,9 @@ void PutDriver(JsonStream& json, const SeasonModel& model, size_t driver) {
                                    {"laps_led", d.laps_led}}) {
     json.Member(key, value);
   }
+  // Only where a sim's file did not know a start: the divisor of the
+  // average start is starts less these.
+  if (d.unknown_starts > 0) json.Member("starts_not_known", long{d.unknown_starts});
   json.Key("results");
   json.OpenArray();
   for (const DriverResult& result : model.results[driver]) PutResult(json, model, result);

@@ -87,7 +87,8 @@ void AddStandingsRow(CellTable& table, const SeasonModel& model, const Standings
   AddIntegers(row, {d.points, d.bonus_points, d.SeasonTotal(), place.behind_leader, place.to_next});
   if (model.league) row.push_back(Cell::Integer(model.Adjustment(driver)));
   AddIntegers(row, {d.starts, d.poles, d.wins, d.top5s, d.top10s, d.dnfs, d.laps_run, d.laps_led});
-  row.push_back(Cell::Decimal(Keep(table, AverageText(d.start_sum, d.starts))));
+  row.push_back(Cell::Decimal(
+      Keep(table, AverageText(d.start_sum, AverageDivisor(d, &SeasonRow::start_sum)))));
   row.push_back(Cell::Decimal(Keep(table, AverageText(d.finish_sum, d.starts))));
   AddIntegers(row, {d.best_start, d.worst_start, d.best_finish, d.worst_finish});
   if (model.league) {

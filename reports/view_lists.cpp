@@ -72,7 +72,8 @@ std::vector<SeasonRow> CategoryList(std::span<const SeasonRow> rows, const Categ
   }
   if (member.by_average) {
     std::stable_sort(list.begin(), list.end(), [&](const SeasonRow& a, const SeasonRow& b) {
-      return AverageLess(a.*member.key, a.starts, b.*member.key, b.starts);
+      return AverageLess(a.*member.key, AverageDivisor(a, member.key), b.*member.key,
+                         AverageDivisor(b, member.key));
     });
   } else {
     std::stable_sort(list.begin(), list.end(), [&](const SeasonRow& a, const SeasonRow& b) {
@@ -95,7 +96,7 @@ std::vector<FormatValue> CategoryRowValues(const CategoryMember& member, const S
         values.emplace_back(static_cast<long>(row.*field.stat));
         break;
       case Kind::kAverage:
-        values.emplace_back(Average(row.*field.stat, row.starts));
+        values.emplace_back(Average(row.*field.stat, AverageDivisor(row, field.stat)));
         break;
       case Kind::kShare:
         values.emplace_back(ShareOf(row, field, figures));

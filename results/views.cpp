@@ -113,7 +113,7 @@ void DrawDriverView(Console& console, ResultsState& state) {
     const SeasonRow& d = *driver;
     WriteAt(console, 10, 12,
             FormatTemplate("Best:    ##      ##", {long{d.best_start}, long{d.best_finish}}));
-    const float average_start = Average(d.start_sum, d.starts);
+    const float average_start = Average(d.start_sum, AverageDivisor(d, &SeasonRow::start_sum));
     const float average_finish = Average(d.finish_sum, d.starts);
     WriteAt(console, 11, 13, FormatTemplate("Avg:  ##.#    ##.#", {average_start, average_finish}));
     WriteAt(console, 12, 11,

@@ -70,6 +70,7 @@ PointsRules RacePoints(const RaceSource& source, const PointsRules& points) {
 ScoredRace ScoreOneRace(const RaceSource& source, const Rules& rules, bool name_places) {
   ScoredRace race;
   race.file = source.file;
+  race.zero_start_unknown = source.zero_start_unknown;
   const std::string_view place = name_places ? std::string_view(source.file) : std::string_view();
   race.rows = source.read_rows(place);
   // Without driver rules every name stands as it is read.
@@ -190,7 +191,7 @@ void MergeSeasonRaces(ComputedSeason& season, const Rules& rules, const SeasonJo
     const std::string_view place = journal == nullptr ? std::string_view(race.file) : "";
     AtStep(journal, RaceFileName(number), [&] {
       for (const RaceRow& row : race.rows) {
-        table.Add(row, place);
+        table.Add(row, place, race.zero_start_unknown);
         tally.Add(number, row);
       }
     });

@@ -55,6 +55,9 @@ struct RaceSource {
   // False for a race whose file records no laps led: it awards no lap-leader
   // bonus (nor counts one in the bonus allowed).
   bool laps_led_known = true;
+  // True for a sim's race, whose start 0 is a start not known: it counts as
+  // a start but not in the starting positions (a standings file's 0 does).
+  bool zero_start_unknown = false;
 };
 
 // The standings files of `files` as races, read from the bytes given.
@@ -91,7 +94,8 @@ struct ScoredRace {
   std::vector<RaceRow> rows;
   int multiplier = 1;
   int16_t bonus_awarded = 0;
-  int laps = 0;  // what the race adds to TotalLaps
+  int laps = 0;                     // what the race adds to TotalLaps
+  bool zero_start_unknown = false;  // as its RaceSource says
 };
 
 // A whole season as the calculation computes it.

@@ -2,6 +2,7 @@
 // driver's season with its sixteen statistics.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,11 +49,25 @@ struct SeasonRow {
   int16_t bonus_points = 0;
   int16_t laps_run = 0;
   int16_t laps_led = 0;
+  // Of `starts`, the races whose file did not know the car's starting
+  // position (a sim's start 0): they count as starts, but never in the
+  // starting positions' sum, best, worst or average. Not one of the sixteen.
+  int16_t unknown_starts = 0;
 
+  // The starts whose position is known: the divisor of the average start.
+  int16_t KnownStarts() const { return static_cast<int16_t>(starts - unknown_starts); }
   // Points plus bonus: the ranking key of the standings.
   int SeasonTotal() const { return points + bonus_points; }
   bool operator==(const SeasonRow&) const = default;
 };
+
+// What the average of a sum of positions divides by: the known starts for
+// the starting positions (at least 1: a driver of no known start has the
+// average 0), every start for the finishing positions.
+inline int16_t AverageDivisor(const SeasonRow& row, int16_t SeasonRow::*sum) {
+  if (sum != &SeasonRow::start_sum || row.unknown_starts == 0) return row.starts;
+  return std::max<int16_t>(1, row.KnownStarts());
+}
 
 // The season table in the order of SEASON.TXT (first appearance), with the
 // season totals. DriverCount is rows.size().

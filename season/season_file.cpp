@@ -115,7 +115,7 @@ SeasonRow NewSeasonRow(const std::string& name) {
 
 // Adds one race row to a driver's statistics. `test_points_limit` is false
 // for a row that this race row creates.
-void Merge(SeasonRow& row, const RaceRow& race, bool test_points_limit,
+void Merge(SeasonRow& row, const RaceRow& race, bool test_points_limit, bool start_unknown,
            std::string_view race_file) {
   const MergePlace place{row.driver_name, race_file};
   const auto add = [&](int16_t& statistic, int amount, std::string_view name) {
@@ -129,8 +129,16 @@ void Merge(SeasonRow& row, const RaceRow& race, bool test_points_limit,
   add(row.wins, finish == 1, "wins");
   add(row.top5s, finish <= 5, "top 5's");
   add(row.top10s, finish <= 10, "top 10's");
-  row.best_start = std::min(row.best_start, start);
-  row.worst_start = std::max(row.worst_start, start);
+  // Best and worst start are 0 while no start is known.
+  if (start_unknown) {
+    add(row.unknown_starts, 1, "starts not known");
+    if (row.KnownStarts() == 0) row.best_start = row.worst_start = 0;
+  } else if (row.KnownStarts() == 1) {
+    row.best_start = row.worst_start = start;
+  } else {
+    row.best_start = std::min(row.best_start, start);
+    row.worst_start = std::max(row.worst_start, start);
+  }
   add(row.finish_sum, finish, "sum of finishing positions");
   row.best_finish = std::min(row.best_finish, finish);
   row.worst_finish = std::max(row.worst_finish, finish);
@@ -146,7 +154,9 @@ void Merge(SeasonRow& row, const RaceRow& race, bool test_points_limit,
 
 }  // namespace
 
-void SeasonAccumulator::Add(const RaceRow& race, std::string_view race_file) {
+void SeasonAccumulator::Add(const RaceRow& race, std::string_view race_file,
+                            bool zero_start_unknown) {
+  const bool start_unknown = zero_start_unknown && race.start_pos == 0;
   auto found = index_.find(race.driver_name);
   if (found == index_.end()) {
     if (table_.rows.size() == kMaxRows) {
@@ -156,9 +166,9 @@ void SeasonAccumulator::Add(const RaceRow& race, std::string_view race_file) {
     }
     index_.emplace(race.driver_name, table_.rows.size());
     table_.rows.push_back(NewSeasonRow(race.driver_name));
-    Merge(table_.rows.back(), race, false, race_file);
+    Merge(table_.rows.back(), race, false, start_unknown, race_file);
   } else {
-    Merge(table_.rows[found->second], race, true, race_file);
+    Merge(table_.rows[found->second], race, true, start_unknown, race_file);
   }
   if (race.finish_pos == 1) {
     table_.total_laps = Sum16(table_.total_laps, race.laps_run, {{}, race_file}, "total laps");
@@ -174,6 +184,15 @@ std::string SeasonFileText(const SeasonTable& table) {
     AppendTextLine(out, row.driver_name);
     for (auto statistic : kStatistics) AppendNumberLine(out, row.*statistic);
   }
+  // A season with starts not known (sims' races) adds, after an empty line
+  // (no driver's name is empty), each row's number of them.
+  const bool unknown_starts =
+      std::any_of(table.rows.begin(), table.rows.end(),
+                  [](const SeasonRow& row) { return row.unknown_starts > 0; });
+  if (unknown_starts) {
+    AppendTextLine(out, "");
+    for (const SeasonRow& row : table.rows) AppendNumberLine(out, row.unknown_starts);
+  }
   return out;
 }
 
@@ -186,6 +205,10 @@ SeasonTable ParseSeasonFile(std::string bytes) {
     if (table.rows.size() == kMaxRows) throw RunError(kOverflow, "more drivers than rows");
     SeasonRow row;
     row.driver_name = TextOfLine(reader.ReadLine());
+    if (row.driver_name.empty()) {
+      for (SeasonRow& known : table.rows) known.unknown_starts = reader.ReadNumber();
+      break;
+    }
     for (auto statistic : kStatistics) row.*statistic = reader.ReadNumber();
     table.rows.push_back(std::move(row));
   }

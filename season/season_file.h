@@ -42,7 +42,9 @@ class SeasonAccumulator {
   // updated driver's Points + BonusPoints pass 32766, or for a driver beyond
   // kMaxRows. The error's detail names the driver, the figure and
   // `race_file` when given.
-  void Add(const RaceRow& row, std::string_view race_file = {});
+  // With `zero_start_unknown` (a sim's race), a starting position of 0 is
+  // one not known (SeasonRow::unknown_starts).
+  void Add(const RaceRow& row, std::string_view race_file = {}, bool zero_start_unknown = false);
   void SetTotalRaces(int16_t total_races) { table_.total_races = total_races; }
   const SeasonTable& table() const { return table_; }
 

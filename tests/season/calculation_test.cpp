@@ -515,8 +515,18 @@ TEST_F(SeasonTest, LoadSeasonKeepsFileOrder) {
 
 // A race a reader filled: its rows as given, and whether its file records
 // laps led.
-RaceSource ReaderRace(std::string name, std::vector<RaceRow> rows, bool laps_led_known) {
-  return {std::move(name), "", [rows](std::string_view) { return rows; }, laps_led_known};
+RaceSource ReaderRace(std::string name, std::vector<RaceRow> rows, bool laps_led_known = true) {
+  return {std::move(name), "", [rows](std::string_view) { return rows; }, laps_led_known, true};
+}
+
+// One car that finished `finish`th from `start` (0: not known).
+std::vector<RaceRow> OneCar(const std::string& name, int16_t start, int16_t finish) {
+  RaceRow row;
+  row.driver_name = name;
+  row.start_pos = start;
+  row.finish_pos = finish;
+  row.status = "Running";
+  return {row};
 }
 
 TEST(ReaderRaces, ARaceWithoutLapsLedAwardsNoLapLeaderBonus) {
@@ -536,6 +546,46 @@ TEST(ReaderRaces, ARaceWithoutLapsLedAwardsNoLapLeaderBonus) {
   EXPECT_EQ(season.races[1].bonus_awarded, 2);
   EXPECT_EQ(season.scored.bonus_allowed, (5 + 5 + 2) + 2);
   EXPECT_EQ(season.league.table.rows.at(0).bonus_points, 5 + 2 + 2);
+}
+
+TEST(ReaderRaces, AStartNotKnownCountsAsAStartButNotInTheStartingPositions) {
+  // A: a sim's start 0, then starts 3 and 5. B: only a sim's start 0.
+  // C: a standings file's start 0 keeps counting as a position.
+  const RaceSource standings{"C.STN", "", [](std::string_view) { return OneCar("C", 0, 1); }};
+  const ComputedSeason season = ComputeSeason(
+      {ReaderRace("r1", OneCar("A", 0, 2)), ReaderRace("r2", OneCar("A", 3, 1)),
+       ReaderRace("r3", OneCar("A", 5, 1)), ReaderRace("r4", OneCar("B", 0, 1)), standings},
+      Rules{});
+  const std::vector<SeasonRow>& rows = season.league.table.rows;
+  ASSERT_EQ(rows.size(), 3u);
+  struct Expected {
+    int16_t starts, unknown, start_sum, best, worst, divisor;
+  };
+  const Expected expected[] = {{3, 1, 8, 3, 5, 2}, {1, 1, 0, 0, 0, 1}, {1, 0, 0, 0, 0, 1}};
+  for (size_t at = 0; at < rows.size(); ++at) {
+    const SeasonRow& row = rows[at];
+    SCOPED_TRACE(row.driver_name);
+    EXPECT_EQ(row.starts, expected[at].starts);
+    EXPECT_EQ(row.unknown_starts, expected[at].unknown);
+    EXPECT_EQ(row.start_sum, expected[at].start_sum);
+    EXPECT_EQ(row.best_start, expected[at].best);
+    EXPECT_EQ(row.worst_start, expected[at].worst);
+    EXPECT_EQ(AverageDivisor(row, &SeasonRow::start_sum), expected[at].divisor);
+    EXPECT_EQ(AverageDivisor(row, &SeasonRow::finish_sum), row.starts);
+  }
+
+  // SEASON.TXT carries the starts not known, after the rows, and reads them
+  // back; a season without any is written as before.
+  const std::string text = SeasonFileText(season.league.table);
+  EXPECT_EQ(ParseSeasonFile(text), season.league.table);
+  SeasonTable known = season.league.table;
+  known.rows.resize(1);
+  known.rows[0].unknown_starts = 0;
+  const std::string plain = SeasonFileText(known);
+  EXPECT_EQ(text.substr(0, plain.size()), plain);
+  EXPECT_EQ(ParseSeasonFile(plain), known);
+  EXPECT_EQ(plain.find("\r\n\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\n\r\n"), std::string::npos);
 }
 
 }  // namespace
