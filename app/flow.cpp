@@ -6,6 +6,7 @@
 
 #include "console/format.h"
 #include "discovery/selection.h"
+#include "discovery/validation.h"
 #include "host/run_error.h"
 #include "publish/exports.h"
 #include "results/results_screen.h"

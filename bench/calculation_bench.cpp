@@ -23,6 +23,7 @@
 
 #include "bench/generated_season.h"
 #include "console/screen.h"
+#include "discovery/validation.h"
 #include "host/files.h"
 #include "host/host.h"
 #include "season/calculation.h"

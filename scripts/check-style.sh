@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The house gates that need no test run: the core never includes SDL, every C++
+# The house gates that need no test run: the core never includes SDL, the
+# calculation and the publishing never include the screen, every C++
 # file is formatted as .clang-format says, and clang-tidy (.clang-tidy) finds
 # nothing in the project's own sources and headers. Exits non-zero on the first
 # gate that fails.
@@ -15,6 +16,14 @@ echo "== The core never includes SDL"
 if grep -rnE '#include *[<"]SDL' "$root"/{app,console,discovery,season,results,reports,publish} \
      "$root"/host/*.h "$root"/host/*.cpp "$root"/host/headless 2>/dev/null; then
   echo "SDL included outside host/sdl" >&2
+  exit 1
+fi
+
+echo "== The calculation and the publishing never include the screen"
+screen_headers='console/(screen|buttons|controls)\.h|host/(host|keys|screen_fit)\.h|host/(headless|sdl)/'
+if grep -rnE "#include *[<\"]($screen_headers)" "$root"/{season,reports,publish}; then
+  echo "The screen included in season/, reports/ or publish/: return what went wrong and let" \
+       "the flow (app/) or the screens (discovery/, results/) show it" >&2
   exit 1
 fi
 

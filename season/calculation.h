@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "console/screen.h"
 #include "host/files.h"
 #include "season/league.h"
 #include "season/rules.h"
@@ -20,24 +19,10 @@ namespace qm {
 // instead of reading the files again.
 using ReadStandings = std::vector<NamedBytes>;
 
-// Checks every chosen file (base names, in order of choice) for the standings
-// heading on line 4, writes HISTORY.TXT and shows the progress messages.
-// Returns the number of valid races. With none valid it shows "The STN
-// file(s) are not in the proper format." with the bell and the 5-second
-// pause before returning 0.
-int ValidateStandings(Console& console, const DataFiles& files,
-                      const std::vector<std::string>& chosen_files, ReadStandings* read = nullptr);
-// The message of a settings file that cannot be used, shown as the message
-// of files in no proper format is: on a cleared screen with the bell, from
-// row 16 in colour 15, wrapped at 80 columns, for 5 seconds or until a key.
-void ShowBadRules(Console& console, std::string_view message);
-// Breaks text at blanks into lines of at most `width` characters; a word
-// wider than a line is cut.
-std::vector<std::string> WrapText(std::string_view text, size_t width);
-
-// The file work of the validation pass, without the screen: lists every
-// chosen file whose line 4 holds the heading in HISTORY.TXT, in order of
-// choice, and returns their number. A missing file: 53; one of fewer than
+// The file work of the validation pass, without the screen (ValidateStandings
+// in discovery/validation.h shows its messages): lists every chosen file
+// whose line 4 holds the heading in HISTORY.TXT, in order of choice, and
+// returns their number. A missing file: 53; one of fewer than
 // four lines: 62.
 int WriteHistory(const DataFiles& files, const std::vector<std::string>& chosen_files,
                  ReadStandings* read = nullptr);

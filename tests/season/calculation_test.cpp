@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/screen.h"
+#include "discovery/validation.h"
 #include "host/gcc12_restrict.h"
 #include "season/rules.h"
 #include "season/season_file.h"

@@ -1,6 +1,6 @@
 // The validation pass as the user sees it: the progress messages around the
 // writing of HISTORY.TXT, and the message when no chosen file is valid.
-#include "season/calculation.h"
+#include "discovery/validation.h"
 
 namespace qm {
 namespace {
