@@ -68,7 +68,7 @@ std::optional<int> SeasonModel::RaceScore(size_t driver, int race) const {
   std::optional<int> score;
   for (auto result = std::lower_bound(
            all.begin(), all.end(), race,
-           [](const DriverResult&result, int before) { return result.race < before; });
+           [](const DriverResult&entry, int before) { return entry.race < before; });
        result != all.end() && result->race == race; ++result) {
     AddScore(score, *result->row);
   }

@@ -17,14 +17,14 @@ float BonusShare(long bonus, long divisor) {
 }
 
 float ShareOf(const SeasonRow& row, const ValueField& field, const SeasonFigures& figures) {
-  const long value = row.*field.stat;
+  const int16_t value = row.*field.stat;
   switch (field.divisor) {
     case Divisor::kStarts:
       return Percentage(value, row.starts);
     case Divisor::kTotalRaces:
       return Percentage(value, figures.total_races);
     case Divisor::kBonusAllowed:
-      return BonusShare(value, figures.bonus_allowed.value_or(10L * figures.total_races));
+      return BonusShare(value, figures.bonus_allowed.value_or(10 * figures.total_races));
     case Divisor::kAwardedTimesRaces:
       return BonusShare(value, static_cast<long>(figures.bonus_awarded) * figures.total_races);
     case Divisor::kTotalLaps:

@@ -86,7 +86,8 @@ std::string Quoted(std::string_view text) {
   std::string quoted;
   for (size_t i = 0; i < shown.size(); ++i) {
     const auto byte = static_cast<unsigned char>(shown[i]);
-    const auto next = i + 1 < shown.size() ? static_cast<unsigned char>(shown[i + 1]) : 0;
+    const auto next = i + 1 < shown.size() ? static_cast<unsigned char>(shown[i + 1])
+                                           : static_cast<unsigned char>(0);
     if (byte == 0xC2 && next >= 0x80 && next < 0xA0) {
       AppendEscaped(quoted, byte);
       AppendEscaped(quoted, next);

@@ -57,7 +57,8 @@ void WriteGeneratedSeason(const SeasonDir& dir, int races) {
       continue;
     }
     std::vector<std::string> field = pool;
-    for (size_t i = field.size() - 1; i > 0; --i) std::swap(field[i], field[next(i + 1)]);
+    for (size_t i = field.size() - 1; i > 0; --i)
+      std::swap(field[i], field[next(static_cast<unsigned>(i + 1))]);
     field.resize(43);
     if (race == 3) field[20] = field[2];
     std::vector<Car> cars;

@@ -84,13 +84,14 @@ TEST_F(ConsoleTest, ControlBytesShowAPlaceholderAndTheUpperHalfCodePage437) {
   EXPECT_EQ(GridRow(display(), 1).substr(0, 5), bytes);  // the grid keeps the bytes
   EXPECT_TRUE(CellShows(display(), 1, 4, 0xDB, 7, 0));
   for (int ch = 33; ch <= 126; ++ch) {
-    EXPECT_NE(Glyph(ch), (std::array<uint8_t, 14>{})) << ch;
-    EXPECT_NE(Glyph(ch), Glyph(0)) << ch;
+    EXPECT_NE(Glyph(static_cast<unsigned char>(ch)), (std::array<uint8_t, 14>{})) << ch;
+    EXPECT_NE(Glyph(static_cast<unsigned char>(ch)), Glyph(0)) << ch;
   }
   EXPECT_EQ(Glyph(' '), (std::array<uint8_t, 14>{}));
   EXPECT_EQ(Glyph(0x01), Glyph(0x7F));
   // Every byte of the upper half has a glyph of its own; a few decisive ones.
-  for (int ch = 0x80; ch <= 0xFE; ++ch) EXPECT_NE(Glyph(ch), Glyph(0)) << ch;
+  for (int ch = 0x80; ch <= 0xFE; ++ch)
+    EXPECT_NE(Glyph(static_cast<unsigned char>(ch)), Glyph(0)) << ch;
   EXPECT_EQ(Glyph(0xFF), (std::array<uint8_t, 14>{}));  // no-break space
   EXPECT_EQ(Glyph(0xDB), (std::array<uint8_t, 14>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                                   0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));  // █

@@ -45,7 +45,8 @@ void ExpectWindow(const ResultsRun& run, int name_col, const WindowCase& c) {
 
 TEST(ResultsScreen, StandingsWindowMovesOneRowAndStopsAtTheEnds) {
   using namespace testing;
-  const SeasonTable table = Drivers(13, [](int k, SeasonRow& row) { row.points = 200 - k; });
+  const SeasonTable table =
+      Drivers(13, [](int k, SeasonRow& row) { row.points = static_cast<int16_t>(200 - k); });
   const WindowCase cases[] = {
       {"opened", "", 1},
       {"down", kPointsDown, 2},
@@ -80,8 +81,8 @@ TEST(ResultsScreen, CategoryWindowScrollsThroughTheListedDriversOnly) {
   using namespace testing;
   // Drivers 2 to 21 ran laps, most first; driver 1 none, so the list moves
   // every row of the table up.
-  const SeasonTable table =
-      Drivers(21, [](int k, SeasonRow& row) { row.laps_run = k == 1 ? 0 : 100 - k; });
+  const SeasonTable table = Drivers(
+      21, [](int k, SeasonRow& row) { row.laps_run = static_cast<int16_t>(k == 1 ? 0 : 100 - k); });
   const WindowCase cases[] = {
       {"opened", "", 2},
       {"down twice", kCategoryDown + kCategoryDown, 4},
@@ -104,9 +105,12 @@ TEST(ResultsScreen, CategoryWindowScrollsThroughTheListedDriversOnly) {
 TEST(ResultsScreen, TwelveRowsHaveNoArrows) {
   using namespace testing;
   // 12 drivers in the standings; 12 of 13 in the Laps Run list.
-  ResultsRun points(Drivers(12, [](int k, SeasonRow& row) { row.points = 200 - k; }));
+  ResultsRun points(
+      Drivers(12, [](int k, SeasonRow& row) { row.points = static_cast<int16_t>(200 - k); }));
   EXPECT_FALSE(points.Run(kPointsDown));
-  ResultsRun laps(Drivers(13, [](int k, SeasonRow& row) { row.laps_run = k <= 12 ? 100 - k : 0; }));
+  ResultsRun laps(Drivers(13, [](int k, SeasonRow& row) {
+    row.laps_run = static_cast<int16_t>(k <= 12 ? 100 - k : 0);
+  }));
   EXPECT_FALSE(laps.Run(Tab(9) + kCategoryDown));
   for (const auto& [run, name_col, arrow_x] :
        {std::tuple{&points, 11, kPointsArrowX}, {&laps, 17, kCategoryArrowX}}) {
@@ -121,8 +125,8 @@ TEST(ResultsScreen, TwelveRowsHaveNoArrows) {
 TEST(ResultsScreen, SwitchingViewsClearsTheScreenAndReloadsTheTable) {
   using namespace testing;
   const SeasonTable table = Drivers(4, [](int k, SeasonRow& row) {
-    row.points = 100 - k;
-    row.wins = k % 2;
+    row.points = static_cast<int16_t>(100 - k);
+    row.wins = static_cast<int16_t>(k % 2);
   });
   // View 8's "Percent  of" on row 4 is gone in view 4.
   ResultsRun cleared(table);
@@ -183,7 +187,8 @@ TEST(ResultsScreen, ClickAreasHoldTheirEdgesAndNothingBeyond) {
   cases.push_back({"Previous", Tab(13), 236, 308, 266, 276, shows_place("Pos = 3")});
   cases.push_back({"Next", Tab(13), 329, 401, 266, 276, shows_place("Pos = 2")});
 
-  const SeasonTable table = Drivers(3, [](int k, SeasonRow& row) { row.points = 10 - k; });
+  const SeasonTable table =
+      Drivers(3, [](int k, SeasonRow& row) { row.points = static_cast<int16_t>(10 - k); });
   for (const Case& c : cases) {
     const std::pair<int, int> inside[] = {{c.x0, c.y0}, {c.x1, c.y0}, {c.x0, c.y1}, {c.x1, c.y1}};
     const std::pair<int, int> outside[] = {
@@ -208,8 +213,8 @@ std::set<std::string> FileNames(const DataDir& dir) {
 TEST(ResultsScreen, SaveSelectedWritesTheWholeListWhateverTheWindow) {
   using namespace testing;
   const SeasonTable table = Drivers(21, [](int k, SeasonRow& row) {
-    row.points = 200 - k;
-    row.laps_run = k == 1 ? 0 : 100 - k;
+    row.points = static_cast<int16_t>(200 - k);
+    row.laps_run = static_cast<int16_t>(k == 1 ? 0 : 100 - k);
   });
   struct Case {
     int view;
@@ -241,8 +246,8 @@ TEST(ResultsScreen, SaveSelectedWritesTheWholeListWhateverTheWindow) {
 TEST(ResultsScreen, SaveAllWritesTheSameSummaryFromAnyView) {
   using namespace testing;
   const SeasonTable table = Drivers(21, [](int k, SeasonRow& row) {
-    row.points = 200 - k;
-    row.laps_run = k == 1 ? 0 : 100 - k;
+    row.points = static_cast<int16_t>(200 - k);
+    row.laps_run = static_cast<int16_t>(k == 1 ? 0 : 100 - k);
     row.bonus_points = k >= 19 ? 5 : 0;  // not enough to move them up
   });
   DataDir expected;
@@ -296,7 +301,8 @@ TEST(ResultsScreen, CtrlCCopiesTheReportOfEveryView) {
 // moving the pointer is none.
 TEST(ResultsScreen, TheTitleNamesTheLastSaveUntilTheNextAction) {
   using namespace testing;
-  const SeasonTable table = Drivers(21, [](int k, SeasonRow& row) { row.points = 200 - k; });
+  const SeasonTable table =
+      Drivers(21, [](int k, SeasonRow& row) { row.points = static_cast<int16_t>(200 - k); });
   const std::string saved = "Quillmark \u2014 saved ";
   struct Case {
     std::string script, title;
@@ -317,7 +323,8 @@ TEST(ResultsScreen, TheTitleNamesTheLastSaveUntilTheNextAction) {
 
 TEST(ResultsScreen, NewFilesAndExitLeaveAfterASecondOfPressedLook) {
   using namespace testing;
-  const SeasonTable table = Drivers(2, [](int k, SeasonRow& row) { row.points = 10 - k; });
+  const SeasonTable table =
+      Drivers(2, [](int k, SeasonRow& row) { row.points = static_cast<int16_t>(10 - k); });
   struct Case {
     std::string script;
     ResultsExit exit;

@@ -134,7 +134,7 @@ class SeasonTest : public testing::DataDirTest {
   // Writes race files of one row each, with the given points, bonus and laps.
   void WriteRaces(const std::vector<RaceRow>& rows) {
     for (size_t i = 0; i < rows.size(); ++i)
-      WriteFile(RaceFileName(i + 1), RaceFileText({rows[i]}));
+      WriteFile(RaceFileName(static_cast<int>(i + 1)), RaceFileText({rows[i]}));
   }
 };
 
