@@ -11,7 +11,7 @@ if [ $# -lt 1 ]; then
 fi
 build_dir=$1
 seconds=${2:-60}
-[ $# -ge 2 ] && shift 2 || shift 1
+if [ $# -ge 2 ]; then shift 2; else shift 1; fi
 here=$(cd "$(dirname "$0")" && pwd)
 
 CXX=${QM_FUZZ_CXX:-clang++} cmake -S "$here" -B "$build_dir" -DQM_WERROR="${QM_WERROR:-OFF}" >/dev/null

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The house gates that need no test run: the core never includes SDL, the
-# calculation and the publishing never include the screen, every C++
-# file is formatted as .clang-format says, and clang-tidy (.clang-tidy) finds
-# nothing in the project's own sources and headers. Exits non-zero on the first
-# gate that fails.
+# calculation and the publishing never include the screen, every C++ file is
+# formatted as .clang-format says, shellcheck finds nothing in the shell
+# scripts, and clang-tidy (.clang-tidy) finds nothing in the project's own
+# sources and headers. Exits non-zero on the first gate that fails.
 #   scripts/check-style.sh [BUILD_DIR]
 # BUILD_DIR holds the compile database clang-tidy reads (default build-test;
 # configured when it has none). scripts/test.sh runs this first.
@@ -37,6 +37,14 @@ if ! clang-format --dry-run --Werror "${sources[@]}"; then
   exit 1
 fi
 
+echo "== Shell scripts (shellcheck)"
+mapfile -t scripts < <(git -C "$root" ls-files --cached --others --exclude-standard \
+                         'scripts/*' '.ci/*' fuzz/run.sh 'tests/*.sh' | sed "s#^#$root/#")
+if ! shellcheck --external-sources "${scripts[@]}"; then
+  echo "shellcheck found the problems above" >&2
+  exit 1
+fi
+
 echo "== Names and bug patterns (clang-tidy)"
 if [[ ! -f "$build/compile_commands.json" ]]; then
   cmake -S "$root" -B "$build" -DQM_BUILD_BENCH=ON >/dev/null
@@ -56,6 +64,8 @@ quiet_tidy() {
 export -f quiet_tidy
 export header_filter
 status=0
+# The inner bash expands "$0" and "$@", not this one.
+# shellcheck disable=SC2016
 printf '%s\n' "${compiled[@]}" |
   xargs -P "$jobs" -n 4 bash -c 'quiet_tidy -p "$0" "$@"' "$build" || status=1
 for target in "$root"/fuzz/*_fuzz.cpp; do

@@ -10,7 +10,7 @@ packages=(build-essential cmake pkg-config dpkg-dev file libsdl2-dev libx11-dev 
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(googletest libgtest-dev libbenchmark-dev xvfb xdotool clang clang-format clang-tidy
              libclang-rt-14-dev desktop-file-utils man-db x11-apps x11-utils openbox xclip lintian
-             appstream python3-jsonschema python3-openpyxl chromium poppler-utils)
+             appstream python3-jsonschema python3-openpyxl chromium poppler-utils shellcheck)
 fi
 
 missing=()

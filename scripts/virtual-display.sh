@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that run the window on a virtual X display (Xvfb).
 # It makes a scratch folder, $work, and at exit stops the program still
 # running ($app_pid), stops the display and removes the folder.

@@ -6,7 +6,8 @@
 # chooser or the program; another argument is a usage error.
 # Usage: launcher_test.sh /path/to/quillmark-launcher (as the build makes it)
 set -euo pipefail
-readonly LAUNCHER=$(realpath "${1:?usage: $0 /path/to/quillmark-launcher}")
+LAUNCHER=$(realpath "${1:?usage: $0 /path/to/quillmark-launcher}")
+readonly LAUNCHER
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

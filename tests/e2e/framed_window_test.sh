@@ -6,8 +6,10 @@
 # openbox, xdotool, xwininfo or xprop is missing.
 set -euo pipefail
 
-readonly QUILLMARK=$(realpath "${1:?usage: $0 /path/to/quillmark}")
-readonly SAMPLE_DIR=$(realpath "$(dirname "$0")/../../data/sample")
+QUILLMARK=$(realpath "${1:?usage: $0 /path/to/quillmark}")
+readonly QUILLMARK
+SAMPLE_DIR=$(realpath "$(dirname "$0")/../../data/sample")
+readonly SAMPLE_DIR
 readonly DESKTOP_W=1280 DESKTOP_H=720
 
 # shellcheck source=SCRIPTDIR/../../scripts/virtual-display.sh

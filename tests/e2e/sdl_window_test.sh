@@ -14,8 +14,10 @@
 # or xwd is missing.
 set -euo pipefail
 
-readonly QUILLMARK=$(realpath "${1:?usage: $0 /path/to/quillmark}")
-readonly SAMPLE_DIR=$(realpath "$(dirname "$0")/../../data/sample")
+QUILLMARK=$(realpath "${1:?usage: $0 /path/to/quillmark}")
+readonly QUILLMARK
+SAMPLE_DIR=$(realpath "$(dirname "$0")/../../data/sample")
+readonly SAMPLE_DIR
 readonly DESKTOP_W=1600 DESKTOP_H=1200  # whole scale 2: 1280 x 700
 # Limits in thousandths of one core, with room for a busy machine: an idle
 # window that presents nothing and sleeps until an event uses well below
@@ -191,8 +193,9 @@ test_no_display() {
   (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
     XDG_RUNTIME_DIR="$work/runtime" timeout 10 "$QUILLMARK") >"$dir.out" 2>"$dir.err" || status=$?
   ((status == 2)) || fail "without a display: exit status $status, expected 2"
-  (($(wc -l <"$dir.err") == 1)) && grep -qi 'display' "$dir.err" ||
+  if (($(wc -l <"$dir.err") != 1)) || ! grep -qi 'display' "$dir.err"; then
     fail "without a display: stderr is not one line about the display: $(cat "$dir.err")"
+  fi
   echo "no display: $(cat "$dir.err")"
 }
 
