@@ -8,8 +8,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 "$root/scripts/install-deps.sh" --test
 
-# The style gates first (the SDL and screen boundaries, clang-format,
-# shellcheck, clang-tidy); clang-tidy reads the normal build's compile database. Run them alone with scripts/check-style.sh.
+# The style gates first (the SDL and screen boundaries, clang-format, the
+# shell scripts' check, clang-tidy); clang-tidy reads the normal build's
+# compile database. Run them alone with scripts/check-style.sh.
 cmake -S "$root" -B "$root/build-test" -DQM_BUILD_BENCH=ON -DQM_WERROR=ON >/dev/null
 QM_STYLE_JOBS=$jobs "$root/scripts/check-style.sh" "$root/build-test"
 
