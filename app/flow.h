@@ -58,7 +58,7 @@ class ProgramFlow {
   // exports; none when they name no format.
   std::optional<ComputedSeason> exported_season_;
   SeasonScoring scoring_;
-  bool cleaning_up_ = false;  // CleaningUp
+  bool cleaning_up_ = false;  // the clean-up has begun: a file not found goes on to its next step
   int clean_up_step_ = 0;     // the next step of the clean-up stage
   int exit_status_ = kExitCleanedUp;
   std::optional<RunError> waiting_error_;  // its screen waits for a key

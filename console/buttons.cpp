@@ -37,10 +37,10 @@ const std::string ArrowDown = BevelBox(18, 8, true) + "BM+8,2c7r2d4r3g4h4r3u3bf1
 namespace {
 
 // The sunken image of each pressed style, by its value; null draws no image.
-const std::array<const std::string*, 9> kPressedImages = {
+const std::array<const std::string*, 8> kPressedImages = {
     &images::Sunken150x20, &images::Sunken150x139, &images::Sunken108x20,
     &images::Sunken584x20, &images::Sunken70x10,   nullptr,
-    &images::Sunken108x9,  &images::Sunken108x10,  &images::Sunken108x10,
+    &images::Sunken108x9,  &images::Sunken108x10,
 };
 
 }  // namespace

@@ -44,7 +44,7 @@ enum class PressStyle : int {
   kCaptionOnly = 5,  // the caption turns white, the outline stays raised
   kSunken108x9 = 6,
   kSunken108x10 = 7,
-  kSunken108x10Save = 8,  // the look of kSunken108x10, passed by the save buttons
+  kSunken108x10Save = kSunken108x10,  // the save buttons' name for the same look
 };
 
 // The sunken image that PressButton draws for `style`; null for kCaptionOnly

@@ -137,8 +137,8 @@ class SelectionScreen {
   Console& console_;
   const std::vector<std::string>& found_;
   const std::vector<std::string>& file_names_;
-  std::vector<bool> selected_;       // FileSelected, per entry
-  std::vector<std::string> chosen_;  // ChosenFiles, in order of choice
+  std::vector<bool> selected_;       // whether each entry is chosen
+  std::vector<std::string> chosen_;  // the chosen names, in order of choice
   int page_start_ = 0;
 };
 

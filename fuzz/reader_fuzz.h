@@ -11,28 +11,30 @@
 #include <set>
 #include <string>
 
+#include "fuzz/finding.h"
 #include "readers/result_file.h"
 
 namespace qm::fuzz {
 
-[[noreturn]] inline void Fail(const char* reader, const char* what) {
-  std::fprintf(stderr, "%s: %s\n", reader, what);
-  std::abort();
-}
-
 inline void CheckSession(const char* reader, const ResultSession& session) {
-  if (session.rows.size() > static_cast<size_t>(kMaxResultCars)) Fail(reader, "too many cars");
+  if (session.rows.size() > static_cast<size_t>(kMaxResultCars))
+    AbortWithFinding(reader, "too many cars");
   std::set<std::string> ids;
   for (size_t index = 0; index < session.rows.size(); ++index) {
     const RaceRow& row = session.rows[index];
-    if (row.finish_pos != static_cast<int>(index + 1)) Fail(reader, "finish out of order");
-    if (row.driver_name.empty()) Fail(reader, "a car without a name");
+    if (row.finish_pos != static_cast<int>(index + 1))
+      AbortWithFinding(reader, "finish out of order");
+    if (row.driver_name.empty()) AbortWithFinding(reader, "a car without a name");
     for (const char c : row.driver_name) {
-      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) Fail(reader, "control in a name");
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+        AbortWithFinding(reader, "control in a name");
     }
-    if (row.start_pos < 0 || row.laps_run < 0 || row.laps_led < 0) Fail(reader, "negative count");
-    if (!session.laps_led_known && row.laps_led != 0) Fail(reader, "laps led where none known");
-    if (!row.driver_id.empty() && !ids.insert(row.driver_id).second) Fail(reader, "id twice");
+    if (row.start_pos < 0 || row.laps_run < 0 || row.laps_led < 0)
+      AbortWithFinding(reader, "negative count");
+    if (!session.laps_led_known && row.laps_led != 0)
+      AbortWithFinding(reader, "laps led where none known");
+    if (!row.driver_id.empty() && !ids.insert(row.driver_id).second)
+      AbortWithFinding(reader, "id twice");
   }
 }
 
@@ -44,7 +46,8 @@ inline int CheckReader(const ResultReader& reader, const uint8_t* data, size_t s
   reader.sniff(bytes);
   try {
     const ResultFile file = reader.read(bytes, file_name);
-    if (file.format != reader.name) Fail(name.c_str(), "format is not the reader's name");
+    if (file.format != reader.name)
+      AbortWithFinding(name.c_str(), "format is not the reader's name");
     for (const ResultSession& session : file.sessions) CheckSession(name.c_str(), session);
   } catch (const BadResultFile&) {
     // A refused file is a result too.

@@ -9,26 +9,26 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/finding.h"
 #include "readers/result_file.h"
 
 namespace qm::fuzz {
 
-[[noreturn]] inline void Fail(const char* what) {
-  std::fprintf(stderr, "reader fuzz: %s\n", what);
-  std::abort();
-}
-
 inline void CheckSession(const ResultSession& session) {
-  if (session.rows.size() > static_cast<size_t>(kMaxResultCars)) Fail("too many cars");
+  if (session.rows.size() > static_cast<size_t>(kMaxResultCars))
+    AbortWithFinding("reader fuzz", "too many cars");
   for (size_t index = 0; index < session.rows.size(); ++index) {
     const RaceRow& row = session.rows[index];
-    if (row.finish_pos != static_cast<int16_t>(index + 1)) Fail("finish not 1..n");
-    if (row.driver_name.empty()) Fail("an empty slot kept");
-    if (row.start_pos < 0 || row.laps_run < 0 || row.laps_led < 0) Fail("negative count");
-    if (!session.laps_led_known && row.laps_led != 0) Fail("laps led where none are known");
+    if (row.finish_pos != static_cast<int16_t>(index + 1))
+      AbortWithFinding("reader fuzz", "finish not 1..n");
+    if (row.driver_name.empty()) AbortWithFinding("reader fuzz", "an empty slot kept");
+    if (row.start_pos < 0 || row.laps_run < 0 || row.laps_led < 0)
+      AbortWithFinding("reader fuzz", "negative count");
+    if (!session.laps_led_known && row.laps_led != 0)
+      AbortWithFinding("reader fuzz", "laps led where none are known");
   }
   if (!session.started.empty() && session.started.size() != 16 && session.started.size() != 19) {
-    Fail("time stamp form");
+    AbortWithFinding("reader fuzz", "time stamp form");
   }
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/finding.h"
 #include "host/files.h"
 #include "host/run_error.h"
 #include "season/calculation.h"
@@ -22,11 +23,6 @@
 namespace {
 
 using namespace qm;
-
-[[noreturn]] void Fail(const char* what) {
-  std::fprintf(stderr, "settings_fuzz: %s\n", what);
-  std::abort();
-}
 
 // Three drivers, one of them renamed by a setting as often as not: the names
 // are short and plain, so that fuzzed keys reach them.
@@ -49,7 +45,8 @@ class SeasonFolder {
  public:
   SeasonFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "qm-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) Fail("no scratch directory");
+    if (mkdtemp(pattern.data()) == nullptr)
+      fuzz::AbortWithFinding("settings_fuzz", "no scratch directory");
     path_ = pattern;
     files_ = std::make_unique<DataFiles>(path_);
     for (const auto& [name, bytes] : {std::pair{"R1.STN", kRaceA}, {"LongRaceName.STN", kRaceB}}) {
@@ -58,7 +55,7 @@ class SeasonFolder {
       file->Close();
     }
     races_ = files_->ListStandingsFiles(kMaxRows);
-    if (races_.size() != 2) Fail("season folder");
+    if (races_.size() != 2) fuzz::AbortWithFinding("settings_fuzz", "season folder");
   }
   ~SeasonFolder() { std::filesystem::remove_all(path_); }
   const DataFiles& files() const { return *files_; }
@@ -82,10 +79,10 @@ bool Compute(const Rules& rules, ComputedSeason& season) {
     season = ComputeSeason(Season().files(), Season().races(), rules);
     return true;
   } catch (const RunError& error) {
-    if (error.code() != kOverflow) Fail(error.what());
+    if (error.code() != kOverflow) fuzz::AbortWithFinding("settings_fuzz", error.what());
   } catch (const RulesError& error) {
     if (std::string(error.what()).find("names the same race") == std::string::npos) {
-      Fail(error.what());
+      fuzz::AbortWithFinding("settings_fuzz", error.what());
     }
   }
   return false;
@@ -94,13 +91,18 @@ bool Compute(const Rules& rules, ComputedSeason& season) {
 void CheckSeason(const Rules& rules) {
   ComputedSeason season;
   if (!Compute(rules, season)) return;
-  if (season.races.size() != 2 || season.scored.total_races != 2) Fail("races scored");
-  if (season.league.drivers.size() != season.league.table.rows.size()) Fail("driver outcomes");
-  if (season.league.table.DriverCount() > 4) Fail("more drivers than the races hold");
+  if (season.races.size() != 2 || season.scored.total_races != 2)
+    fuzz::AbortWithFinding("settings_fuzz", "races scored");
+  if (season.league.drivers.size() != season.league.table.rows.size())
+    fuzz::AbortWithFinding("settings_fuzz", "driver outcomes");
+  if (season.league.table.DriverCount() > 4)
+    fuzz::AbortWithFinding("settings_fuzz", "more drivers than the races hold");
   if (rules.ScoresAsFixed()) {
     ComputedSeason fixed;
-    if (!Compute(Rules{}, fixed)) Fail("the fixed rules overflow");
-    if (!(season.league.table == fixed.league.table)) Fail("fixed rules scored otherwise");
+    if (!Compute(Rules{}, fixed))
+      fuzz::AbortWithFinding("settings_fuzz", "the fixed rules overflow");
+    if (!(season.league.table == fixed.league.table))
+      fuzz::AbortWithFinding("settings_fuzz", "fixed rules scored otherwise");
   }
 }
 
@@ -112,7 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     rules = ParseRules(text);
   } catch (const RulesError& error) {
-    if (std::string(error.what()).find('\n') != std::string::npos) Fail("message of two lines");
+    if (std::string(error.what()).find('\n') != std::string::npos)
+      fuzz::AbortWithFinding("settings_fuzz", "message of two lines");
     return 0;
   }
   const std::string printed = RulesText(rules);
@@ -120,10 +123,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     reread = ParseRules(printed);
   } catch (const RulesError& error) {
-    Fail(error.what());
+    fuzz::AbortWithFinding("settings_fuzz", error.what());
   }
-  if (!(reread == rules)) Fail("printed rules read back otherwise");
-  if (RulesText(reread) != printed) Fail("printed rules print otherwise");
+  if (!(reread == rules))
+    fuzz::AbortWithFinding("settings_fuzz", "printed rules read back otherwise");
+  if (RulesText(reread) != printed)
+    fuzz::AbortWithFinding("settings_fuzz", "printed rules print otherwise");
   CheckSeason(rules);
   return 0;
 }

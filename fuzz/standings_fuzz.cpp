@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "console/code_page.h"
+#include "fuzz/finding.h"
 #include "host/files.h"
 #include "host/run_error.h"
 #include "season/calculation.h"
@@ -25,11 +26,6 @@
 namespace {
 
 using namespace qm;
-
-[[noreturn]] void Fail(const char* what) {
-  std::fprintf(stderr, "standings_fuzz: %s\n", what);
-  std::abort();
-}
 
 // Runs `operation`; false when it raised one of the `allowed` codes. Any other
 // code is a finding.
@@ -42,7 +38,7 @@ bool Completes(Operation&& operation, std::initializer_list<int> allowed) {
     for (int code : allowed) {
       if (error.code() == code) return false;
     }
-    Fail(error.what());
+    fuzz::AbortWithFinding("standings_fuzz", error.what());
   }
 }
 
@@ -63,28 +59,35 @@ void CheckField(const std::string& field) {
   const FieldNumber number = FieldNumber::Read(field);
   int16_t value = 0;
   const bool in_range = Completes([&] { value = number.Rounded(); }, {kOverflow});
-  if (in_range && value > 0 && !number.Positive()) Fail("rounded above 0 but not positive");
+  if (in_range && value > 0 && !number.Positive())
+    fuzz::AbortWithFinding("standings_fuzz", "rounded above 0 but not positive");
   if (IsPlainDecimal(field)) {
     const double expected = std::nearbyint(std::strtod(field.c_str(), nullptr));
     const bool expected_in_range = expected >= -32768 && expected <= 32767;
     if (in_range != expected_in_range || (in_range && value != expected)) {
-      Fail("plain decimal read wrongly");
+      fuzz::AbortWithFinding("standings_fuzz", "plain decimal read wrongly");
     }
   }
 }
 
 void CheckRows(const std::vector<RaceRow>& rows) {
-  if (rows.size() > static_cast<size_t>(kMaxRows)) Fail("too many rows");
+  if (rows.size() > static_cast<size_t>(kMaxRows))
+    fuzz::AbortWithFinding("standings_fuzz", "too many rows");
   for (const RaceRow& row : rows) {
-    if (row.driver_name.empty() || row.driver_name.back() == ' ') Fail("name not trimmed");
-    if (!IsUtf8(row.driver_name) || !IsUtf8(row.status)) Fail("text not UTF-8");
-    if (CodePage437Picture(row.driver_name).size() > 24) Fail("name too long");
+    if (row.driver_name.empty() || row.driver_name.back() == ' ')
+      fuzz::AbortWithFinding("standings_fuzz", "name not trimmed");
+    if (!IsUtf8(row.driver_name) || !IsUtf8(row.status))
+      fuzz::AbortWithFinding("standings_fuzz", "text not UTF-8");
+    if (CodePage437Picture(row.driver_name).size() > 24)
+      fuzz::AbortWithFinding("standings_fuzz", "name too long");
     if (row.driver_name.find_first_of("\r\n") != std::string::npos ||
         row.status.find_first_of("\r\n") != std::string::npos) {
-      Fail("line end inside a value");
+      fuzz::AbortWithFinding("standings_fuzz", "line end inside a value");
     }
-    if (!row.status.empty() && row.status.front() == ' ') Fail("status not trimmed");
-    if (row.race_points != RacePointsFor(row.finish_pos)) Fail("points not from the table");
+    if (!row.status.empty() && row.status.front() == ' ')
+      fuzz::AbortWithFinding("standings_fuzz", "status not trimmed");
+    if (row.race_points != RacePointsFor(row.finish_pos))
+      fuzz::AbortWithFinding("standings_fuzz", "points not from the table");
   }
 }
 
@@ -93,7 +96,8 @@ class ScratchDir {
  public:
   ScratchDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "qm-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) Fail("no scratch directory");
+    if (mkdtemp(pattern.data()) == nullptr)
+      fuzz::AbortWithFinding("standings_fuzz", "no scratch directory");
     path_ = pattern;
     files_ = std::make_unique<DataFiles>(path_);
   }
@@ -115,7 +119,7 @@ void CheckRaceFileRoundTrip(const std::vector<RaceRow>& rows, const std::string&
   std::vector<RaceRow> reread;
   RaceRow row;
   while (reader.ReadRow(row)) reread.push_back(row);
-  if (reread.size() != rows.size()) Fail("race file row count");
+  if (reread.size() != rows.size()) fuzz::AbortWithFinding("standings_fuzz", "race file row count");
   for (size_t i = 0; i < rows.size(); ++i) {
     const RaceRow& a = rows[i];
     const RaceRow& b = reread[i];
@@ -123,7 +127,7 @@ void CheckRaceFileRoundTrip(const std::vector<RaceRow>& rows, const std::string&
         a.finish_pos != b.finish_pos || a.race_points != b.race_points ||
         a.race_bonus != b.race_bonus || a.laps_run != b.laps_run || a.laps_led != b.laps_led ||
         a.status != b.status) {
-      Fail("race file round trip");
+      fuzz::AbortWithFinding("standings_fuzz", "race file round trip");
     }
   }
 }
@@ -131,11 +135,12 @@ void CheckRaceFileRoundTrip(const std::vector<RaceRow>& rows, const std::string&
 // The same race twice: every driver has an even number of starts, two per
 // line of the race.
 void CheckSeason(const std::vector<RaceRow>& rows, const SeasonTable& season) {
-  if (season.total_races != 2) Fail("total races");
-  if (season.DriverCount() > static_cast<int>(rows.size())) Fail("more drivers than lines");
+  if (season.total_races != 2) fuzz::AbortWithFinding("standings_fuzz", "total races");
+  if (season.DriverCount() > static_cast<int>(rows.size()))
+    fuzz::AbortWithFinding("standings_fuzz", "more drivers than lines");
   size_t starts = 0;
   for (const SeasonRow& row : season.rows) starts += static_cast<size_t>(row.starts);
-  if (starts != 2 * rows.size()) Fail("starts do not add up");
+  if (starts != 2 * rows.size()) fuzz::AbortWithFinding("standings_fuzz", "starts do not add up");
 }
 
 // The rows of the whole file as the reader gives them in memory, with the
@@ -144,7 +149,8 @@ bool ReadRace(const std::string& bytes, std::vector<RaceRow>& rows, int16_t& awa
   if (!Completes([&] { rows = ReadRaceRows(bytes); }, {kOverflow})) return false;
   CheckRows(rows);
   awarded = ApplyBonus(rows);
-  if (awarded < 5 || awarded > 5 * static_cast<int>(rows.size()) + 5) Fail("bonus out of range");
+  if (awarded < 5 || awarded > 5 * static_cast<int>(rows.size()) + 5)
+    fuzz::AbortWithFinding("standings_fuzz", "bonus out of range");
   CheckRaceFileRoundTrip(rows, RaceFileText(rows));
   return true;
 }
@@ -163,17 +169,20 @@ void CheckCalculation(const std::string& bytes) {
   if (!Completes([&] { valid_races = WriteHistory(files, {"FUZZ", "FUZZ"}); }, {kInputPastEnd})) {
     return;  // fewer than four lines
   }
-  if (valid_races != (HasStandingsHeading(bytes) ? 2 : 0)) Fail("valid races");
+  if (valid_races != (HasStandingsHeading(bytes) ? 2 : 0))
+    fuzz::AbortWithFinding("standings_fuzz", "valid races");
   if (valid_races == 0) return;
 
   ScoredRaces scored;
   const bool scored_all = Completes([&] { scored = ScoreRaces(files, valid_races); }, {kOverflow});
-  if (scored_all != readable) Fail("scoring and reading disagree on overflow");
+  if (scored_all != readable)
+    fuzz::AbortWithFinding("standings_fuzz", "scoring and reading disagree on overflow");
   if (!scored_all) return;
-  if (scored.total_races != 2 || scored.bonus_awarded != awarded) Fail("scored races");
+  if (scored.total_races != 2 || scored.bonus_awarded != awarded)
+    fuzz::AbortWithFinding("standings_fuzz", "scored races");
   const std::string race_file = RaceFileText(rows);
   if (files.ReadAll("RACE1.TXT") != race_file || files.ReadAll("RACE2.TXT") != race_file) {
-    Fail("race file differs from the rows read");
+    fuzz::AbortWithFinding("standings_fuzz", "race file differs from the rows read");
   }
 
   SeasonTable season;
@@ -181,7 +190,8 @@ void CheckCalculation(const std::string& bytes) {
     return;
   }
   CheckSeason(rows, season);
-  if (!(LoadSeason(files) == season)) Fail("season file round trip");
+  if (!(LoadSeason(files) == season))
+    fuzz::AbortWithFinding("standings_fuzz", "season file round trip");
 }
 
 }  // namespace

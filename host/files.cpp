@@ -171,7 +171,7 @@ class TemporaryOutputFile final : public OutputFile {
     if (fd_ < 0) return false;
     Flush();
     KeepTargetsPermissions();
-    if (is_report_ && ::fsync(fd_) != 0) Fail(errno);
+    if (is_report_ && ::fsync(fd_) != 0) CloseAndThrow(errno);
     const int fd = fd_;
     fd_ = -1;
     // Linux releases the descriptor even when close reports EINTR.
@@ -207,13 +207,13 @@ class TemporaryOutputFile final : public OutputFile {
       const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
       if (n < 0) {
         if (errno == EINTR) continue;
-        Fail(errno);
+        CloseAndThrow(errno);
       }
       done += static_cast<size_t>(n);
     }
   }
 
-  [[noreturn]] void Fail(int err) {
+  [[noreturn]] void CloseAndThrow(int err) {
     ::close(fd_);
     fd_ = -1;
     buffer_.clear();

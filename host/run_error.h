@@ -30,7 +30,6 @@ enum ErrorCode : int16_t {
   kDiskMediaError = 72,
   kPathFileAccessError = 75,
   kPathNotFound = 76,
-  kReloadSeason = 255,
 };
 
 // A failure of a file or number operation. Thrown where the operation fails,

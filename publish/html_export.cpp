@@ -42,7 +42,7 @@ std::string Placed(const PageTable& table, std::string& layout) {
   return table.Html();
 }
 
-std::string StandingsTable(const SeasonModel& model, std::string& layout) {
+std::string StandingsHtml(const SeasonModel& model, std::string& layout) {
   PageTable table("standings", {"Pos", "Driver", "Points", "Bonus", "Total", "Behind leader",
                                 "To next", "Wins", "Top 5s", "Poles", "Laps led"});
   for (const StandingsPlace& place : model.standings) {
@@ -100,7 +100,7 @@ std::string ByRaceTable(const SeasonModel& model, const PageNames& names, std::s
         width = paper_width = TextWidth("0");
       }
       if (!counted) cell += "</s>";
-      table.Cell(cell, width, paper_width);
+      table.AddCell(cell, width, paper_width);
     }
   }
   return Placed(table, layout);
@@ -385,7 +385,7 @@ std::vector<ExportFile> RenderHtml(const SeasonModel& model) {
       {"page_title", HtmlEscaped(PageTitle(names))},
       {"heading", HtmlEscaped(names.league)},
       {"summary", HtmlEscaped(Summary(model.Table(), names))},
-      {"standings", StandingsTable(model, layout)},
+      {"standings", StandingsHtml(model, layout)},
       {"adjustments", AdjustmentList(model)},
       {"teams_and_classes", TeamAndClassTables(model, layout)},
       {"rules", RulesSummary(model)},

@@ -106,7 +106,7 @@ void PageTable::Row() {
   column_ = 0;
 }
 
-void PageTable::Cell(std::string_view html, double width, double paper_width) {
+void PageTable::AddCell(std::string_view html, double width, double paper_width) {
   rows_ += column_ < names_.size() && names_[column_] ? "<td class=\"name\">" : "<td>";
   rows_ += html;
   rows_ += "</td>";

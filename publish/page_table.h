@@ -32,9 +32,9 @@ class PageTable {
   // The next cell of the row: its HTML and the width of its text in ems, on
   // the screen and on paper (where a cell's <small> part takes a line of its
   // own).
-  void Cell(std::string_view html, double width, double paper_width);
-  void Cell(std::string_view html, double width) { Cell(html, width, width); }
-  void Text(std::string_view text) { Cell(HtmlEscaped(text), TextWidth(text)); }
+  void AddCell(std::string_view html, double width, double paper_width);
+  void AddCell(std::string_view html, double width) { AddCell(html, width, width); }
+  void Text(std::string_view text) { AddCell(HtmlEscaped(text), TextWidth(text)); }
   void Number(long number);
 
   // The table's HTML.

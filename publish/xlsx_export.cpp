@@ -23,12 +23,12 @@ namespace {
 // A fixed creation date keeps the file the same from run to run.
 constexpr time_t kFixedCreationTime = 946684800;  // 2000-01-01
 
-[[noreturn]] void Fail(lxw_error error, const std::string& path) {
+[[noreturn]] void ThrowWriteError(lxw_error error, const std::string& path) {
   throw RunError(kDeviceIoError, "cannot write " + path + ": " + lxw_strerror(error));
 }
 
 void Check(lxw_error error, const std::string& path) {
-  if (error != LXW_NO_ERROR) Fail(error, path);
+  if (error != LXW_NO_ERROR) ThrowWriteError(error, path);
 }
 
 // Display width of a UTF-8 text, in characters.
@@ -184,7 +184,7 @@ void WriteWorkbook(std::vector<NamedSheet>& sheets, const std::string& path) {
   options.constant_memory = LXW_TRUE;
   std::unique_ptr<lxw_workbook, void (*)(lxw_workbook*)> workbook(
       workbook_new_opt(path.c_str(), &options), lxw_workbook_free);
-  if (!workbook) Fail(LXW_ERROR_CREATING_XLSX_FILE, path);
+  if (!workbook) ThrowWriteError(LXW_ERROR_CREATING_XLSX_FILE, path);
   lxw_doc_properties properties = {};
   properties.created = kFixedCreationTime;
   Check(workbook_set_properties(workbook.get(), &properties), path);

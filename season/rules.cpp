@@ -19,13 +19,13 @@ constexpr int64_t kMaxDropWorst = 499;
 constexpr std::string_view kFirstAppearance = "first-appearance";
 constexpr std::string_view kCountback = "countback";
 
-[[noreturn]] void FailAt(size_t line, std::string_view what) {
+[[noreturn]] void ThrowRulesErrorAt(size_t line, std::string_view what) {
   throw RulesError(std::string(kRulesFile) + " line " + std::to_string(line) + ": " +
                    std::string(what));
 }
 
-[[noreturn]] void Fail(const toml::source_region& where, std::string_view what) {
-  FailAt(where.begin.line, what);
+[[noreturn]] void ThrowRulesError(const toml::source_region& where, std::string_view what) {
+  ThrowRulesErrorAt(where.begin.line, what);
 }
 
 // The parser descends once for every part of a dotted key and for every list
@@ -86,8 +86,8 @@ class NestingScan {
 
   void Limit(int depth) const {
     if (depth > kMaxSettingsNesting) {
-      FailAt(line_, "tables, keys and lists nest more than " + std::to_string(kMaxSettingsNesting) +
-                        " levels deep");
+      ThrowRulesErrorAt(line_, "tables, keys and lists nest more than " +
+                                   std::to_string(kMaxSettingsNesting) + " levels deep");
     }
   }
 
@@ -202,7 +202,7 @@ std::string Escaped(std::string_view text, bool quotes_too) {
 }
 
 // A TOML basic string.
-std::string Quoted(std::string_view text) { return "\"" + Escaped(text, true) + "\""; }
+std::string TomlQuoted(std::string_view text) { return "\"" + Escaped(text, true) + "\""; }
 
 }  // namespace
 
@@ -211,7 +211,7 @@ std::string_view TieBreakName(TieBreak tie_break) {
 }
 
 std::string SettingKeyText(std::string_view key) {
-  return IsBareKey(key) ? std::string(key) : Quoted(key);
+  return IsBareKey(key) ? std::string(key) : TomlQuoted(key);
 }
 
 namespace {
@@ -221,14 +221,14 @@ std::string Joined(const std::string& path, const toml::key& key) {
 }
 
 [[noreturn]] void UnknownKey(const toml::key& key, const std::string& name) {
-  Fail(key.source(), name + " is not a known setting");
+  ThrowRulesError(key.source(), name + " is not a known setting");
 }
 
 int64_t WholeNumber(const toml::node& node, const std::string& name, int64_t low, int64_t high) {
   const toml::value<int64_t>* value = node.as_integer();
   if (value == nullptr || value->get() < low || value->get() > high) {
-    Fail(node.source(), name + " must be a whole number from " + std::to_string(low) + " to " +
-                            std::to_string(high));
+    ThrowRulesError(node.source(), name + " must be a whole number from " + std::to_string(low) +
+                                       " to " + std::to_string(high));
   }
   return value->get();
 }
@@ -239,7 +239,7 @@ int16_t Points(const toml::node& node, const std::string& name) {
 
 std::string Text(const toml::node& node, const std::string& name) {
   const toml::value<std::string>* value = node.as_string();
-  if (value == nullptr) Fail(node.source(), name + " must be a string in quotes");
+  if (value == nullptr) ThrowRulesError(node.source(), name + " must be a string in quotes");
   return value->get();
 }
 
@@ -266,7 +266,7 @@ std::string NameFault(std::string_view name) {
 
 void CheckName(std::string_view text, const toml::source_region& where, const std::string& name) {
   const std::string fault = NameFault(text);
-  if (!fault.empty()) Fail(where, name + " " + fault);
+  if (!fault.empty()) ThrowRulesError(where, name + " " + fault);
 }
 
 // A driver's, team's or class name.
@@ -280,7 +280,7 @@ const toml::table& TableOf(const toml::node& node, const std::string& name,
                            std::string_view example) {
   const toml::table* table = node.as_table();
   if (table == nullptr)
-    Fail(node.source(), name + " must be a table such as " + std::string(example));
+    ThrowRulesError(node.source(), name + " must be a table such as " + std::string(example));
   return *table;
 }
 
@@ -288,7 +288,7 @@ const toml::array& ArrayOf(const toml::node& node, const std::string& name,
                            std::string_view example) {
   const toml::array* array = node.as_array();
   if (array == nullptr)
-    Fail(node.source(), name + " must be a list such as " + std::string(example));
+    ThrowRulesError(node.source(), name + " must be a list such as " + std::string(example));
   return *array;
 }
 
@@ -340,7 +340,7 @@ void ReadSeason(const toml::table& table, Rules& rules) {
       } else if (value != nullptr && value->get() == kCountback) {
         rules.tie_break = TieBreak::kCountback;
       } else {
-        Fail(node.source(), name + " must be \"first-appearance\" or \"countback\"");
+        ThrowRulesError(node.source(), name + " must be \"first-appearance\" or \"countback\"");
       }
     } else {
       UnknownKey(key, name);
@@ -355,8 +355,8 @@ void ReadRaces(const toml::table& table, Rules& rules) {
     const toml::table& race = TableOf(node, name, "{ multiplier = 2 }");
     const auto [same, added] = keys.emplace(RaceFileKey(key.str()), rules.races.size());
     if (!added) {
-      Fail(key.source(), name + " names the same race as races." +
-                             SettingKeyText(rules.races[same->second].race_file));
+      ThrowRulesError(key.source(), name + " names the same race as races." +
+                                        SettingKeyText(rules.races[same->second].race_file));
     }
     RaceRule rule;
     rule.race_file = key.str();
@@ -394,14 +394,15 @@ void CheckAlias(const toml::table& drivers_table, const std::unordered_set<std::
   const toml::table& table = *drivers_table.get(rule.driver_name)->as_table();
   const toml::source_region& where = table.get("same_as")->source();
   const std::string& target = *rule.same_as;
-  if (target == rule.driver_name) Fail(where, name + ".same_as renames the driver to itself");
+  if (target == rule.driver_name)
+    ThrowRulesError(where, name + ".same_as renames the driver to itself");
   if (renamed.contains(target)) {
-    Fail(where, name + ".same_as names " + Quoted(target) +
-                    ", which is itself renamed; name the driver it becomes");
+    ThrowRulesError(where, name + ".same_as names " + TomlQuoted(target) +
+                               ", which is itself renamed; name the driver it becomes");
   }
   if (table.size() > 1) {
-    Fail(where,
-         name + " is renamed, so its adjustment, team and class belong to " + Quoted(target));
+    ThrowRulesError(where, name + " is renamed, so its adjustment, team and class belong to " +
+                               TomlQuoted(target));
   }
 }
 
@@ -433,7 +434,8 @@ void ReadExport(const toml::table& table, Rules& rules) {
       const toml::value<std::string>* value = list[i].as_string();
       if (value == nullptr || std::find(std::begin(kExportFormats), std::end(kExportFormats),
                                         value->get()) == std::end(kExportFormats)) {
-        Fail(list[i].source(), Element(name, i) + " must be one of txt, csv, json, html, xlsx");
+        ThrowRulesError(list[i].source(),
+                        Element(name, i) + " must be one of txt, csv, json, html, xlsx");
       }
       rules.export_formats.push_back(value->get());
     }
@@ -537,7 +539,7 @@ Rules ParseRules(std::string_view text) {
   } catch (const toml::parse_error& error) {
     // The parser's own account of the fault, placed like every other message
     // and kept on its line: it may quote what it saw.
-    Fail(error.source(), Escaped(error.description(), false));
+    ThrowRulesError(error.source(), Escaped(error.description(), false));
   }
   Rules rules;
   for (auto&& [key, node] : root) {
@@ -556,9 +558,9 @@ Rules ParseRules(std::string_view text) {
       reader = ReadExport;
     }
     if (reader == nullptr) {
-      Fail(key.source(), name +
-                             " is not a known setting; the settings stand in the tables "
-                             "[points], [season], [races], [drivers] and [export]");
+      ThrowRulesError(key.source(), name +
+                                        " is not a known setting; the settings stand in the tables "
+                                        "[points], [season], [races], [drivers] and [export]");
     }
     reader(TableOf(node, name, "[" + name + "]"), rules);
   }
@@ -588,10 +590,10 @@ std::string PositionsText(const std::vector<int16_t>& positions) {
 
 std::string DriverText(const DriverRule& rule) {
   std::vector<std::string> parts;
-  if (rule.same_as) parts.push_back("same_as = " + Quoted(*rule.same_as));
+  if (rule.same_as) parts.push_back("same_as = " + TomlQuoted(*rule.same_as));
   if (rule.adjustment != 0) parts.push_back("adjustment = " + std::to_string(rule.adjustment));
-  if (rule.team) parts.push_back("team = " + Quoted(*rule.team));
-  if (rule.class_name) parts.push_back("class = " + Quoted(*rule.class_name));
+  if (rule.team) parts.push_back("team = " + TomlQuoted(*rule.team));
+  if (rule.class_name) parts.push_back("class = " + TomlQuoted(*rule.class_name));
   std::string out = SettingKeyText(rule.driver_name) + " = {";
   for (size_t i = 0; i < parts.size(); ++i) out += (i == 0 ? " " : ", ") + parts[i];
   return out + (parts.empty() ? "}" : " }");
@@ -635,7 +637,7 @@ std::string RulesText(const Rules& rules) {
   out += Setting(
       "# Equal season totals: \"first-appearance\", or \"countback\" (more wins, then\n"
       "# more second places, and so on)\n",
-      "tie_break", Quoted(TieBreakName(rules.tie_break)));
+      "tie_break", TomlQuoted(TieBreakName(rules.tie_break)));
   out +=
       "\n"
       "[races]\n"
@@ -664,7 +666,7 @@ std::string RulesText(const Rules& rules) {
       "# `quillmark report` besides txt: any of txt, csv, json, html, xlsx\n"
       "formats = [";
   for (size_t i = 0; i < rules.export_formats.size(); ++i) {
-    out += (i == 0 ? "" : ", ") + Quoted(rules.export_formats[i]);
+    out += (i == 0 ? "" : ", ") + TomlQuoted(rules.export_formats[i]);
   }
   return out + "]\n";
 }

@@ -20,7 +20,7 @@ struct MergePlace {
   std::string_view driver;
   std::string_view race_file;
 
-  [[noreturn]] void Fail(const char* short_detail, std::string_view what) const {
+  [[noreturn]] void ThrowOverflow(const char* short_detail, std::string_view what) const {
     if (race_file.empty()) throw RunError(kOverflow, short_detail);
     std::string detail(driver);
     if (!detail.empty()) detail += ": ";
@@ -33,7 +33,7 @@ struct MergePlace {
 int16_t Sum16(int16_t a, int b, const MergePlace& place, std::string_view statistic) {
   const int sum = a + b;
   if (sum < INT16_MIN || sum > INT16_MAX) {
-    place.Fail("statistic out of range", std::string(statistic) + " passes -32768..32767");
+    place.ThrowOverflow("statistic out of range", std::string(statistic) + " passes -32768..32767");
   }
   return static_cast<int16_t>(sum);
 }
@@ -146,7 +146,7 @@ void Merge(SeasonRow& row, const RaceRow& race, bool test_points_limit, bool sta
   add(row.points, race.race_points, "points");
   add(row.bonus_points, race.race_bonus, "bonus points");
   if (test_points_limit && row.SeasonTotal() > kPointsLimit) {
-    place.Fail("points limit", "points and bonus pass " + std::to_string(kPointsLimit));
+    place.ThrowOverflow("points limit", "points and bonus pass " + std::to_string(kPointsLimit));
   }
   add(row.laps_run, race.laps_run, "laps run");
   add(row.laps_led, race.laps_led, "laps led");
@@ -160,7 +160,7 @@ void SeasonAccumulator::Add(const RaceRow& race, std::string_view race_file,
   auto found = index_.find(race.driver_name);
   if (found == index_.end()) {
     if (table_.rows.size() == kMaxRows) {
-      MergePlace{{}, race_file}.Fail(
+      MergePlace{{}, race_file}.ThrowOverflow(
           "more drivers than rows",
           "the season passes " + std::to_string(kMaxRows) + " drivers with " + race.driver_name);
     }

@@ -36,7 +36,7 @@ struct Font {
   std::map<char32_t, size_t> glyph_of;  // empty when the font has no table
 };
 
-[[noreturn]] void Fail(const std::string& font_path, const std::string& message) {
+[[noreturn]] void ExitWithFontError(const std::string& font_path, const std::string& message) {
   std::fprintf(stderr, "qm_fontgen: %s: %s\n", font_path.c_str(), message.c_str());
   std::exit(1);
 }
@@ -44,7 +44,7 @@ struct Font {
 // gzread passes files that are not compressed through unchanged.
 std::vector<uint8_t> ReadFontFile(const std::string& path) {
   gzFile file = gzopen(path.c_str(), "rb");
-  if (file == nullptr) Fail(path, "cannot open the font file");
+  if (file == nullptr) ExitWithFontError(path, "cannot open the font file");
   std::vector<uint8_t> bytes;
   std::array<uint8_t, 65536> chunk;
   int got = 0;
@@ -53,7 +53,7 @@ std::vector<uint8_t> ReadFontFile(const std::string& path) {
   }
   const bool failed = got < 0;
   gzclose(file);
-  if (failed) Fail(path, "cannot decompress the font file");
+  if (failed) ExitWithFontError(path, "cannot decompress the font file");
   return bytes;
 }
 
@@ -63,16 +63,17 @@ uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
 
 void CheckSize(const std::string& path, uint32_t width, uint32_t height) {
   if (width != kWidth || height != kHeight) {
-    Fail(path, "the font's glyphs are " + std::to_string(width) + " x " + std::to_string(height) +
-                   " pixels; the program needs an 8 x 14 font " +
-                   "(set QM_CONSOLE_FONT to one, for example Lat15-VGA14.psf.gz)");
+    ExitWithFontError(path, "the font's glyphs are " + std::to_string(width) + " x " +
+                                std::to_string(height) +
+                                " pixels; the program needs an 8 x 14 font " +
+                                "(set QM_CONSOLE_FONT to one, for example Lat15-VGA14.psf.gz)");
   }
 }
 
 void ReadGlyphs(const std::string& path, const std::vector<uint8_t>& b, size_t offset, size_t count,
                 size_t bytes_per_glyph, Font& font) {
   if (count == 0 || offset + count * bytes_per_glyph > b.size()) {
-    Fail(path, "the glyph data is cut short");
+    ExitWithFontError(path, "the glyph data is cut short");
   }
   font.glyphs.resize(count);
   for (size_t g = 0; g < count; ++g) {
@@ -84,7 +85,7 @@ void ReadGlyphs(const std::string& path, const std::vector<uint8_t>& b, size_t o
 // PSF1: 16-bit little-endian code points per glyph, 0xFFFF ends a glyph's
 // list, 0xFFFE starts its combining sequences (ignored).
 Font ReadPsf1(const std::string& path, const std::vector<uint8_t>& b) {
-  if (b.size() < 4) Fail(path, "the header is cut short");
+  if (b.size() < 4) ExitWithFontError(path, "the header is cut short");
   const uint8_t mode = b[2];
   CheckSize(path, kWidth, b[3]);
   const size_t count = (mode & 0x01) ? 512 : 256;
@@ -109,12 +110,12 @@ Font ReadPsf1(const std::string& path, const std::vector<uint8_t>& b) {
 // PSF2: UTF-8 code points per glyph, 0xFF ends a glyph's list, 0xFE starts
 // its combining sequences (ignored).
 Font ReadPsf2(const std::string& path, const std::vector<uint8_t>& b) {
-  if (b.size() < 32) Fail(path, "the header is cut short");
+  if (b.size() < 32) ExitWithFontError(path, "the header is cut short");
   const uint32_t header_size = Le32(b, 8), flags = Le32(b, 12), count = Le32(b, 16);
   const uint32_t bytes_per_glyph = Le32(b, 20), height = Le32(b, 24), width = Le32(b, 28);
   CheckSize(path, width, height);
-  if (bytes_per_glyph != kHeight) Fail(path, "unexpected glyph size");
-  if (count > 65536 || header_size > b.size()) Fail(path, "implausible header");
+  if (bytes_per_glyph != kHeight) ExitWithFontError(path, "unexpected glyph size");
+  if (count > 65536 || header_size > b.size()) ExitWithFontError(path, "implausible header");
   Font font;
   ReadGlyphs(path, b, header_size, count, bytes_per_glyph, font);
   if (flags & 0x01) {
@@ -200,7 +201,8 @@ std::array<Rows, 256> ProgramGlyphs(const std::string& path, const std::vector<F
   for (int code = 32; code <= 126; ++code) {
     const Rows* glyph = GlyphFor(main_font, static_cast<char32_t>(code));
     if (glyph == nullptr) {
-      Fail(path, "the font has no glyph for the character code " + std::to_string(code));
+      ExitWithFontError(path,
+                        "the font has no glyph for the character code " + std::to_string(code));
     }
     table[code] = *glyph;
   }
@@ -235,14 +237,14 @@ void WriteTable(const std::string& font_path, const std::string& out_path,
   }
   out << "}};\n\n}  // namespace qm\n";
   out.close();
-  if (!out) Fail(out_path, "cannot write the glyph table");
+  if (!out) ExitWithFontError(out_path, "cannot write the glyph table");
 }
 
 Font ReadFont(const std::string& path) {
   const std::vector<uint8_t> bytes = ReadFontFile(path);
   if (bytes.size() >= 2 && bytes[0] == 0x36 && bytes[1] == 0x04) return ReadPsf1(path, bytes);
   if (bytes.size() >= 4 && Le32(bytes, 0) == 0x864AB572) return ReadPsf2(path, bytes);
-  Fail(path, "not a PSF console font");
+  ExitWithFontError(path, "not a PSF console font");
 }
 
 }  // namespace

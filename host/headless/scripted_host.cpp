@@ -81,7 +81,7 @@ void AppendEscaped(std::string& text, unsigned char byte) {
 // Script text as a message quotes it: at most kMaxQuotedBytes bytes, then
 // "..."; control bytes (NUL too, and the UTF-8 form of the C1 controls) as
 // \xNN, so that a message neither drives the terminal nor ends early.
-std::string Quoted(std::string_view text) {
+std::string ScriptTextQuoted(std::string_view text) {
   const std::string_view shown = text.substr(0, kMaxQuotedBytes);
   std::string quoted;
   for (size_t i = 0; i < shown.size(); ++i) {
@@ -112,7 +112,7 @@ class LineParser {
     for (const VerbRule& candidate : kVerbs) {
       if (candidate.verb == words[0]) rule = &candidate;
     }
-    if (rule == nullptr) Fail("unknown step \"" + Quoted(words[0]) + "\"");
+    if (rule == nullptr) ThrowScriptError("unknown step \"" + ScriptTextQuoted(words[0]) + "\"");
 
     ScriptStep step;
     step.kind = rule->kind;
@@ -122,8 +122,8 @@ class LineParser {
       return step;
     }
     if (words.size() != rule->numbers.size() + 1) {
-      Fail(std::string(rule->verb) + " takes " + std::to_string(rule->numbers.size()) +
-           (rule->numbers.size() == 1 ? " number" : " numbers"));
+      ThrowScriptError(std::string(rule->verb) + " takes " + std::to_string(rule->numbers.size()) +
+                       (rule->numbers.size() == 1 ? " number" : " numbers"));
     }
     for (size_t i = 0; i < rule->numbers.size(); ++i) {
       const std::string_view word = words[i + 1];
@@ -152,20 +152,23 @@ class LineParser {
   }
 
  private:
-  [[noreturn]] void Fail(const std::string& message) const { throw ScriptError{line_, message}; }
+  [[noreturn]] void ThrowScriptError(const std::string& message) const {
+    throw ScriptError{line_, message};
+  }
 
   int Number(std::string_view word, int max, const char* what) const {
     long long value = 0;
     for (char c : word) {
       if (c < '0' || c > '9') {
-        Fail(std::string(what) + " is not a number 0.." + std::to_string(max) + ": " +
-             Quoted(word));
+        ThrowScriptError(std::string(what) + " is not a number 0.." + std::to_string(max) + ": " +
+                         ScriptTextQuoted(word));
       }
       value = value * 10 + (c - '0');
       if (value > max) break;
     }
     if (value > max) {
-      Fail(std::string(what) + " out of range 0.." + std::to_string(max) + ": " + Quoted(word));
+      ThrowScriptError(std::string(what) + " out of range 0.." + std::to_string(max) + ": " +
+                       ScriptTextQuoted(word));
     }
     return static_cast<int>(value);
   }
@@ -183,13 +186,15 @@ class LineParser {
     std::string_view rest = text_;
     while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
     rest.remove_prefix(verb.size());
-    if (!rest.empty() && !IsBlank(rest.front())) Fail("unknown step \"" + Quoted(text_) + "\"");
+    if (!rest.empty() && !IsBlank(rest.front()))
+      ThrowScriptError("unknown step \"" + ScriptTextQuoted(text_) + "\"");
     const bool had_blanks = rest.size() > 1;
     if (!rest.empty()) rest.remove_prefix(1);
     if (!is_key) rest = TrimBlanks(rest);
     while (!rest.empty() && IsBlank(rest.back())) rest.remove_suffix(1);
     if (rest.empty() && is_key && had_blanks) return " ";
-    if (rest.empty()) Fail(std::string(verb) + (is_key ? " needs a key" : " needs a file name"));
+    if (rest.empty())
+      ThrowScriptError(std::string(verb) + (is_key ? " needs a key" : " needs a file name"));
     return std::string(rest);
   }
 
@@ -295,7 +300,7 @@ void WriteTextFile(const ScriptStep& step, const std::string& text) {
   std::ofstream out(step.text, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();
-  if (!out) throw ScriptError{step.line, "cannot write " + Quoted(step.text)};
+  if (!out) throw ScriptError{step.line, "cannot write " + ScriptTextQuoted(step.text)};
 }
 
 // The name of the key a key step presses. A single character is typed text,
@@ -313,7 +318,7 @@ void ScriptedHost::RunOutputSteps(const Display& display) {
     switch (step.kind) {
       case ScriptStep::Kind::kShot:
         if (!WritePng(display, step.text)) {
-          throw ScriptError{step.line, "cannot write " + Quoted(step.text)};
+          throw ScriptError{step.line, "cannot write " + ScriptTextQuoted(step.text)};
         }
         break;
       case ScriptStep::Kind::kGrid:
