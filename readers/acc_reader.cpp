@@ -25,7 +25,8 @@ std::map<int64_t, std::vector<int64_t>> LapEndsByCar(const JsonValue& laps) {
   std::map<int64_t, std::vector<int64_t>> ends;
   for (const JsonValue& lap : laps.Elements()) {
     std::vector<int64_t>& car = ends[lap["carId"].Integer()];
-    if (!FitInt16(static_cast<int64_t>(car.size()) + 1, 0)) lap.Fail("a car has too many laps");
+    if (!FitInt16(static_cast<int64_t>(car.size()) + 1, 0))
+      lap.ThrowBadResultFile("a car has too many laps");
     // Clamped so that no sum of 32767 laps overflows.
     const int64_t time = std::clamp(lap["laptime"].Integer(), int64_t{0}, int64_t{1} << 40);
     car.push_back((car.empty() ? 0 : car.back()) + time);

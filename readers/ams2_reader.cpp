@@ -85,7 +85,7 @@ RaceRow ReadResult(const JsonValue& result, const LapsLed& led,
   const auto car_led = led.by_car.find(KeyOf(result));
   if (car_led != led.by_car.end()) {
     const std::optional<int16_t> led_fit = FitInt16(car_led->second, 0);
-    if (!led_fit) result.Fail("the car led too many laps");
+    if (!led_fit) result.ThrowBadResultFile("the car led too many laps");
     row.laps_led = *led_fit;
   }
   return row;

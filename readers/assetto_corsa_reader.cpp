@@ -90,7 +90,7 @@ std::vector<Entry> Entries(const JsonValue& root, const std::map<CarKey, CarLaps
     const auto car_laps = laps.find(entry.key);
     const size_t laps_run = car_laps == laps.end() ? 0 : car_laps->second.ends.size();
     const std::optional<int16_t> laps_fit = FitInt16(static_cast<int64_t>(laps_run), 0);
-    if (!laps_fit) result.Fail("the car has too many laps");
+    if (!laps_fit) result.ThrowBadResultFile("the car has too many laps");
     row.laps_run = *laps_fit;
     entry.disqualified = result.BoolOr("Disqualified", false);
     if (!row.driver_name.empty() && laps_run == 0 && row.total_time_ms < 0) continue;

@@ -226,7 +226,7 @@ size_t JsonDocument::FileOffset(size_t text_offset) const {
   return after == widened_.begin() ? text_offset : text_offset - std::prev(after)->second;
 }
 
-void JsonDocument::Fail(const std::string& path, const std::string& message) const {
+void JsonDocument::ThrowBadResultFile(const std::string& path, const std::string& message) const {
   throw BadResultFile("offset " + std::to_string(FileOffset(TextOffsetOf(path))) + ": " + message);
 }
 
@@ -234,10 +234,12 @@ std::string JsonValue::ChildPath(std::string_view key) const {
   return path_.empty() ? std::string(key) : path_ + '.' + std::string(key);
 }
 
-void JsonValue::Fail(const std::string& message) const { document_->Fail(path_, message); }
+void JsonValue::ThrowBadResultFile(const std::string& message) const {
+  document_->ThrowBadResultFile(path_, message);
+}
 
 std::optional<JsonValue> JsonValue::Find(std::string_view key) const {
-  if (!value_->is_object()) Fail(Shown(path_) + " is not an object");
+  if (!value_->is_object()) ThrowBadResultFile(Shown(path_) + " is not an object");
   const auto member = value_->find(key);
   if (member == value_->end() || member->is_null()) return std::nullopt;
   return JsonValue(*document_, *member, ChildPath(key));
@@ -245,14 +247,14 @@ std::optional<JsonValue> JsonValue::Find(std::string_view key) const {
 
 JsonValue JsonValue::operator[](std::string_view key) const {
   std::optional<JsonValue> member = Find(key);
-  if (!member) Fail(ChildPath(key) + " is missing");
+  if (!member) ThrowBadResultFile(ChildPath(key) + " is missing");
   return *member;
 }
 
 std::vector<JsonValue> JsonValue::Elements() const {
   std::vector<JsonValue> elements;
   if (value_->is_object() && value_->empty()) return elements;
-  if (!value_->is_array()) Fail(Shown(path_) + " is not a list");
+  if (!value_->is_array()) ThrowBadResultFile(Shown(path_) + " is not a list");
   elements.reserve(value_->size());
   for (size_t index = 0; index < value_->size(); ++index) {
     elements.emplace_back(*document_, (*value_)[index], path_ + '[' + std::to_string(index) + ']');
@@ -261,7 +263,7 @@ std::vector<JsonValue> JsonValue::Elements() const {
 }
 
 std::vector<std::pair<std::string, JsonValue>> JsonValue::Members() const {
-  if (!value_->is_object()) Fail(Shown(path_) + " is not an object");
+  if (!value_->is_object()) ThrowBadResultFile(Shown(path_) + " is not an object");
   std::vector<std::pair<std::string, JsonValue>> members;
   for (const auto& [key, value] : value_->items()) {
     members.emplace_back(key, JsonValue(*document_, value, ChildPath(key)));
@@ -272,28 +274,29 @@ std::vector<std::pair<std::string, JsonValue>> JsonValue::Members() const {
 std::string JsonValue::Text() const {
   if (value_->is_string()) return value_->get<std::string>();
   if (value_->is_number_integer()) return std::to_string(Integer());
-  Fail(Shown(path_) + " is not text");
+  ThrowBadResultFile(Shown(path_) + " is not text");
 }
 
 int64_t JsonValue::Integer() const {
   if (value_->is_number_unsigned()) {
     const auto value = value_->get<uint64_t>();
-    if (value > static_cast<uint64_t>(INT64_MAX)) Fail(path_ + " is out of range");
+    if (value > static_cast<uint64_t>(INT64_MAX)) ThrowBadResultFile(path_ + " is out of range");
     return static_cast<int64_t>(value);
   }
   if (value_->is_number_integer()) return value_->get<int64_t>();
   if (value_->is_number_float()) {
     const double value = value_->get<double>();
-    if (!std::isfinite(value) || std::fabs(value) > 9.0e18) Fail(path_ + " is out of range");
+    if (!std::isfinite(value) || std::fabs(value) > 9.0e18)
+      ThrowBadResultFile(path_ + " is out of range");
     return std::llround(value);
   }
-  Fail(Shown(path_) + " is not a whole number");
+  ThrowBadResultFile(Shown(path_) + " is not a whole number");
 }
 
 bool JsonValue::Bool() const {
   if (value_->is_boolean()) return value_->get<bool>();
   if (value_->is_number()) return Integer() != 0;
-  Fail(Shown(path_) + " is not true or false");
+  ThrowBadResultFile(Shown(path_) + " is not true or false");
 }
 
 std::string JsonValue::TextOr(std::string_view key, std::string_view fallback) const {
@@ -316,7 +319,7 @@ int16_t JsonValue::Count16(int64_t low, int64_t add) const {
   const int64_t read = Integer();
   const int64_t value = read > INT16_MAX ? read : read + add;
   const std::optional<int16_t> fit = FitInt16(value, low);
-  if (!fit) Fail(path_ + " " + OutOfRange(value));
+  if (!fit) ThrowBadResultFile(path_ + " " + OutOfRange(value));
   return *fit;
 }
 

@@ -26,7 +26,7 @@ class JsonDocument {
 
   // Throws BadResultFile with "offset N: " + `message`, N being the file's
   // byte offset of the value at `path` ("Result[3].CarId"; "" is the root).
-  [[noreturn]] void Fail(const std::string& path, const std::string& message) const;
+  [[noreturn]] void ThrowBadResultFile(const std::string& path, const std::string& message) const;
 
  private:
   size_t TextOffsetOf(const std::string& path) const;
@@ -77,7 +77,7 @@ class JsonValue {
   // fails when it is outside `low`..32767.
   int16_t Count16(int64_t low = 0, int64_t add = 0) const;
 
-  [[noreturn]] void Fail(const std::string& message) const;
+  [[noreturn]] void ThrowBadResultFile(const std::string& message) const;
 
  private:
   std::string ChildPath(std::string_view key) const;

@@ -53,7 +53,7 @@ RaceRow ReadPlayer(const JsonValue& player, SessionKind kind) {
     if (lap.IntegerOr("Position", 0) == 1) ++laps_led;
   }
   const std::optional<int16_t> laps_fit = FitInt16(laps_run, 0);
-  if (!laps_fit) player.Fail("the player has too many laps");
+  if (!laps_fit) player.ThrowBadResultFile("the player has too many laps");
   row.laps_run = *laps_fit;
   row.laps_led = static_cast<int16_t>(laps_led);
   return row;

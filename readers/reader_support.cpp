@@ -228,7 +228,8 @@ std::vector<RaceRow> RankCars(std::vector<RankedRow> rows, SessionKind kind,
                               const JsonValue& list) {
   std::vector<RaceRow> cars = RankedCars(std::move(rows), kind);
   if (cars.size() > static_cast<size_t>(kMaxResultCars)) {
-    list.Fail((list.path().empty() ? "the file" : list.path()) + " holds " + MoreThanMaxCars());
+    list.ThrowBadResultFile((list.path().empty() ? "the file" : list.path()) + " holds " +
+                            MoreThanMaxCars());
   }
   return cars;
 }
