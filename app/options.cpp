@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "publish/exports.h"
+#include "season/calculation.h"
+#include "season/export_formats.h"
 
 namespace qm {
 
@@ -31,10 +33,23 @@ constexpr char kRacesDescription[] =
 constexpr char kOutputHelp[] =
     "where the outputs go (default: the season folder;\n"
     "created when missing)";
-constexpr char kFormatsHelp[] =
-    "comma-separated list of txt, csv, json, html,\n"
-    "xlsx (default: txt and the formats of the\n"
-    "settings file; -f may be repeated)";
+// `text` broken into lines of at most `width` characters, each but the first
+// after `indent`.
+std::string Wrapped(std::string_view text, size_t width, std::string_view indent = "") {
+  std::string out;
+  for (const std::string& line : WrapText(text, width)) {
+    out += (out.empty() ? "" : "\n" + std::string(indent)) + line;
+  }
+  return out;
+}
+
+// The help of -f, in the column of the options' help.
+std::string FormatsHelp() {
+  constexpr size_t kHelpWidth = 45;
+  return Wrapped("comma-separated list of " + ExportFormatNames() +
+                     " (default: txt and the formats of the settings file; -f may be repeated)",
+                 kHelpWidth);
+}
 
 constexpr char kWatchHelp[] =
     "keep running and publish again whenever a\n"
@@ -77,7 +92,7 @@ struct Parser {
     report->add_option("-o", report_options.output_dir, kOutputHelp)->option_text("DIR");
     // Each -f takes one word, its list split at the commas, so that the races
     // after it stay races; the lists of a repeated -f add up.
-    report->add_option("-f", report_options.formats, kFormatsHelp)
+    report->add_option("-f", report_options.formats, FormatsHelp())
         ->option_text("FORMATS")
         ->delimiter(',')
         ->allow_extra_args(false)
@@ -176,7 +191,7 @@ Options ReportUsage(const Parser& parser) {
 const std::vector<std::string>& ReportFormats() {
   static const std::vector<std::string> kFormats = [] {
     std::vector<std::string> names;
-    for (const ExportFormat& format : ExportFormats()) names.emplace_back(format.name);
+    for (const ExportFormatInfo& format : kExportFormats) names.emplace_back(format.name);
     return names;
   }();
   return kFormats;
@@ -243,6 +258,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
   return options;
 }
 
+// The entry of the report command in the program's usage, from its column.
+std::string ReportEntry() {
+  constexpr size_t kEntryWidth = 55;
+  return Wrapped("compute the season without a window and write it as " + ExportFormatWhats() +
+                     "; 'quillmark report --help' explains its options",
+                 kEntryWidth, "                 ");
+}
+
 std::string UsageText() {
   return "Usage: quillmark [--script FILE | --help | --version]\n"
          "       quillmark report [-C DIR] [-o DIR] [-f FORMATS] [-v] [--watch] [RACE ...]\n"
@@ -261,9 +284,9 @@ std::string UsageText() {
          "                   wheel X Y N | clipboard FILE\n"
          "  --help         show this text\n"
          "  --version      show the version\n"
-         "  report         compute the season without a window and write it as\n"
-         "                 text reports, CSV, JSON, an HTML page or a spreadsheet;\n"
-         "                 'quillmark report --help' explains its options\n"
+         "  report         " +
+         ReportEntry() +
+         "\n"
          "  rules          print the league rules of the folder (quillmark.toml, or\n"
          "                 the fixed rules) as a complete, commented settings file\n"
          "  races          list the races of the sims' result files in the folder\n"

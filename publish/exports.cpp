@@ -5,15 +5,27 @@
 #include <future>
 
 #include "host/run_error.h"
+#include "season/export_formats.h"
 
 namespace qm {
 
 namespace {
-constexpr std::array<ExportFormat, 5> kFormats = {{{"txt", RenderTextReports},
-                                                   {"csv", RenderCsv},
-                                                   {"json", RenderJson},
-                                                   {"html", RenderHtml},
-                                                   {"xlsx", RenderXlsx, SpreadsheetWarnings}}};
+// The renderers of the formats of kExportFormats, row by row.
+constexpr std::array<ExportFormat, kExportFormats.size()> kFormats = {{
+    {kExportFormats[0].name, RenderTextReports},
+    {kExportFormats[1].name, RenderCsv},
+    {kExportFormats[2].name, RenderJson},
+    {kExportFormats[3].name, RenderHtml},
+    {kExportFormats[4].name, RenderXlsx, SpreadsheetWarnings},
+}};
+
+constexpr bool EveryFormatRendered() {
+  for (size_t i = 0; i < kFormats.size(); ++i) {
+    if (kFormats[i].name != kExportFormats[i].name || kFormats[i].render == nullptr) return false;
+  }
+  return true;
+}
+static_assert(EveryFormatRendered(), "a format of kExportFormats has no renderer");
 }  // namespace
 
 std::span<const ExportFormat> ExportFormats() { return kFormats; }

@@ -432,10 +432,8 @@ void ReadExport(const toml::table& table, Rules& rules) {
     const toml::array& list = ArrayOf(node, name, "[\"html\", \"csv\"]");
     for (size_t i = 0; i < list.size(); ++i) {
       const toml::value<std::string>* value = list[i].as_string();
-      if (value == nullptr || std::find(std::begin(kExportFormats), std::end(kExportFormats),
-                                        value->get()) == std::end(kExportFormats)) {
-        ThrowRulesError(list[i].source(),
-                        Element(name, i) + " must be one of txt, csv, json, html, xlsx");
+      if (value == nullptr || !IsExportFormat(value->get())) {
+        ThrowRulesError(list[i].source(), Element(name, i) + " must be one of " + ExportFormatNames());
       }
       rules.export_formats.push_back(value->get());
     }
@@ -663,7 +661,9 @@ std::string RulesText(const Rules& rules) {
       "\n"
       "[export]\n"
       "# Written by Save All besides the text reports, and the default of\n"
-      "# `quillmark report` besides txt: any of txt, csv, json, html, xlsx\n"
+      "# `quillmark report` besides txt: any of " +
+      ExportFormatNames() +
+      "\n"
       "formats = [";
   for (size_t i = 0; i < rules.export_formats.size(); ++i) {
     out += (i == 0 ? "" : ", ") + TomlQuoted(rules.export_formats[i]);

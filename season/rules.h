@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/files.h"
+#include "season/export_formats.h"
 
 namespace qm {
 
@@ -84,9 +85,6 @@ struct RulesIndex {
 
   bool operator==(const RulesIndex&) const { return true; }
 };
-
-// The export formats a setting may name.
-inline constexpr std::string_view kExportFormats[] = {"txt", "csv", "json", "html", "xlsx"};
 
 struct Rules {
   PointsRules points;
