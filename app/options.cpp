@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 
+#include "host/headless/scripted_host.h"
 #include "publish/exports.h"
 #include "season/calculation.h"
 #include "season/export_formats.h"
@@ -266,6 +267,23 @@ std::string ReportEntry() {
                  kEntryWidth, "                 ");
 }
 
+// The script steps of the usage, separated by bars, as lines of at most
+// kStepsWidth characters after their indent.
+std::string ScriptStepLines() {
+  constexpr size_t kStepsWidth = 56;
+  constexpr std::string_view kIndent = "                   ";
+  std::string out;
+  std::string line;
+  for (const std::string_view step : ScriptStepSynopses()) {
+    if (!line.empty() && line.size() + 3 + step.size() > kStepsWidth) {
+      out += std::string(kIndent) + line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " | ") + std::string(step);
+  }
+  return out + std::string(kIndent) + line + "\n";
+}
+
 std::string UsageText() {
   return "Usage: quillmark [--script FILE | --help | --version]\n"
          "       quillmark report [-C DIR] [-o DIR] [-f FORMATS] [-v] [--watch] [RACE ...]\n"
@@ -278,10 +296,8 @@ std::string UsageText() {
          "are written as text files into the same directory.\n"
          "\n"
          "  --script FILE  run without a window, taking the pointer and keyboard\n"
-         "                 input from FILE, one step per line:\n"
-         "                   click X Y | clicks X Y N | move X Y | hold X Y B N\n"
-         "                   idle N | key K | sleep MS | shot FILE.png | grid FILE\n"
-         "                   wheel X Y N | clipboard FILE\n"
+         "                 input from FILE, one step per line:\n" +
+         ScriptStepLines() +
          "  --help         show this text\n"
          "  --version      show the version\n"
          "  report         " +

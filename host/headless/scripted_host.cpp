@@ -4,6 +4,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -56,22 +57,38 @@ struct VerbRule {
   // The numbers after the verb, in order: x, y, b (button state),
   // p (left presses), n (polls, milliseconds) or w (wheel notches, signed).
   std::string_view numbers;
-  bool takes_text;  // the rest of the line is the step's text
+  bool takes_text;            // the rest of the line is the step's text
+  std::string_view synopsis;  // the step as the usage shows it
 };
 
+// Every step, in the order the usage lists them.
 constexpr VerbRule kVerbs[] = {
-    {"click", ScriptStep::Kind::kClick, "xy", false},
-    {"clicks", ScriptStep::Kind::kClick, "xyp", false},
-    {"move", ScriptStep::Kind::kMove, "xy", false},
-    {"hold", ScriptStep::Kind::kHold, "xybn", false},
-    {"idle", ScriptStep::Kind::kIdle, "n", false},
-    {"key", ScriptStep::Kind::kKey, "", true},
-    {"wheel", ScriptStep::Kind::kWheel, "xyw", false},
-    {"sleep", ScriptStep::Kind::kSleep, "n", false},
-    {"shot", ScriptStep::Kind::kShot, "", true},
-    {"grid", ScriptStep::Kind::kGrid, "", true},
-    {"clipboard", ScriptStep::Kind::kClipboard, "", true},
+    {"click", ScriptStep::Kind::kClick, "xy", false, "click X Y"},
+    {"clicks", ScriptStep::Kind::kClick, "xyp", false, "clicks X Y N"},
+    {"move", ScriptStep::Kind::kMove, "xy", false, "move X Y"},
+    {"hold", ScriptStep::Kind::kHold, "xybn", false, "hold X Y B N"},
+    {"idle", ScriptStep::Kind::kIdle, "n", false, "idle N"},
+    {"key", ScriptStep::Kind::kKey, "", true, "key K"},
+    {"sleep", ScriptStep::Kind::kSleep, "n", false, "sleep MS"},
+    {"shot", ScriptStep::Kind::kShot, "", true, "shot FILE.png"},
+    {"grid", ScriptStep::Kind::kGrid, "", true, "grid FILE"},
+    {"wheel", ScriptStep::Kind::kWheel, "xyw", false, "wheel X Y N"},
+    {"clipboard", ScriptStep::Kind::kClipboard, "", true, "clipboard FILE"},
 };
+
+// A synopsis is the verb and a word per number, or one for the text.
+constexpr bool SynopsesFitTheirSteps() {
+  for (const VerbRule& rule : kVerbs) {
+    const size_t words =
+        static_cast<size_t>(std::count(rule.synopsis.begin(), rule.synopsis.end(), ' '));
+    if (!rule.synopsis.starts_with(rule.verb) ||
+        words != (rule.takes_text ? 1 : rule.numbers.size())) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(SynopsesFitTheirSteps(), "a step's synopsis names other arguments than it takes");
 
 void AppendEscaped(std::string& text, unsigned char byte) {
   constexpr char kHex[] = "0123456789ABCDEF";
@@ -203,6 +220,12 @@ class LineParser {
 };
 
 }  // namespace
+
+std::vector<std::string_view> ScriptStepSynopses() {
+  std::vector<std::string_view> synopses;
+  for (const VerbRule& rule : kVerbs) synopses.push_back(rule.synopsis);
+  return synopses;
+}
 
 std::vector<ScriptStep> ParseScript(std::string_view text) {
   std::vector<ScriptStep> steps;

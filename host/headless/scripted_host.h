@@ -53,6 +53,9 @@ struct ScriptError {
   std::string message;
 };
 
+// Every step as the usage shows it ("click X Y"), in the usage's order.
+std::vector<std::string_view> ScriptStepSynopses();
+
 // Parses a whole script. Throws ScriptError naming the first bad line.
 std::vector<ScriptStep> ParseScript(std::string_view text);
 // Reads and parses the script file at `path`. Throws ScriptError: line 0 when

@@ -57,6 +57,24 @@ TEST(ParseScript, ReadsEveryKindOfStep) {
   EXPECT_EQ(ParseScript("idle 1\r\n  # note\r\nmove 1 1").at(1).line, 3);
 }
 
+// Each step of the usage, its arguments filled in, is a step the parser takes;
+// one word more is refused, so the usage shows each step's real arguments.
+TEST(ParseScript, TakesEveryStepAsTheUsageShowsIt) {
+  for (const std::string_view synopsis : ScriptStepSynopses()) {
+    std::string line(synopsis.substr(0, synopsis.find(' ')));
+    const bool text =
+        synopsis.ends_with("FILE") || synopsis.ends_with(".png") || synopsis.ends_with(" K");
+    for (size_t at = synopsis.find(' '); at != std::string_view::npos;
+         at = synopsis.find(' ', at + 1)) {
+      line += text ? " a.png" : " 1";
+    }
+    EXPECT_EQ(ParseScript(line).size(), 1U) << line;
+    if (!text) {
+      EXPECT_THROW(ParseScript(line + " 1"), ScriptError) << line;
+    }
+  }
+}
+
 TEST(ParseScript, NamesTheLineOfAMalformedStep) {
   const std::pair<std::string, int> cases[] = {
       {"jump 1 2", 1},
