@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "publish/text_encoding.h"
+#include "season/statistics.h"
 
 namespace qm {
 
@@ -45,32 +46,34 @@ std::string_view Keep(CellTable& table, std::string text) {
   return table.texts.emplace_back(std::move(text));
 }
 
+// The statistics of `group`, in the order of the statistics.
+void AddStatisticColumns(CellTable& table, StandingsGroup group) {
+  for (const Statistic& statistic : kStatistics) {
+    if (statistic.group == group) {
+      table.columns.push_back({std::string(statistic.key), std::string(statistic.caption)});
+    }
+  }
+}
+
+void AddStatistics(std::vector<Cell>& cells, const SeasonRow& row, StandingsGroup group) {
+  for (const Statistic& statistic : kStatistics) {
+    if (statistic.group == group) cells.push_back(Cell::Integer(row.*statistic.member));
+  }
+}
+
 // The columns of the league's figures (adjustment, team, class, counted) are
 // left out when the season is scored by the fixed rules, so that such a season
 // keeps its columns.
 void AddStandingsColumns(CellTable& table, const SeasonModel& model) {
-  AddColumns(table, {{"position", "Position"},
-                     {"driver", "Driver"},
-                     {"points", "Points"},
-                     {"bonus_points", "Bonus points"},
-                     {"total_points", "Total points"},
+  AddColumns(table, {{"position", "Position"}, {"driver", "Driver"}});
+  AddStatisticColumns(table, StandingsGroup::kScore);
+  AddColumns(table, {{"total_points", "Total points"},
                      {"behind_leader", "Behind leader"},
                      {"to_next", "To next"}});
   if (model.league) AddColumns(table, {{"adjustment", "Adjustment"}});
-  AddColumns(table, {{"starts", "Starts"},
-                     {"poles", "Poles"},
-                     {"wins", "Wins"},
-                     {"top5s", "Top 5s"},
-                     {"top10s", "Top 10s"},
-                     {"dnfs", "DNFs"},
-                     {"laps_run", "Laps run"},
-                     {"laps_led", "Laps led"},
-                     {"average_start", "Average start"},
-                     {"average_finish", "Average finish"},
-                     {"best_start", "Best start"},
-                     {"worst_start", "Worst start"},
-                     {"best_finish", "Best finish"},
-                     {"worst_finish", "Worst finish"}});
+  AddStatisticColumns(table, StandingsGroup::kCount);
+  AddColumns(table, {{"average_start", "Average start"}, {"average_finish", "Average finish"}});
+  AddStatisticColumns(table, StandingsGroup::kPositions);
   if (model.league) AddColumns(table, {{"team", "Team"}, {"class", "Class"}});
   for (const ScoredRace& race : model.season.races) {
     const std::string name = RaceName(race);
@@ -84,13 +87,13 @@ void AddStandingsRow(CellTable& table, const SeasonModel& model, const Standings
   std::vector<Cell>& row = table.cells;
   row.push_back(Cell::Integer(place.position));
   row.push_back(Cell::Text(d.driver_name));
-  AddIntegers(row, {d.points, d.bonus_points, d.SeasonTotal(), place.behind_leader, place.to_next});
+  AddStatistics(row, d, StandingsGroup::kScore);
+  AddIntegers(row, {d.SeasonTotal(), place.behind_leader, place.to_next});
   if (model.league) row.push_back(Cell::Integer(model.Adjustment(driver)));
-  AddIntegers(row, {d.starts, d.poles, d.wins, d.top5s, d.top10s, d.dnfs, d.laps_run, d.laps_led});
-  row.push_back(Cell::Decimal(
-      Keep(table, AverageText(d.start_sum, AverageDivisor(d, &SeasonRow::start_sum)))));
+  AddStatistics(row, d, StandingsGroup::kCount);
+  row.push_back(Cell::Decimal(Keep(table, AverageText(d.start_sum, AverageDivisor(d, &SeasonRow::start_sum)))));
   row.push_back(Cell::Decimal(Keep(table, AverageText(d.finish_sum, d.starts))));
-  AddIntegers(row, {d.best_start, d.worst_start, d.best_finish, d.worst_finish});
+  AddStatistics(row, d, StandingsGroup::kPositions);
   if (model.league) {
     row.push_back(RuleName(model, d.driver_name, &DriverRule::team));
     row.push_back(RuleName(model, d.driver_name, &DriverRule::class_name));

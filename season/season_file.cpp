@@ -8,6 +8,7 @@
 #include "console/textfile.h"
 #include "host/run_error.h"
 #include "season/standings.h"
+#include "season/statistics.h"
 
 namespace qm {
 namespace {
@@ -43,15 +44,6 @@ int16_t Sum16(int16_t a, int b, const MergePlace& place, std::string_view statis
 constexpr int16_t RaceRow::*kRaceNumbers[] = {&RaceRow::start_pos,   &RaceRow::finish_pos,
                                               &RaceRow::race_points, &RaceRow::race_bonus,
                                               &RaceRow::laps_run,    &RaceRow::laps_led};
-
-// The sixteen statistics in the order of the season file.
-constexpr int16_t SeasonRow::*kStatistics[] = {
-    &SeasonRow::starts,      &SeasonRow::start_sum,    &SeasonRow::poles,
-    &SeasonRow::wins,        &SeasonRow::top5s,        &SeasonRow::top10s,
-    &SeasonRow::best_start,  &SeasonRow::worst_start,  &SeasonRow::finish_sum,
-    &SeasonRow::best_finish, &SeasonRow::worst_finish, &SeasonRow::dnfs,
-    &SeasonRow::points,      &SeasonRow::bonus_points, &SeasonRow::laps_run,
-    &SeasonRow::laps_led};
 
 // A text line of a working file: in code page 437 when every character has
 // its byte there (so a season of such names writes what it always has), else
@@ -113,25 +105,11 @@ SeasonRow NewSeasonRow(const std::string& name) {
   return row;
 }
 
-// Adds one race row to a driver's statistics. `test_points_limit` is false
-// for a row that this race row creates.
-void Merge(SeasonRow& row, const RaceRow& race, bool test_points_limit, bool start_unknown,
-           std::string_view race_file) {
-  const MergePlace place{row.driver_name, race_file};
-  const auto add = [&](int16_t& statistic, int amount, std::string_view name) {
-    statistic = Sum16(statistic, amount, place, name);
-  };
-  const int16_t start = race.start_pos;
-  const int16_t finish = race.finish_pos;
-  add(row.starts, 1, "starts");
-  add(row.start_sum, start, "sum of starting positions");
-  add(row.poles, start == 1, "poles");
-  add(row.wins, finish == 1, "wins");
-  add(row.top5s, finish <= 5, "top 5's");
-  add(row.top10s, finish <= 10, "top 10's");
-  // Best and worst start are 0 while no start is known.
+// The best and worst start of a driver, and the count of starts not known:
+// both are 0 while no start is known.
+void MergeStart(SeasonRow& row, int16_t start, bool start_unknown, const MergePlace& place) {
   if (start_unknown) {
-    add(row.unknown_starts, 1, "starts not known");
+    row.unknown_starts = Sum16(row.unknown_starts, 1, place, "starts not known");
     if (row.KnownStarts() == 0) row.best_start = row.worst_start = 0;
   } else if (row.KnownStarts() == 1) {
     row.best_start = row.worst_start = start;
@@ -139,17 +117,37 @@ void Merge(SeasonRow& row, const RaceRow& race, bool test_points_limit, bool sta
     row.best_start = std::min(row.best_start, start);
     row.worst_start = std::max(row.worst_start, start);
   }
-  add(row.finish_sum, finish, "sum of finishing positions");
-  row.best_finish = std::min(row.best_finish, finish);
-  row.worst_finish = std::max(row.worst_finish, finish);
-  add(row.dnfs, race.status != "Running", "DNFs");
-  add(row.points, race.race_points, "points");
-  add(row.bonus_points, race.race_bonus, "bonus points");
-  if (test_points_limit && row.SeasonTotal() > kPointsLimit) {
-    place.ThrowOverflow("points limit", "points and bonus pass " + std::to_string(kPointsLimit));
+}
+
+// Adds one race row to a driver's statistics. `test_points_limit` is false
+// for a row that this race row creates.
+void Merge(SeasonRow& row, const RaceRow& race, bool test_points_limit, bool start_unknown,
+           std::string_view race_file) {
+  const MergePlace place{row.driver_name, race_file};
+  for (const Statistic& statistic : kStatistics) {
+    int16_t& figure = row.*statistic.member;
+    // The best and worst start follow the starts known, below.
+    if (&figure == &row.best_start || &figure == &row.worst_start) continue;
+    const int amount = statistic.amount(race);
+    switch (statistic.merging) {
+      case Merging::kSum:
+        figure = Sum16(figure, amount, place, statistic.what);
+        break;
+      case Merging::kLeast:
+        figure = std::min(figure, static_cast<int16_t>(amount));
+        break;
+      case Merging::kMost:
+        figure = std::max(figure, static_cast<int16_t>(amount));
+        break;
+    }
+    // The score is whole once its bonus is in: the limit is tested there,
+    // before the laps.
+    if (statistic.member == &SeasonRow::bonus_points && test_points_limit &&
+        row.SeasonTotal() > kPointsLimit) {
+      place.ThrowOverflow("points limit", "points and bonus pass " + std::to_string(kPointsLimit));
+    }
   }
-  add(row.laps_run, race.laps_run, "laps run");
-  add(row.laps_led, race.laps_led, "laps led");
+  MergeStart(row, race.start_pos, start_unknown, place);
 }
 
 }  // namespace
@@ -182,7 +180,7 @@ std::string SeasonFileText(const SeasonTable& table) {
   AppendNumberLine(out, table.total_laps);
   for (const SeasonRow& row : table.rows) {
     AppendTextLine(out, row.driver_name);
-    for (auto statistic : kStatistics) AppendNumberLine(out, row.*statistic);
+    for (const Statistic& statistic : kStatistics) AppendNumberLine(out, row.*statistic.member);
   }
   // A season with starts not known (sims' races) adds, after an empty line
   // (no driver's name is empty), each row's number of them.
@@ -209,7 +207,7 @@ SeasonTable ParseSeasonFile(std::string bytes) {
       for (SeasonRow& known : table.rows) known.unknown_starts = reader.ReadNumber();
       break;
     }
-    for (auto statistic : kStatistics) row.*statistic = reader.ReadNumber();
+    for (const Statistic& statistic : kStatistics) row.*statistic.member = reader.ReadNumber();
     table.rows.push_back(std::move(row));
   }
   return table;
