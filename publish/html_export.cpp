@@ -8,6 +8,7 @@
 #include "publish/exports.h"
 #include "publish/page_table.h"
 #include "publish/text_encoding.h"
+#include "season/statistics.h"
 
 namespace qm {
 
@@ -42,19 +43,33 @@ std::string Placed(const PageTable& table, std::string& layout) {
   return table.Html();
 }
 
+// The statistics the page's standings show, in the page's order.
+std::vector<const Statistic*> PageStatistics() {
+  std::vector<const Statistic*> shown;
+  for (const Statistic& statistic : kStatistics) {
+    if (statistic.page_column > 0) shown.push_back(&statistic);
+  }
+  std::sort(shown.begin(), shown.end(),
+            [](const Statistic* a, const Statistic* b) { return a->page_column < b->page_column; });
+  return shown;
+}
+
 std::string StandingsHtml(const SeasonModel& model, std::string& layout) {
-  PageTable table("standings", {"Pos", "Driver", "Points", "Bonus", "Total", "Behind leader",
-                                "To next", "Wins", "Top 5s", "Poles", "Laps led"});
+  const std::vector<const Statistic*> statistics = PageStatistics();
+  std::vector<std::string> captions = {"Pos",   "Driver",        "Points", "Bonus",
+                                       "Total", "Behind leader", "To next"};
+  for (const Statistic* statistic : statistics) captions.emplace_back(statistic->caption);
+  PageTable table("standings", std::move(captions));
   for (const StandingsPlace& place : model.standings) {
     const SeasonRow& d = *place.row;
     table.Row();
     table.Number(place.position);
     table.Text(Utf8FromStandings(d.driver_name));
-    for (const long n :
-         std::initializer_list<long>{d.points, d.bonus_points, d.SeasonTotal(), place.behind_leader,
-                                     place.to_next, d.wins, d.top5s, d.poles, d.laps_led}) {
+    for (const long n : std::initializer_list<long>{d.points, d.bonus_points, d.SeasonTotal(),
+                                                    place.behind_leader, place.to_next}) {
       table.Number(n);
     }
+    for (const Statistic* statistic : statistics) table.Number(d.*statistic->member);
   }
   return Placed(table, layout);
 }
@@ -187,9 +202,13 @@ std::string RulesSummary(const SeasonModel& model) {
   std::string text = "Race points by finishing position: " + JoinedNumbers(p.positions) + "; " +
                      std::to_string(p.other_positions) + " past the list";
   if (p.per_start != 0) text += ", and " + std::to_string(p.per_start) + " for every start";
-  text += ". Bonus: " + std::to_string(p.led_a_lap) + " for leading a lap, " +
-          std::to_string(p.led_most_laps) + " for leading the most laps, " +
-          std::to_string(p.pole) + " for the pole.";
+  std::string bonus;
+  for (const PointsSetting& setting : kPointsSettings) {
+    if (!setting.bonus) continue;
+    bonus += (bonus.empty() ? "" : ", ") + std::to_string(p.*setting.member) + " " +
+             std::string(setting.summary);
+  }
+  text += ". Bonus: " + bonus + ".";
   for (const RaceRule& race : rules.races) {
     text += " " + HtmlEscaped(race.race_file) + " counts " + std::to_string(race.multiplier) +
             (race.multiplier == 1 ? " time." : " times.");

@@ -13,6 +13,7 @@
 
 #include "publish/exports.h"
 #include "publish/text_encoding.h"
+#include "season/statistics.h"
 
 namespace qm {
 
@@ -176,11 +177,7 @@ void PutPointsRules(JsonStream& json, const PointsRules& p) {
   json.OpenArray();
   for (const int16_t points : p.positions) json.Put(points);
   json.Close();
-  json.Member("other_positions", p.other_positions);
-  json.Member("per_start", p.per_start);
-  json.Member("led_a_lap", p.led_a_lap);
-  json.Member("led_most_laps", p.led_most_laps);
-  json.Member("pole", p.pole);
+  for (const PointsSetting& setting : kPointsSettings) json.Member(setting.key, p.*setting.member);
   json.Close();
 }
 
@@ -312,23 +309,8 @@ void PutDriver(JsonStream& json, const SeasonModel& model, size_t driver) {
     json.Member("team", rule ? rule->team : std::nullopt);
     json.Member("class", rule ? rule->class_name : std::nullopt);
   }
-  for (const auto& [key, value] : {std::pair<std::string_view, long>{"starts", d.starts},
-                                   {"start_sum", d.start_sum},
-                                   {"poles", d.poles},
-                                   {"wins", d.wins},
-                                   {"top5s", d.top5s},
-                                   {"top10s", d.top10s},
-                                   {"best_start", d.best_start},
-                                   {"worst_start", d.worst_start},
-                                   {"finish_sum", d.finish_sum},
-                                   {"best_finish", d.best_finish},
-                                   {"worst_finish", d.worst_finish},
-                                   {"dnfs", d.dnfs},
-                                   {"points", d.points},
-                                   {"bonus_points", d.bonus_points},
-                                   {"laps_run", d.laps_run},
-                                   {"laps_led", d.laps_led}}) {
-    json.Member(key, value);
+  for (const Statistic& statistic : kStatistics) {
+    json.Member(statistic.key, static_cast<long>(d.*statistic.member));
   }
   // Only where a sim's file did not know a start: the divisor of the
   // average start is starts less these.

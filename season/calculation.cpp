@@ -85,9 +85,8 @@ ScoredRace ScoreOneRace(const RaceSource& source, const Rules& rules, bool name_
 
 // Counts a scored race into the season's figures.
 void CountRace(ScoredRaces& scored, const ScoredRace& race, const PointsRules& points) {
-  const int bonus_per_race = points.led_a_lap + points.led_most_laps + points.pole;
   scored.bonus_awarded = race.bonus_awarded;
-  scored.bonus_allowed += bonus_per_race * race.multiplier;
+  scored.bonus_allowed += BonusPerRace(points) * race.multiplier;
   ++scored.total_races;
 }
 

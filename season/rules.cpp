@@ -206,6 +206,14 @@ std::string TomlQuoted(std::string_view text) { return "\"" + Escaped(text, true
 
 }  // namespace
 
+int BonusPerRace(const PointsRules& points) {
+  int bonus = 0;
+  for (const PointsSetting& setting : kPointsSettings) {
+    if (setting.bonus) bonus += points.*setting.member;
+  }
+  return bonus;
+}
+
 std::string_view TieBreakName(TieBreak tie_break) {
   return tie_break == TieBreak::kCountback ? kCountback : kFirstAppearance;
 }
@@ -296,19 +304,6 @@ std::string Element(const std::string& name, size_t index) {
   return name + "[" + std::to_string(index) + "]";
 }
 
-// The single bonuses and points of [points], by key.
-struct PointsKey {
-  std::string_view key;
-  int16_t PointsRules::*member;
-};
-constexpr PointsKey kPointsKeys[] = {
-    {"other_positions", &PointsRules::other_positions},
-    {"per_start", &PointsRules::per_start},
-    {"led_a_lap", &PointsRules::led_a_lap},
-    {"led_most_laps", &PointsRules::led_most_laps},
-    {"pole", &PointsRules::pole},
-};
-
 void ReadPoints(const toml::table& table, PointsRules& points) {
   for (auto&& [key, node] : table) {
     const std::string name = Joined("points", key);
@@ -321,9 +316,9 @@ void ReadPoints(const toml::table& table, PointsRules& points) {
       continue;
     }
     const std::string_view setting = key.str();
-    const auto* found = std::find_if(std::begin(kPointsKeys), std::end(kPointsKeys),
-                                     [&](const PointsKey& k) { return k.key == setting; });
-    if (found == std::end(kPointsKeys)) UnknownKey(key, name);
+    const auto* found = std::find_if(std::begin(kPointsSettings), std::end(kPointsSettings),
+                                     [&](const PointsSetting& k) { return k.key == setting; });
+    if (found == std::end(kPointsSettings)) UnknownKey(key, name);
     points.*found->member = Points(node, name);
   }
 }
@@ -617,18 +612,9 @@ std::string RulesText(const Rules& rules) {
       "[points]\n";
   out += Setting("# Race points for finishing 1st, 2nd, 3rd, ...\n", "positions",
                  PositionsText(p.positions));
-  out += Setting("# Race points for a finishing position past the list (and for 0 or below)\n",
-                 "other_positions", std::to_string(p.other_positions));
-  out += Setting("# Race points for every race row, whatever its position\n", "per_start",
-                 std::to_string(p.per_start));
-  out += Setting("# Bonus for each race row with laps led above 0\n", "led_a_lap",
-                 std::to_string(p.led_a_lap));
-  out += Setting(
-      "# Bonus for the row that led the most laps (the first of equals; the first\n"
-      "# row when nobody led)\n",
-      "led_most_laps", std::to_string(p.led_most_laps));
-  out += Setting("# Bonus for each race row with starting position 1\n", "pole",
-                 std::to_string(p.pole));
+  for (const PointsSetting& setting : kPointsSettings) {
+    out += Setting(setting.comment, setting.key, std::to_string(p.*setting.member));
+  }
   out += "\n[season]\n";
   out += Setting("# Each driver's N lowest race scores do not count (a missed race scores 0)\n",
                  "drop_worst", std::to_string(rules.drop_worst));

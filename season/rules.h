@@ -45,6 +45,36 @@ struct PointsRules {
   bool operator==(const PointsRules&) const = default;
 };
 
+// The settings of [points] that hold one number each, one row each: how the
+// reader takes them, how `quillmark rules` writes them, how season.json and
+// the page show them, and whether they make the bonus a race allows.
+struct PointsSetting {
+  std::string_view key;
+  int16_t PointsRules::*member;
+  std::string_view comment;  // above the key in the printed rules; ends in a newline
+  bool bonus;                // counts toward the bonus each race allows
+  std::string_view summary;  // of a bonus, on the page: "5 for leading a lap"
+};
+
+inline constexpr PointsSetting kPointsSettings[] = {
+    {"other_positions", &PointsRules::other_positions,
+     "# Race points for a finishing position past the list (and for 0 or below)\n", false, ""},
+    {"per_start", &PointsRules::per_start,
+     "# Race points for every race row, whatever its position\n", false, ""},
+    {"led_a_lap", &PointsRules::led_a_lap, "# Bonus for each race row with laps led above 0\n",
+     true, "for leading a lap"},
+    {"led_most_laps", &PointsRules::led_most_laps,
+     "# Bonus for the row that led the most laps (the first of equals; the first\n"
+     "# row when nobody led)\n",
+     true, "for leading the most laps"},
+    {"pole", &PointsRules::pole, "# Bonus for each race row with starting position 1\n", true,
+     "for the pole"},
+};
+
+// The bonus one race allows before its multiplier: the bonuses of the
+// settings that count toward it.
+int BonusPerRace(const PointsRules& points);
+
 // A race whose points and bonus count `multiplier` times.
 struct RaceRule {
   std::string race_file;  // as the settings file spells it

@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "season/export_formats.h"
+#include "season/rules.h"
+#include "season/statistics.h"
 #include "tests/app/season_dir.h"
 
 namespace qm::testing {
@@ -58,6 +60,36 @@ TEST(ExportFormats, EachWritesTheFilesOfItsRow) {
     }
     EXPECT_EQ(written, Words(format.files)) << format.name;
   }
+}
+
+// A driver of season.json holds every statistic, as a 16-bit integer, in the
+// order of the table, and no other figure.
+TEST(Statistics, TheSchemaDescribesEveryStatisticOfADriver) {
+  const nlohmann::json schema = Schema();
+  const nlohmann::json& driver = schema["properties"]["drivers"]["items"];
+  std::vector<std::string> required = {"driver"};
+  for (const Statistic& statistic : kStatistics) {
+    required.emplace_back(statistic.key);
+    const nlohmann::json& property = driver["properties"][std::string(statistic.key)];
+    EXPECT_EQ(property["type"], "integer") << statistic.key;
+    EXPECT_EQ(property["minimum"], INT16_MIN) << statistic.key;
+    EXPECT_EQ(property["maximum"], INT16_MAX) << statistic.key;
+  }
+  required.emplace_back("results");
+  EXPECT_EQ(driver["required"].get<std::vector<std::string>>(), required);
+}
+
+// The points of season.json's rules hold the list and every number of
+// [points], in the order of the table.
+TEST(PointsSettings, TheSchemaDescribesEveryPointsSetting) {
+  const nlohmann::json schema = Schema();
+  const nlohmann::json& points = schema["properties"]["rules"]["properties"]["points"];
+  std::vector<std::string> required = {"positions"};
+  for (const PointsSetting& setting : kPointsSettings) {
+    required.emplace_back(setting.key);
+    EXPECT_EQ(points["properties"][std::string(setting.key)]["type"], "integer") << setting.key;
+  }
+  EXPECT_EQ(points["required"].get<std::vector<std::string>>(), required);
 }
 
 }  // namespace

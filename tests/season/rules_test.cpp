@@ -68,6 +68,21 @@ TEST(RulesTest, ReadsEveryKey) {
   EXPECT_EQ(rules.export_formats, (std::vector<std::string>{"html", "csv"}));
 }
 
+// Each number of [points] is read into its figure, printed under its key and
+// counted toward the bonus a race allows when it is a bonus.
+TEST(RulesTest, EveryPointsSettingIsReadPrintedAndCountedByItsRow) {
+  for (const PointsSetting& setting : kPointsSettings) {
+    const Rules rules = ParseRules("[points]\n" + std::string(setting.key) + " = 7\n");
+    EXPECT_EQ(rules.points.*setting.member, 7) << setting.key;
+    EXPECT_NE(RulesText(rules).find("\n" + std::string(setting.key) + " = 7\n"), std::string::npos)
+        << setting.key;
+    const int fixed_bonus = BonusPerRace(PointsRules{});
+    const int fixed_value = PointsRules{}.*setting.member;
+    EXPECT_EQ(BonusPerRace(rules.points), fixed_bonus + (setting.bonus ? 7 - fixed_value : 0))
+        << setting.key;
+  }
+}
+
 TEST(RulesTest, AnEmptyFileAndOneStatingTheFixedRulesAreTheFixedRules) {
   EXPECT_EQ(ParseRules(""), Rules{});
   EXPECT_EQ(ParseRules(RulesText(Rules{})), Rules{});
