@@ -319,7 +319,7 @@ void ReadPoints(const toml::table& table, PointsRules& points) {
     const auto* found = std::find_if(std::begin(kPointsSettings), std::end(kPointsSettings),
                                      [&](const PointsSetting& k) { return k.key == setting; });
     if (found == std::end(kPointsSettings)) UnknownKey(key, name);
-    points.*found->member = Points(node, name);
+    points.*found->member = static_cast<int16_t>(WholeNumber(node, name, 0, found->most));
   }
 }
 

@@ -51,24 +51,25 @@ struct PointsRules {
 struct PointsSetting {
   std::string_view key;
   int16_t PointsRules::*member;
+  int16_t most;              // the largest value it takes, from 0
   std::string_view comment;  // above the key in the printed rules; ends in a newline
   bool bonus;                // counts toward the bonus each race allows
   std::string_view summary;  // of a bonus, on the page: "5 for leading a lap"
 };
 
 inline constexpr PointsSetting kPointsSettings[] = {
-    {"other_positions", &PointsRules::other_positions,
+    {"other_positions", &PointsRules::other_positions, INT16_MAX,
      "# Race points for a finishing position past the list (and for 0 or below)\n", false, ""},
-    {"per_start", &PointsRules::per_start,
+    {"per_start", &PointsRules::per_start, INT16_MAX,
      "# Race points for every race row, whatever its position\n", false, ""},
-    {"led_a_lap", &PointsRules::led_a_lap, "# Bonus for each race row with laps led above 0\n",
-     true, "for leading a lap"},
-    {"led_most_laps", &PointsRules::led_most_laps,
+    {"led_a_lap", &PointsRules::led_a_lap, INT16_MAX,
+     "# Bonus for each race row with laps led above 0\n", true, "for leading a lap"},
+    {"led_most_laps", &PointsRules::led_most_laps, INT16_MAX,
      "# Bonus for the row that led the most laps (the first of equals; the first\n"
      "# row when nobody led)\n",
      true, "for leading the most laps"},
-    {"pole", &PointsRules::pole, "# Bonus for each race row with starting position 1\n", true,
-     "for the pole"},
+    {"pole", &PointsRules::pole, INT16_MAX, "# Bonus for each race row with starting position 1\n",
+     true, "for the pole"},
 };
 
 // The bonus one race allows before its multiplier: the bonuses of the

@@ -144,7 +144,10 @@ TEST(PointsSettings, TheSchemaDescribesEveryPointsSetting) {
   std::vector<std::string> required = {"positions"};
   for (const PointsSetting& setting : kPointsSettings) {
     required.emplace_back(setting.key);
-    EXPECT_EQ(points["properties"][std::string(setting.key)]["type"], "integer") << setting.key;
+    const nlohmann::json& property = points["properties"][std::string(setting.key)];
+    EXPECT_EQ(property["type"], "integer") << setting.key;
+    EXPECT_EQ(property["minimum"], 0) << setting.key;
+    EXPECT_EQ(property["maximum"], setting.most) << setting.key;
   }
   EXPECT_EQ(points["required"].get<std::vector<std::string>>(), required);
 }
