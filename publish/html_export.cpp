@@ -203,7 +203,7 @@ std::string RulesSummary(const SeasonModel& model) {
                      std::to_string(p.other_positions) + " past the list";
   if (p.per_start != 0) text += ", and " + std::to_string(p.per_start) + " for every start";
   std::string bonus;
-  for (const PointsSetting& setting : kPointsSettings) {
+  for (const PointsSetting& setting : PointsSettings()) {
     if (!setting.bonus) continue;
     bonus += (bonus.empty() ? "" : ", ") + std::to_string(p.*setting.member) + " " +
              std::string(setting.summary);

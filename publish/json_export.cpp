@@ -177,7 +177,7 @@ void PutPointsRules(JsonStream& json, const PointsRules& p) {
   json.OpenArray();
   for (const int16_t points : p.positions) json.Put(points);
   json.Close();
-  for (const PointsSetting& setting : kPointsSettings) json.Member(setting.key, p.*setting.member);
+  for (const PointsSetting& setting : PointsSettings()) json.Member(setting.key, p.*setting.member);
   json.Close();
 }
 

@@ -19,6 +19,21 @@ constexpr int64_t kMaxDropWorst = 499;
 constexpr std::string_view kFirstAppearance = "first-appearance";
 constexpr std::string_view kCountback = "countback";
 
+constexpr PointsSetting kPointsSettings[] = {
+    {"other_positions", &PointsRules::other_positions, INT16_MAX,
+     "# Race points for a finishing position past the list (and for 0 or below)\n", false, ""},
+    {"per_start", &PointsRules::per_start, INT16_MAX,
+     "# Race points for every race row, whatever its position\n", false, ""},
+    {"led_a_lap", &PointsRules::led_a_lap, INT16_MAX,
+     "# Bonus for each race row with laps led above 0\n", true, "for leading a lap"},
+    {"led_most_laps", &PointsRules::led_most_laps, INT16_MAX,
+     "# Bonus for the row that led the most laps (the first of equals; the first\n"
+     "# row when nobody led)\n",
+     true, "for leading the most laps"},
+    {"pole", &PointsRules::pole, INT16_MAX, "# Bonus for each race row with starting position 1\n",
+     true, "for the pole"},
+};
+
 [[noreturn]] void ThrowRulesErrorAt(size_t line, std::string_view what) {
   throw RulesError(std::string(kRulesFile) + " line " + std::to_string(line) + ": " +
                    std::string(what));
@@ -205,6 +220,8 @@ std::string Escaped(std::string_view text, bool quotes_too) {
 std::string TomlQuoted(std::string_view text) { return "\"" + Escaped(text, true) + "\""; }
 
 }  // namespace
+
+std::span<const PointsSetting> PointsSettings() { return kPointsSettings; }
 
 int BonusPerRace(const PointsRules& points) {
   int bonus = 0;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -57,20 +58,8 @@ struct PointsSetting {
   std::string_view summary;  // of a bonus, on the page: "5 for leading a lap"
 };
 
-inline constexpr PointsSetting kPointsSettings[] = {
-    {"other_positions", &PointsRules::other_positions, INT16_MAX,
-     "# Race points for a finishing position past the list (and for 0 or below)\n", false, ""},
-    {"per_start", &PointsRules::per_start, INT16_MAX,
-     "# Race points for every race row, whatever its position\n", false, ""},
-    {"led_a_lap", &PointsRules::led_a_lap, INT16_MAX,
-     "# Bonus for each race row with laps led above 0\n", true, "for leading a lap"},
-    {"led_most_laps", &PointsRules::led_most_laps, INT16_MAX,
-     "# Bonus for the row that led the most laps (the first of equals; the first\n"
-     "# row when nobody led)\n",
-     true, "for leading the most laps"},
-    {"pole", &PointsRules::pole, INT16_MAX, "# Bonus for each race row with starting position 1\n",
-     true, "for the pole"},
-};
+// Every one, in the order of the printed rules and of season.json.
+std::span<const PointsSetting> PointsSettings();
 
 // The bonus one race allows before its multiplier: the bonuses of the
 // settings that count toward it.

@@ -142,7 +142,7 @@ TEST(PointsSettings, TheSchemaDescribesEveryPointsSetting) {
   const nlohmann::json schema = Schema();
   const nlohmann::json& points = schema["properties"]["rules"]["properties"]["points"];
   std::vector<std::string> required = {"positions"};
-  for (const PointsSetting& setting : kPointsSettings) {
+  for (const PointsSetting& setting : PointsSettings()) {
     required.emplace_back(setting.key);
     const nlohmann::json& property = points["properties"][std::string(setting.key)];
     EXPECT_EQ(property["type"], "integer") << setting.key;
@@ -190,7 +190,7 @@ TEST(Documents, ListTheScriptStepsOfTheParser) {
 
 TEST(Documents, ListThePointsSettingsOfTheReader) {
   std::string keys = "positions";
-  for (const PointsSetting& setting : kPointsSettings) keys += ", " + std::string(setting.key);
+  for (const PointsSetting& setting : PointsSettings()) keys += ", " + std::string(setting.key);
   // The manual names them in a sentence, the guide's example sets each.
   const std::string manual = SourceFile("dist/quillmark.1");
   std::string sentence;

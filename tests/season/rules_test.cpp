@@ -71,7 +71,7 @@ TEST(RulesTest, ReadsEveryKey) {
 // Each number of [points] is read into its figure, printed under its key and
 // counted toward the bonus a race allows when it is a bonus.
 TEST(RulesTest, EveryPointsSettingIsReadPrintedAndCountedByItsRow) {
-  for (const PointsSetting& setting : kPointsSettings) {
+  for (const PointsSetting& setting : PointsSettings()) {
     const Rules rules = ParseRules("[points]\n" + std::string(setting.key) + " = 7\n");
     EXPECT_EQ(rules.points.*setting.member, 7) << setting.key;
     EXPECT_NE(RulesText(rules).find("\n" + std::string(setting.key) + " = 7\n"), std::string::npos)
