@@ -3,9 +3,9 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 
+#include "discovery/validation.h"
 #include "host/headless/scripted_host.h"
 #include "publish/exports.h"
-#include "season/calculation.h"
 #include "season/export_formats.h"
 
 namespace qm {

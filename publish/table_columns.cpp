@@ -91,7 +91,8 @@ void AddStandingsRow(CellTable& table, const SeasonModel& model, const Standings
   AddIntegers(row, {d.SeasonTotal(), place.behind_leader, place.to_next});
   if (model.league) row.push_back(Cell::Integer(model.Adjustment(driver)));
   AddStatistics(row, d, StandingsGroup::kCount);
-  row.push_back(Cell::Decimal(Keep(table, AverageText(d.start_sum, AverageDivisor(d, &SeasonRow::start_sum)))));
+  row.push_back(Cell::Decimal(
+      Keep(table, AverageText(d.start_sum, AverageDivisor(d, &SeasonRow::start_sum)))));
   row.push_back(Cell::Decimal(Keep(table, AverageText(d.finish_sum, d.starts))));
   AddStatistics(row, d, StandingsGroup::kPositions);
   if (model.league) {

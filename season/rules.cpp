@@ -445,7 +445,8 @@ void ReadExport(const toml::table& table, Rules& rules) {
     for (size_t i = 0; i < list.size(); ++i) {
       const toml::value<std::string>* value = list[i].as_string();
       if (value == nullptr || !IsExportFormat(value->get())) {
-        ThrowRulesError(list[i].source(), Element(name, i) + " must be one of " + ExportFormatNames());
+        ThrowRulesError(list[i].source(),
+                        Element(name, i) + " must be one of " + ExportFormatNames());
       }
       rules.export_formats.push_back(value->get());
     }
