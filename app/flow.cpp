@@ -1,9 +1,11 @@
 #include "app/flow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <functional>
 
+#include "app/result_races.h"
 #include "console/format.h"
 #include "discovery/selection.h"
 #include "discovery/validation.h"
@@ -110,15 +112,64 @@ ProgramFlow::Stage ProgramFlow::Rescan() {
                  OfferedFilesMessage(files_->StandingsFileCount()).c_str());
     told_file_limit_ = true;
   }
+  results_ = ReadSeasonResults(*files_);
+  for (const LeftOutResult& left_out : results_.left_out) {
+    if (left_out.refused) std::fprintf(stderr, "quillmark: %s\n", LeftOutLine(left_out).c_str());
+  }
+  offered_ = OfferedRaces(found, results_);
+  std::vector<std::string> shown = OfferedNames(found);
   // With no file the messages stay visible behind the selection screen.
-  if (!found.empty()) console_.ClearScreen();
+  if (!shown.empty()) console_.ClearScreen();
   chosen_files_.clear();
   std::vector<std::string> file_names;
-  for (const std::string& shown : found) file_names.push_back(files_->StandingsDiskName(shown));
-  SelectionResult selection = RunFileSelection(console_, found, file_names);
+  for (const OfferedRace& race : offered_) {
+    file_names.push_back(race.result == nullptr ? files_->StandingsDiskName(race.name) : race.name);
+  }
+  SelectionResult selection = RunFileSelection(console_, shown, file_names);
   if (selection.exit == SelectionExit::kExit) return BeginCleanUp();
   chosen_files_ = std::move(selection.chosen_files);
+  chosen_races_.clear();
+  for (const std::string& chosen : chosen_files_) {
+    chosen_races_.push_back(
+        offered_[std::find(shown.begin(), shown.end(), chosen) - shown.begin()]);
+  }
   return Stage::kCalculate;
+}
+
+// The buttons' names of the offered races: the standings files' shown names,
+// the result races' aliases beside them.
+std::vector<std::string> ProgramFlow::OfferedNames(const std::vector<std::string>& found) const {
+  std::vector<std::string> race_names;
+  for (const OfferedRace& race : offered_) {
+    if (race.result != nullptr) race_names.push_back(race.name);
+  }
+  const std::vector<std::string> aliases = ShownNamesBeside(race_names, found);
+  std::vector<std::string> shown;
+  auto alias = aliases.begin();
+  for (const OfferedRace& race : offered_)
+    shown.push_back(race.result == nullptr ? race.name : *alias++);
+  return shown;
+}
+
+// The chosen races, standings files and result races, as the calculation
+// takes them; HISTORY.TXT lists them by their full names.
+std::vector<RaceSource> ProgramFlow::ValidatedRaces() {
+  const bool any_result =
+      std::any_of(chosen_races_.begin(), chosen_races_.end(),
+                  [](const OfferedRace& race) { return race.result != nullptr; });
+  if (!any_result) {
+    ReadStandings read;
+    if (ValidateStandings(console_, *files_, chosen_files_, &read) == 0) return {};
+    return StandingsRaces(*files_, std::move(read));
+  }
+  std::vector<RaceSource> races;
+  ValidateRaces(console_, [&] {
+    std::vector<std::string> left_out;
+    races = ChosenSources(*files_, chosen_races_, left_out);
+    WriteRaceHistory(*files_, races);
+    return static_cast<int>(races.size());
+  });
+  return races;
 }
 
 // The rules are read afresh each time, so that an edited settings file counts
@@ -126,10 +177,10 @@ ProgramFlow::Stage ProgramFlow::Rescan() {
 ProgramFlow::Stage ProgramFlow::Calculate() {
   rules_ = LoadRules(*files_);
   const Rules& rules = rules_;
-  ReadStandings read;
-  if (ValidateStandings(console_, *files_, chosen_files_, &read) == 0) return Stage::kRescan;
+  const std::vector<RaceSource> races = ValidatedRaces();
+  if (races.empty()) return Stage::kRescan;
   const SeasonJournal journal(*files_);
-  ComputedSeason season = ComputeSeason(StandingsRaces(*files_, std::move(read)), rules, &journal);
+  ComputedSeason season = ComputeSeason(races, rules, &journal);
   Warn(season.scored.warnings);
   Warn(season.league.warnings);
   scoring_ = season.scoring;

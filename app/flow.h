@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/exit_status.h"
+#include "app/result_races.h"
 #include "console/screen.h"
 #include "host/files.h"
 #include "host/run_error.h"
@@ -38,6 +39,8 @@ class ProgramFlow {
   Stage Calculate();
   Stage Results();
   Stage CleanUp();
+  std::vector<std::string> OfferedNames(const std::vector<std::string>& found) const;
+  std::vector<RaceSource> ValidatedRaces();
   Stage BeginCleanUp();  // the clean-up stage from its first step
 
   // The error trap: decides by the code where the run goes on.
@@ -50,8 +53,11 @@ class ProgramFlow {
 
   Console& console_;
   std::string maintainer_contact_;
-  std::unique_ptr<DataFiles> files_;  // in DataDir, from start-up on
-  std::vector<std::string> chosen_files_;
+  std::unique_ptr<DataFiles> files_;       // in DataDir, from start-up on
+  std::vector<std::string> chosen_files_;  // the buttons' names, in order of choice
+  FolderResults results_;                  // the folder's result files at the last scan
+  std::vector<OfferedRace> offered_;       // in the selection screen's order
+  std::vector<OfferedRace> chosen_races_;  // in order of choice
   bool echo_messages_ = false;
   Rules rules_;  // as read by the last Calculate Points
   // The season of the last Calculate Points for the formats of the rules'

@@ -37,32 +37,6 @@ void PrintError(const std::string& message) {
 
 namespace {
 
-// A race the report can choose: a standings file by its shown name, or a
-// race of a sim's result file.
-struct OfferedRace {
-  std::string name;
-  FolderRace* result = nullptr;  // its rows are moved out when it is scored
-};
-
-// The file's name without its extension.
-std::string_view BaseOf(std::string_view file) { return file.substr(0, file.rfind('.')); }
-
-// The standings files and result races in name order, the races of one
-// file as they ran.
-std::vector<OfferedRace> OfferedRaces(const std::vector<std::string>& listed,
-                                      FolderResults& results) {
-  std::vector<OfferedRace> offered;
-  for (const std::string& shown : listed) offered.push_back({shown});
-  if (results.races.empty()) return offered;
-  for (FolderRace& race : results.races) offered.push_back({race.name, &race});
-  const auto key = [](const OfferedRace& race) {
-    return AsciiUpper(race.result == nullptr ? race.name : BaseOf(race.result->file));
-  };
-  std::stable_sort(offered.begin(), offered.end(),
-                   [&](const OfferedRace& a, const OfferedRace& b) { return key(a) < key(b); });
-  return offered;
-}
-
 // The offered race that a RACE argument names: a standings file as the
 // selection screen lists it, else a result race by its full name in any case.
 const OfferedRace* NamedRace(const DataFiles& season_files, const std::string& race,
@@ -101,31 +75,6 @@ std::optional<std::vector<OfferedRace>> ChosenRaces(const DataFiles& season_file
     chosen.push_back(*named);
   }
   return chosen;
-}
-
-// The chosen races as the calculation takes them, drivers of the result
-// races named by their ids; standings files without the heading are added
-// to `left_out`.
-std::vector<RaceSource> ChosenSources(const DataFiles& season_files,
-                                      const std::vector<OfferedRace>& chosen,
-                                      std::vector<std::string>& left_out) {
-  std::vector<FolderRace> results;
-  for (const OfferedRace& race : chosen) {
-    if (race.result != nullptr) results.push_back(std::move(*race.result));
-  }
-  NameDriversById(results);
-  std::vector<RaceSource> sources;
-  auto result = results.begin();
-  for (const OfferedRace& race : chosen) {
-    if (race.result != nullptr) {
-      sources.push_back(ResultRaceSource(std::move(*result++)));
-      continue;
-    }
-    for (RaceSource& source : ChosenStandingsRaces(season_files, {race.name}, left_out)) {
-      sources.push_back(std::move(source));
-    }
-  }
-  return sources;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/result_races.h"
 
+#include <algorithm>
 #include <array>
 #include <iostream>
 #include <memory>
@@ -19,6 +20,9 @@ bool HasExtension(std::string_view name, std::string_view extension) {
   return name.size() > extension.size() &&
          EqualsNoCase(name.substr(name.size() - extension.size()), extension);
 }
+
+// The file's name without its extension.
+std::string_view BaseOf(std::string_view file) { return file.substr(0, file.rfind('.')); }
 
 }  // namespace
 
@@ -52,6 +56,42 @@ RaceSource ResultRaceSource(FolderRace race) {
   auto rows = std::make_shared<std::vector<RaceRow>>(std::move(race.session.rows));
   return {std::move(race.name), "", [rows](std::string_view) { return std::move(*rows); },
           race.session.laps_led_known, true};
+}
+
+std::vector<OfferedRace> OfferedRaces(const std::vector<std::string>& listed,
+                                      FolderResults& results) {
+  std::vector<OfferedRace> offered;
+  for (const std::string& shown : listed) offered.push_back({shown});
+  if (results.races.empty()) return offered;
+  for (FolderRace& race : results.races) offered.push_back({race.name, &race});
+  const auto key = [](const OfferedRace& race) {
+    return AsciiUpper(race.result == nullptr ? race.name : BaseOf(race.result->file));
+  };
+  std::stable_sort(offered.begin(), offered.end(),
+                   [&](const OfferedRace& a, const OfferedRace& b) { return key(a) < key(b); });
+  return offered;
+}
+
+std::vector<RaceSource> ChosenSources(const DataFiles& season_files,
+                                      const std::vector<OfferedRace>& chosen,
+                                      std::vector<std::string>& left_out) {
+  std::vector<FolderRace> results;
+  for (const OfferedRace& race : chosen) {
+    if (race.result != nullptr) results.push_back(std::move(*race.result));
+  }
+  NameDriversById(results);
+  std::vector<RaceSource> sources;
+  auto result = results.begin();
+  for (const OfferedRace& race : chosen) {
+    if (race.result != nullptr) {
+      sources.push_back(ResultRaceSource(std::move(*result++)));
+      continue;
+    }
+    for (RaceSource& source : ChosenStandingsRaces(season_files, {race.name}, left_out)) {
+      sources.push_back(std::move(source));
+    }
+  }
+  return sources;
 }
 
 std::string RaceLine(const FolderRace& race) {

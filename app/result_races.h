@@ -27,6 +27,25 @@ FolderResults ReadSeasonResults(const DataFiles& files);
 // reader gave.
 RaceSource ResultRaceSource(FolderRace race);
 
+// A race that the selection screen and the report can choose: a standings
+// file by its shown name, or a race of a sim's result file.
+struct OfferedRace {
+  std::string name;
+  FolderRace* result = nullptr;  // its rows are moved out when it is scored
+};
+
+// The standings files (`listed`, their shown names) and the result races in
+// name order, the races of one file as they ran.
+std::vector<OfferedRace> OfferedRaces(const std::vector<std::string>& listed,
+                                      FolderResults& results);
+
+// The chosen races as the calculation takes them, in order of choice,
+// drivers of the result races named by their ids; standings files without
+// the heading are added to `left_out`.
+std::vector<RaceSource> ChosenSources(const DataFiles& season_files,
+                                      const std::vector<OfferedRace>& chosen,
+                                      std::vector<std::string>& left_out);
+
 // `quillmark races` lines: "NAME: FORMAT, SESSION, N cars, TRACK, DATE"
 // (track and date where the file has them), and "left out: FILE: REASON".
 std::string RaceLine(const FolderRace& race);

@@ -46,10 +46,14 @@ void ShowBadRules(Console& console, std::string_view message) {
 
 int ValidateStandings(Console& console, const DataFiles& files,
                       const std::vector<std::string>& chosen_files, ReadStandings* read) {
+  return ValidateRaces(console, [&] { return WriteHistory(files, chosen_files, read); });
+}
+
+int ValidateRaces(Console& console, const std::function<int()>& write_history) {
   console.SetTextCursor(12, 28);
   console.WriteText("  Analyzing Files.....  ", true);
 
-  const int valid_races = WriteHistory(files, chosen_files, read);
+  const int valid_races = write_history();
   if (valid_races == 0) {
     ShowNotProperFormat(console);
     return 0;

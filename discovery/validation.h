@@ -4,6 +4,7 @@
 // these show it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,9 @@ namespace qm {
 // pause before returning 0.
 int ValidateStandings(Console& console, const DataFiles& files,
                       const std::vector<std::string>& chosen_files, ReadStandings* read = nullptr);
+// The same messages around `write_history`, which writes HISTORY.TXT and
+// returns the number of valid races.
+int ValidateRaces(Console& console, const std::function<int()>& write_history);
 // The message of a settings file that cannot be used, shown as the message
 // of files in no proper format is: on a cleared screen with the bell, from
 // row 16 in colour 15, wrapped at 80 columns, for 5 seconds or until a key.

@@ -264,6 +264,7 @@ struct StandingsEntry {
   bool fits = false;       // upper_base can be shown as it stands
   bool exact = false;      // the base on disk is already upper case
   std::string shown;
+  size_t order = 0;  // its place among the names given
 };
 
 // The part of an alias before "~": the bytes a name can hold, others dropped
@@ -293,16 +294,26 @@ std::string AliasFor(const std::string& stem, int number) {
 }
 QM_FALSE_RESTRICT_END
 
+StandingsEntry EntryFor(std::string_view base, std::string disk_name) {
+  StandingsEntry entry;
+  entry.upper_base = AsciiUpper(base);
+  entry.fits = !base.empty() && base.size() <= kMaxShownChars &&
+               std::all_of(entry.upper_base.begin(), entry.upper_base.end(), IsShowableNameByte);
+  entry.exact = base == entry.upper_base;
+  entry.disk_name = std::move(disk_name);
+  return entry;
+}
+
 // Gives every entry a unique shown name: names that fit keep themselves
 // (the one already in upper case first), then the rest get aliases that
 // avoid every name in use. Each stem counts on from its last alias, so many
 // long names sharing a stem are numbered in one pass.
-void AssignShownNames(std::vector<StandingsEntry>& entries) {
+void AssignShownNames(std::vector<StandingsEntry>& entries,
+                      std::unordered_set<std::string> taken = {}) {
   std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
     return std::tie(a.upper_base, b.exact, a.disk_name) <
            std::tie(b.upper_base, a.exact, b.disk_name);
   });
-  std::unordered_set<std::string> taken;
   for (auto& entry : entries) {
     if (entry.fits && taken.insert(entry.upper_base).second) entry.shown = entry.upper_base;
   }
@@ -450,6 +461,20 @@ bool DataFiles::LockFolder() {
   return errno != EWOULDBLOCK;
 }
 
+std::vector<std::string> ShownNamesBeside(const std::vector<std::string>& names,
+                                          const std::vector<std::string>& taken) {
+  std::vector<StandingsEntry> entries;
+  entries.reserve(names.size());
+  for (const std::string& name : names) {
+    entries.push_back(EntryFor(name, name));
+    entries.back().order = entries.size() - 1;
+  }
+  AssignShownNames(entries, {taken.begin(), taken.end()});
+  std::vector<std::string> shown(names.size());
+  for (StandingsEntry& entry : entries) shown[entry.order] = std::move(entry.shown);
+  return shown;
+}
+
 std::vector<std::string> DataFiles::ListStandingsFiles(size_t max_count) {
   std::vector<std::string> shown = IndexStandingsFiles();
   if (shown.size() > max_count) shown.resize(max_count);
@@ -465,14 +490,8 @@ std::vector<std::string> DataFiles::IndexStandingsFiles() const {
     const std::string disk_name(name);
     struct stat st;
     if (::fstatat(dir_fd_, disk_name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return;
-    StandingsEntry entry;
-    const std::string_view base = name.substr(0, name.size() - kStandingsExtension.size());
-    entry.upper_base = AsciiUpper(base);
-    entry.fits = !base.empty() && base.size() <= kMaxShownChars &&
-                 std::all_of(entry.upper_base.begin(), entry.upper_base.end(), IsShowableNameByte);
-    entry.exact = base == entry.upper_base;
-    entry.disk_name = disk_name;
-    entries.push_back(std::move(entry));
+    entries.push_back(
+        EntryFor(name.substr(0, name.size() - kStandingsExtension.size()), disk_name));
   });
   AssignShownNames(entries);
   std::sort(entries.begin(), entries.end(),

@@ -41,6 +41,12 @@ class TemporaryOutputFile;
 // True for the name of a standings file: extension .STN in any case.
 bool HasStandingsExtension(std::string_view name);
 
+// The names that eight-character buttons show for `names`, as a listing
+// shows standings files: a name that fits upper-cased, else a unique alias
+// (first six characters, "~", a number); none equal to a name in `taken`.
+std::vector<std::string> ShownNamesBeside(const std::vector<std::string>& names,
+                                          const std::vector<std::string>& taken);
+
 class DataFiles {
  public:
   // Opens the directory `data_dir` (a path without a trailing "/", kept for

@@ -152,6 +152,13 @@ int WriteHistory(const DataFiles& files, const std::vector<std::string>& chosen_
   return valid_races;
 }
 
+void WriteRaceHistory(const DataFiles& files, const std::vector<RaceSource>& races) {
+  std::unique_ptr<OutputFile> history = files.Create(kHistoryFile);
+  TextWriter history_lines(*history);
+  for (const RaceSource& race : races) history_lines.WriteLine(race.file);
+  history->Close();
+}
+
 std::vector<RaceSource> StandingsRaces(const DataFiles& files, ReadStandings standings) {
   std::vector<RaceSource> races;
   races.reserve(standings.size());

@@ -45,6 +45,9 @@ struct RaceSource {
   bool zero_start_unknown = false;
 };
 
+// HISTORY.TXT listing `races` by their names, in their order.
+void WriteRaceHistory(const DataFiles& files, const std::vector<RaceSource>& races);
+
 // The standings files of `files` as races, read from the bytes given.
 std::vector<RaceSource> StandingsRaces(const DataFiles& files, ReadStandings standings);
 

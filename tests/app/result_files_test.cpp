@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/app/season_dir.h"
+#include "tests/support/clicks.h"
 
 namespace qm::testing {
 namespace {
@@ -149,6 +150,38 @@ TEST(ResultFiles, AMixedSeasonAgreesWithTheSameSeasonInStandingsFiles) {
   EXPECT_EQ(RaceNames(from_sims), (std::vector<std::string>{"M03.STN", "r1", "r2"}));
   EXPECT_EQ(from_sims["standings"], from_standings["standings"]);
   EXPECT_EQ(from_sims["drivers"].size(), 3u);
+}
+
+// The window offers a file's races beside the standings files, in name
+// order, a long name by its alias; the races chosen, in any order, score as
+// `quillmark report` scores the same races.
+TEST(ResultFiles, TheWindowOffersAndScoresResultRacesAsTheReportDoes) {
+  struct Case {
+    std::string clicks;  // on the selection screen
+    std::string report;  // the same races for the report
+  };
+  const std::vector<Case> cases = {
+      {kSelectAll, "report -f txt -o out"},
+      {ClickFile(3) + ClickFile(1) + ClickFile(2),
+       "report -f txt -o out 'race_weekend race2' m01 'RACE_WEEKEND RACE'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.report);
+    SeasonDir dir;
+    dir.Write("race_weekend.xml", Fixture("rfactor2/race_weekend.xml"));
+    dir.Write("M01.STN", StandingsFile({{1, 1, "Ben Smith", 10, 10}, {2, 2, "Cara Lind", 10, 0}}));
+    ASSERT_EQ(dir.Run(c.report).status, 0);
+    std::string errors;
+    ASSERT_EQ(
+        dir.RunScript("grid offered.grid\n" + c.clicks + kCalculate + kSaveSelected + kResultsExit,
+                      &errors),
+        0)
+        << errors;
+    const std::vector<std::string> offered = dir.GridLines("offered.grid");
+    EXPECT_EQ(offered.at(3).substr(0, 32), " M01       RACE_W~1  RACE_W~2   ");
+    EXPECT_NE(dir.Read("out/POINTS.TXT").find("Ben Smith"), std::string::npos);
+    EXPECT_EQ(dir.Read("POINTS.TXT"), dir.Read("out/POINTS.TXT"));
+  }
 }
 
 }  // namespace
