@@ -154,7 +154,8 @@ TEST(ResultFiles, AMixedSeasonAgreesWithTheSameSeasonInStandingsFiles) {
 
 // The window offers a file's races beside the standings files, in name
 // order, a long name by its alias; the races chosen, in any order, score as
-// `quillmark report` scores the same races.
+// `quillmark report` scores the same races: every list that Save Selected and
+// Save All write equals the report's.
 TEST(ResultFiles, TheWindowOffersAndScoresResultRacesAsTheReportDoes) {
   struct Case {
     std::string clicks;  // on the selection screen
@@ -172,15 +173,18 @@ TEST(ResultFiles, TheWindowOffersAndScoresResultRacesAsTheReportDoes) {
     dir.Write("M01.STN", StandingsFile({{1, 1, "Ben Smith", 10, 10}, {2, 2, "Cara Lind", 10, 0}}));
     ASSERT_EQ(dir.Run(c.report).status, 0);
     std::string errors;
-    ASSERT_EQ(
-        dir.RunScript("grid offered.grid\n" + c.clicks + kCalculate + kSaveSelected + kResultsExit,
-                      &errors),
-        0)
+    ASSERT_EQ(dir.RunScript(
+                  "grid offered.grid\n" + c.clicks + kCalculate + SaveEveryList() + kResultsExit,
+                  &errors),
+              0)
         << errors;
     const std::vector<std::string> offered = dir.GridLines("offered.grid");
     EXPECT_EQ(offered.at(3).substr(0, 32), " M01       RACE_W~1  RACE_W~2   ");
     EXPECT_NE(dir.Read("out/POINTS.TXT").find("Ben Smith"), std::string::npos);
-    EXPECT_EQ(dir.Read("POINTS.TXT"), dir.Read("out/POINTS.TXT"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.File("out"))) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_EQ(dir.Read(name), dir.Read("out/" + name)) << name;
+    }
   }
 }
 
