@@ -43,12 +43,30 @@ FolderResults ReadSeasonResults(const DataFiles& files) {
   for (std::string& name : files.ListOtherFiles()) {
     if (!IsProgramsOwnFile(name)) read.push_back({std::move(name), {}});
   }
+  // A file of the folder that cannot be read is no race: it is left out with
+  // its reason, as a file a reader refuses is, and the season goes on.
+  std::vector<std::string> unreadable(read.size());
   InChunks(read.size(), 4, [&](size_t begin, size_t end) {
     for (size_t at = begin; at < end; ++at) {
-      read[at].bytes = files.ReadUsersFileUpTo(read[at].name, kMaxResultFileBytes);
+      try {
+        read[at].bytes = files.ReadUsersFileUpTo(read[at].name, kMaxResultFileBytes);
+      } catch (const RunError& error) {
+        unreadable[at] = MessageOf(error);
+      }
     }
   });
-  return ReadResultFolder(read);
+  std::vector<FolderFile> readable;
+  std::vector<LeftOutResult> left_out;
+  for (size_t at = 0; at < read.size(); ++at) {
+    if (unreadable[at].empty()) {
+      readable.push_back(std::move(read[at]));
+    } else {
+      left_out.push_back({read[at].name, "", unreadable[at], true});
+    }
+  }
+  FolderResults results = ReadResultFolder(readable);
+  results.left_out.insert(results.left_out.end(), left_out.begin(), left_out.end());
+  return results;
 }
 
 RaceSource ResultRaceSource(FolderRace race) {

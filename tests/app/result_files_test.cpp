@@ -2,6 +2,7 @@
 // `quillmark races` lists them, `quillmark report` scores them as races of
 // the one season, and a bad file is left out with its reason.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -130,6 +131,20 @@ std::string IracingRace(const std::vector<IracingCar>& cars) {
   return R"({"session_results": [{"simsession_type_name": "Race", "simsession_name": "RACE",
              "results": [)" +
          results + "]}]}";
+}
+
+// A file of the folder that cannot be read (a user's private notes) is no
+// race: the season of the other files goes on, in the report and the window.
+TEST(ResultFiles, AnUnreadableFileIsLeftOutAndTheSeasonGoesOn) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads a file of mode 000";
+  SeasonDir dir;
+  dir.Write("M01.STN", StandingsFile({{1, 1, "Ben Smith", 10, 10}, {2, 2, "Cara Lind", 10, 0}}));
+  dir.Write("private.json", "{}");
+  std::filesystem::permissions(dir.path() + "/private.json", std::filesystem::perms::none);
+  const SeasonDir::Outcome run = dir.Run("report -f txt");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("private.json"), std::string::npos) << run.err;
+  EXPECT_EQ(dir.RunScript(std::string(kSelectAll) + kCalculate + kResultsExit), 0);
 }
 
 TEST(ResultFiles, AMixedSeasonAgreesWithTheSameSeasonInStandingsFiles) {
