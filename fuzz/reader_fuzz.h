@@ -2,7 +2,8 @@
 // BadResultFile, never a crash, a hang or another exception, and a file that
 // is read holds what the season may take: at most 99 cars a session,
 // numbered 1..n, named, without control characters, counts in range, no
-// driver id twice, and no laps led where the file records none.
+// driver id twice, no laps led where the file records none, and a time
+// stamp of the session's form.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,8 @@ inline void CheckSession(const char* reader, const ResultSession& session) {
     if (!row.driver_id.empty() && !ids.insert(row.driver_id).second)
       AbortWithFinding(reader, "id twice");
   }
+  if (!session.started.empty() && session.started.size() != 16 && session.started.size() != 19)
+    AbortWithFinding(reader, "time stamp form");
 }
 
 // `file_name` carries a time stamp, as the sims' names do.

@@ -1,12 +1,8 @@
-// Fuzz target of the rFactor 2 XML reader: any bytes give a result file or
-// BadResultFile (fuzz/reader_fuzz_checks.h).
-#include <cstddef>
-#include <cstdint>
-
-#include "fuzz/reader_fuzz_checks.h"
+// Fuzz target of the rFactor 2 XML reader: see reader_fuzz.h for what it checks.
+#include "fuzz/reader_fuzz.h"
 #include "readers/rfactor2_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  qm::fuzz::CheckReader(qm::SniffRfactor2, qm::ReadRfactor2, data, size);
-  return 0;
+  static constexpr qm::ResultReader kReader = {"rFactor 2", qm::SniffRfactor2, qm::ReadRfactor2};
+  return qm::fuzz::CheckReader(kReader, data, size, "race.xml");
 }
