@@ -6,13 +6,13 @@
 #include <functional>
 
 #include "app/result_races.h"
-#include "console/format.h"
+#include "base/run_error.h"
 #include "discovery/selection.h"
 #include "discovery/validation.h"
-#include "host/run_error.h"
 #include "publish/exports.h"
 #include "results/results_screen.h"
 #include "season/season_file.h"
+#include "text/format.h"
 
 namespace qm {
 

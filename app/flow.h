@@ -9,9 +9,9 @@
 
 #include "app/exit_status.h"
 #include "app/result_races.h"
+#include "base/run_error.h"
 #include "console/screen.h"
-#include "host/files.h"
-#include "host/run_error.h"
+#include "files/files.h"
 #include "season/calculation.h"
 #include "season/rules.h"
 

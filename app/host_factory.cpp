@@ -6,9 +6,9 @@
 #include <string>
 #include <system_error>
 
+#include "files/stop_signals.h"
 #include "host/headless/scripted_host.h"
 #include "host/sdl/sdl_host.h"
-#include "host/stop_signals.h"
 
 namespace qm {
 

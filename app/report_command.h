@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/options.h"
-#include "host/files.h"
-#include "host/run_error.h"
+#include "base/run_error.h"
+#include "files/files.h"
 
 namespace qm {
 

@@ -8,11 +8,11 @@
 #include "app/exit_status.h"
 #include "app/report_command.h"
 #include "app/result_races.h"
+#include "base/ascii.h"
 #include "discovery/selection.h"
-#include "host/ascii.h"
-#include "host/files.h"
-#include "host/folder_watch.h"
-#include "host/stop_signals.h"
+#include "files/files.h"
+#include "files/folder_watch.h"
+#include "files/stop_signals.h"
 #include "season/rules.h"
 
 namespace qm {

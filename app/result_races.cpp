@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "app/report_command.h"
-#include "host/ascii.h"
-#include "host/chunks.h"
-#include "host/run_error.h"
-#include "host/temporary_files.h"
+#include "base/ascii.h"
+#include "base/chunks.h"
+#include "base/run_error.h"
+#include "files/temporary_files.h"
 #include "season/rules.h"
 
 namespace qm {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/files.h"
+#include "files/files.h"
 #include "readers/result_folder.h"
 #include "season/calculation.h"
 

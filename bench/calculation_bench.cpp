@@ -24,7 +24,7 @@
 #include "bench/generated_season.h"
 #include "console/screen.h"
 #include "discovery/validation.h"
-#include "host/files.h"
+#include "files/files.h"
 #include "host/host.h"
 #include "season/calculation.h"
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "host/gcc12_restrict.h"
+#include "base/gcc12_restrict.h"
 
 namespace qm::bench {
 

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "console/screen.h"
-#include "host/files.h"
+#include "files/files.h"
 #include "host/headless/scripted_host.h"
 #include "reports/report_files.h"
 #include "results/results_screen.h"

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "console/code_page.h"
+#include "base/ascii.h"
+#include "base/run_error.h"
 #include "console/font.h"
-#include "host/ascii.h"
-#include "host/run_error.h"
+#include "text/code_page.h"
 
 namespace qm {
 

@@ -7,7 +7,7 @@
 
 #include "console/controls.h"
 #include "console/screen.h"
-#include "host/files.h"
+#include "files/files.h"
 
 namespace qm {
 

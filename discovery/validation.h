@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/screen.h"
-#include "host/files.h"
+#include "files/files.h"
 #include "season/calculation.h"
 
 namespace qm {

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "base/run_error.h"
+#include "files/files.h"
 #include "fuzz/finding.h"
-#include "host/files.h"
-#include "host/run_error.h"
 #include "season/calculation.h"
 #include "season/rules.h"
 

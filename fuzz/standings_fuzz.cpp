@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "console/code_page.h"
+#include "base/run_error.h"
+#include "files/files.h"
 #include "fuzz/finding.h"
-#include "host/files.h"
-#include "host/run_error.h"
 #include "season/calculation.h"
 #include "season/season_file.h"
 #include "season/standings.h"
+#include "text/code_page.h"
 
 namespace {
 

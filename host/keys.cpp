@@ -4,7 +4,7 @@
 #include <array>
 #include <cctype>
 
-#include "host/ascii.h"
+#include "base/ascii.h"
 
 namespace qm {
 

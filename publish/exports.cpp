@@ -4,7 +4,7 @@
 #include <functional>
 #include <future>
 
-#include "host/run_error.h"
+#include "base/run_error.h"
 #include "season/export_formats.h"
 
 namespace qm {

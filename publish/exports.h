@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/files.h"
+#include "files/files.h"
 #include "publish/season_model.h"
 
 namespace qm {

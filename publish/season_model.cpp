@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "console/format.h"
-#include "host/run_error.h"
+#include "base/run_error.h"
+#include "text/format.h"
 
 namespace qm {
 

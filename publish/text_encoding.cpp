@@ -1,6 +1,6 @@
 #include "publish/text_encoding.h"
 
-#include "console/code_page.h"
+#include "text/code_page.h"
 
 namespace qm {
 

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "host/files.h"
-#include "host/run_error.h"
+#include "base/run_error.h"
+#include "files/files.h"
 #include "publish/exports.h"
 #include "publish/table_columns.h"
 #include "publish/text_encoding.h"

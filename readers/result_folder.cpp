@@ -6,7 +6,7 @@
 #include <set>
 #include <unordered_map>
 
-#include "host/chunks.h"
+#include "base/chunks.h"
 #include "readers/reader_support.h"
 
 namespace qm {

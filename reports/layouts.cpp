@@ -1,6 +1,6 @@
 #include "reports/layouts.h"
 
-#include "console/format.h"
+#include "text/format.h"
 
 namespace qm {
 

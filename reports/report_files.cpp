@@ -1,9 +1,9 @@
 #include "reports/report_files.h"
 
-#include "console/code_page.h"
-#include "console/format.h"
 #include "reports/view_table.h"
 #include "season/calculation.h"
+#include "text/code_page.h"
+#include "text/format.h"
 
 namespace qm {
 

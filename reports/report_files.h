@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/files.h"
+#include "files/files.h"
 #include "reports/view_table.h"
 #include "season/season.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "host/run_error.h"
+#include "base/run_error.h"
 
 namespace qm {
 

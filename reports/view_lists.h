@@ -9,9 +9,9 @@
 #include <span>
 #include <vector>
 
-#include "console/format.h"
 #include "season/league.h"
 #include "season/season.h"
+#include "text/format.h"
 
 namespace qm {
 

@@ -1,6 +1,6 @@
 #include "reports/view_table.h"
 
-#include "host/run_error.h"
+#include "base/run_error.h"
 
 namespace qm {
 

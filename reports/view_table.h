@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/format.h"
 #include "reports/layouts.h"
 #include "reports/view_lists.h"
 #include "season/season.h"
+#include "text/format.h"
 
 namespace qm {
 

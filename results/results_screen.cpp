@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "console/buttons.h"
-#include "console/code_page.h"
 #include "console/controls.h"
 #include "reports/report_files.h"
 #include "results/views.h"
 #include "season/calculation.h"
+#include "text/code_page.h"
 
 namespace qm {
 

@@ -8,7 +8,7 @@
 
 #include "console/controls.h"
 #include "console/screen.h"
-#include "host/files.h"
+#include "files/files.h"
 #include "season/league.h"
 
 namespace qm {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "console/buttons.h"
-#include "console/code_page.h"
-#include "console/format.h"
+#include "text/code_page.h"
+#include "text/format.h"
 
 namespace qm {
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The house gates that need no test run: the core never includes SDL, the
-# calculation and the publishing never include the screen, every C++ file is
-# formatted as .clang-format says, shellcheck finds nothing in the shell
-# scripts, and clang-tidy (.clang-tidy) finds nothing in the project's own
+# calculation, the readers and the publishing never include the screen, every
+# C++ file is formatted as .clang-format says, shellcheck finds nothing in the
+# shell scripts, and clang-tidy (.clang-tidy) finds nothing in the project's own
 # sources and headers. Exits non-zero on the first gate that fails.
 #   scripts/check-style.sh [BUILD_DIR]
 # BUILD_DIR holds the compile database clang-tidy reads (default build-test;
@@ -13,17 +13,20 @@ build=$(realpath -m "${1:-$root/build-test}")
 jobs=${QM_STYLE_JOBS:-4}
 
 echo "== The core never includes SDL"
-if grep -rnE '#include *[<"]SDL' "$root"/{app,console,discovery,season,results,reports,publish} \
+if grep -rnE '#include *[<"]SDL' \
+     "$root"/{app,base,text,files,console,discovery,season,readers,results,reports,publish} \
      "$root"/host/*.h "$root"/host/*.cpp "$root"/host/headless 2>/dev/null; then
   echo "SDL included outside host/sdl" >&2
   exit 1
 fi
 
-echo "== The calculation and the publishing never include the screen"
-screen_headers='console/(screen|buttons|controls)\.h|host/(host|keys|screen_fit)\.h|host/(headless|sdl)/'
-if grep -rnE "#include *[<\"]($screen_headers)" "$root"/{season,reports,publish}; then
-  echo "The screen included in season/, reports/ or publish/: return what went wrong and let" \
-       "the flow (app/) or the screens (discovery/, results/) show it" >&2
+echo "== The calculation never includes the screen"
+# console/ (the screen) and host/ (the host and its hosts) are the layers
+# above base/, files/ and text/, which are all the calculation, the readers
+# and the publishing may stand on.
+if grep -rnE '#include *[<"](console|host)/' "$root"/{season,readers,reports,publish}; then
+  echo "The screen included in season/, readers/, reports/ or publish/: return what went" \
+       "wrong and let the flow (app/) or the screens (discovery/, results/) show it" >&2
   exit 1
 fi
 

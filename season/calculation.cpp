@@ -6,10 +6,10 @@
 #include <unordered_set>
 #include <utility>
 
-#include "console/textfile.h"
-#include "host/run_error.h"
+#include "base/run_error.h"
 #include "season/season_file.h"
 #include "season/standings.h"
+#include "text/textfile.h"
 
 namespace qm {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/files.h"
+#include "files/files.h"
 #include "season/league.h"
 #include "season/rules.h"
 #include "season/season.h"

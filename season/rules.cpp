@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <unordered_set>
 
-#include "console/code_page.h"
-#include "host/ascii.h"
+#include "base/ascii.h"
+#include "text/code_page.h"
 
 namespace qm {
 

@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/files.h"
+#include "files/files.h"
 #include "season/export_formats.h"
 
 namespace qm {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "console/code_page.h"
-#include "console/format.h"
-#include "console/textfile.h"
-#include "host/run_error.h"
+#include "base/run_error.h"
 #include "season/standings.h"
 #include "season/statistics.h"
+#include "text/code_page.h"
+#include "text/format.h"
+#include "text/textfile.h"
 
 namespace qm {
 namespace {

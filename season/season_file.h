@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "console/textfile.h"
 #include "season/season.h"
+#include "text/textfile.h"
 
 namespace qm {
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <optional>
 
-#include "console/code_page.h"
-#include "console/textfile.h"
-#include "host/run_error.h"
+#include "base/run_error.h"
+#include "text/code_page.h"
+#include "text/textfile.h"
 
 namespace qm {
 namespace {

@@ -13,9 +13,9 @@
 #include <fstream>
 #include <vector>
 
-#include "host/ascii.h"
+#include "base/ascii.h"
+#include "files/stop_signals.h"
 #include "host/keys.h"
-#include "host/stop_signals.h"
 
 namespace qm {
 

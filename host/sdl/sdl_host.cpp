@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "host/ascii.h"
+#include "base/ascii.h"
+#include "files/stop_signals.h"
 #include "host/keys.h"
 #include "host/screen_fit.h"
 #include "host/sdl/x11_window.h"
-#include "host/stop_signals.h"
 
 namespace qm {
 

@@ -13,7 +13,7 @@
 #include <future>
 #include <thread>
 
-#include "host/gcc12_restrict.h"
+#include "base/gcc12_restrict.h"
 #include "tests/app/season_dir.h"
 #include "tests/support/clicks.h"
 #include "tests/support/file_size_limit.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/gcc12_restrict.h"
+#include "base/gcc12_restrict.h"
 #include "host/headless/scripted_host.h"
 #include "tests/app/bad_rules.h"
 #include "tests/app/season_dir.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/files.h"
+#include "files/files.h"
 #include "reports/league_standings.h"
 #include "reports/view_table.h"
 #include "season/calculation.h"

@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
+#include "base/run_error.h"
 #include "console/font.h"
-#include "host/run_error.h"
 #include "tests/console/fake_host.h"
 #include "tests/support/cells.h"
 #include "tests/support/error_code.h"

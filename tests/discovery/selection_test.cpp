@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/gcc12_restrict.h"
 #include "console/screen.h"
-#include "host/gcc12_restrict.h"
 #include "host/headless/scripted_host.h"
 #include "tests/support/cells.h"
 #include "tests/support/clicks.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <set>
 
-#include "host/run_error.h"
+#include "base/run_error.h"
 #include "reports/layouts.h"
 #include "tests/reports/season_fixture.h"
 #include "tests/support/crlf_lines.h"

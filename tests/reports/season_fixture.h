@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "console/format.h"
 #include "season/season.h"
 #include "tests/support/scratch_dir.h"
+#include "text/format.h"
 
 namespace qm::testing {
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <string_view>
 
-#include "host/run_error.h"
+#include "base/run_error.h"
 
 namespace qm {
 namespace {

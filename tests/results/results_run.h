@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/screen.h"
-#include "host/files.h"
+#include "files/files.h"
 #include "host/headless/scripted_host.h"
 #include "results/results_screen.h"
 #include "season/season.h"

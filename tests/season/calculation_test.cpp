@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/gcc12_restrict.h"
 #include "console/screen.h"
 #include "discovery/validation.h"
-#include "host/gcc12_restrict.h"
 #include "season/rules.h"
 #include "season/season_file.h"
 #include "season/standings.h"

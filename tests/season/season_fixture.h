@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/files.h"
+#include "files/files.h"
 #include "tests/support/crlf_lines.h"
 #include "tests/support/error_code.h"
 #include "tests/support/scratch_dir.h"

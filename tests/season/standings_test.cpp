@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/gcc12_restrict.h"
+#include "base/gcc12_restrict.h"
 #include "season/season_file.h"
 #include "tests/season/season_fixture.h"
 

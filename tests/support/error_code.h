@@ -2,7 +2,7 @@
 // reaches the top of the flow.
 #pragma once
 
-#include "host/run_error.h"
+#include "base/run_error.h"
 
 namespace qm::testing {
 

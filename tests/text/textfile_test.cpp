@@ -1,10 +1,10 @@
-#include "console/textfile.h"
+#include "text/textfile.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "host/run_error.h"
+#include "base/run_error.h"
 #include "tests/support/error_code.h"
 
 namespace qm {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/files.h"
+#include "files/files.h"
 
 namespace qm {
 

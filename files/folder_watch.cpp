@@ -1,4 +1,4 @@
-#include "host/folder_watch.h"
+#include "files/folder_watch.h"
 
 #include <poll.h>
 #include <sys/inotify.h>
@@ -11,8 +11,8 @@
 #include <chrono>
 #include <cstring>
 
-#include "host/run_error.h"
-#include "host/stop_signals.h"
+#include "base/run_error.h"
+#include "files/stop_signals.h"
 
 namespace qm {
 

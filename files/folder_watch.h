@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/files.h"
+#include "files/files.h"
 
 namespace qm {
 

@@ -1,9 +1,9 @@
-#include "console/textfile.h"
+#include "text/textfile.h"
 
 #include <utility>
 
-#include "console/format.h"
-#include "host/run_error.h"
+#include "base/run_error.h"
+#include "text/format.h"
 
 namespace qm {
 

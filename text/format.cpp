@@ -1,12 +1,12 @@
-#include "console/format.h"
+#include "text/format.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 
-#include "console/code_page.h"
-#include "host/run_error.h"
+#include "base/run_error.h"
+#include "text/code_page.h"
 
 namespace qm {
 

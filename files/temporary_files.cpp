@@ -1,4 +1,4 @@
-#include "host/temporary_files.h"
+#include "files/temporary_files.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cerrno>
 
-#include "host/run_error.h"
+#include "base/run_error.h"
 
 namespace qm {
 

@@ -1,6 +1,6 @@
 // Lines saved in UTF-8, read as code page 437, and code page 437 written as
 // UTF-8.
-#include "console/code_page.h"
+#include "text/code_page.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>

@@ -1,4 +1,4 @@
-#include "console/code_page.h"
+#include "text/code_page.h"
 
 #include <utf8proc.h>
 

@@ -1,11 +1,11 @@
-#include "console/format.h"
+#include "text/format.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "host/run_error.h"
+#include "base/run_error.h"
 #include "tests/support/error_code.h"
 
 namespace qm {

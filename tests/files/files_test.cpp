@@ -1,4 +1,4 @@
-#include "host/files.h"
+#include "files/files.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include <functional>
 #include <set>
 
-#include "host/run_error.h"
+#include "base/run_error.h"
 #include "tests/support/error_code.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/scratch_dir.h"

@@ -1,4 +1,4 @@
-#include "host/stop_signals.h"
+#include "files/stop_signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "host/temporary_files.h"
+#include "files/temporary_files.h"
 
 namespace qm {
 

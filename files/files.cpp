@@ -1,4 +1,4 @@
-#include "host/files.h"
+#include "files/files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,10 +16,10 @@
 #include <tuple>
 #include <unordered_set>
 
-#include "host/ascii.h"
-#include "host/gcc12_restrict.h"
-#include "host/run_error.h"
-#include "host/temporary_files.h"
+#include "base/ascii.h"
+#include "base/gcc12_restrict.h"
+#include "base/run_error.h"
+#include "files/temporary_files.h"
 
 namespace qm {
 
