@@ -8,6 +8,7 @@
 #include "app/result_races.h"
 #include "base/run_error.h"
 #include "discovery/selection.h"
+#include "discovery/standings_listing.h"
 #include "discovery/validation.h"
 #include "publish/exports.h"
 #include "results/results_screen.h"
@@ -92,7 +93,7 @@ ProgramFlow::Stage ProgramFlow::StartUp() {
   console_.SetTextColor(7);
   console_.SetBackground(9);
   WriteAt(console_, 9, 18, "Searching for Standings files...", false);
-  files_ = std::make_unique<DataFiles>(FindDataDir(console_));
+  files_ = std::make_unique<DataFiles>(FindDataDir(console_), &StandingsFiles());
   console_.SetTitleFolder(SeasonTitle(files_->DataDir()));
   if (!files_->LockFolder()) {
     ShowAnotherInstance();
@@ -107,9 +108,9 @@ ProgramFlow::Stage ProgramFlow::Rescan() {
   console_.ClearScreen();
   WriteAt(console_, 9, 18, "Searching for Standings files...", false);
   std::vector<std::string> found = ScanStandingsFiles(console_, *files_, kMaxOfferedFiles);
-  if (files_->StandingsFileCount() > found.size() && !told_file_limit_) {
+  if (StandingsFileCount(*files_) > found.size() && !told_file_limit_) {
     std::fprintf(stderr, "quillmark: %s\n",
-                 OfferedFilesMessage(files_->StandingsFileCount()).c_str());
+                 OfferedFilesMessage(StandingsFileCount(*files_)).c_str());
     told_file_limit_ = true;
   }
   results_ = ReadSeasonResults(*files_);
@@ -123,7 +124,8 @@ ProgramFlow::Stage ProgramFlow::Rescan() {
   chosen_files_.clear();
   std::vector<std::string> file_names;
   for (const OfferedRace& race : offered_) {
-    file_names.push_back(race.result == nullptr ? files_->StandingsDiskName(race.name) : race.name);
+    file_names.push_back(race.result == nullptr ? StandingsDiskName(*files_, race.name)
+                                                : race.name);
   }
   SelectionResult selection = RunFileSelection(console_, shown, file_names);
   if (selection.exit == SelectionExit::kExit) return BeginCleanUp();

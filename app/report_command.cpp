@@ -15,6 +15,7 @@
 #include "base/ascii.h"
 #include "base/run_error.h"
 #include "discovery/selection.h"
+#include "discovery/standings_listing.h"
 #include "files/files.h"
 #include "files/stop_signals.h"
 #include "publish/exports.h"
@@ -41,7 +42,7 @@ namespace {
 // selection screen lists it, else a result race by its full name in any case.
 const OfferedRace* NamedRace(const DataFiles& season_files, const std::string& race,
                              const std::vector<OfferedRace>& offered) {
-  const std::string shown = season_files.ShownStandingsName(race);
+  const std::string shown = ShownStandingsName(season_files, race);
   for (const OfferedRace& candidate : offered) {
     const bool named = candidate.result == nullptr ? !shown.empty() && candidate.name == shown
                                                    : EqualsNoCase(candidate.name, race);
@@ -61,7 +62,7 @@ std::optional<std::vector<OfferedRace>> ChosenRaces(const DataFiles& season_file
   for (const std::string& race : races) {
     const OfferedRace* named = NamedRace(season_files, race, offered);
     if (named == nullptr) {
-      const std::string shown = season_files.ShownStandingsName(race);
+      const std::string shown = ShownStandingsName(season_files, race);
       PrintError("report: '" + race + "' is not a standings file " +
                  (with_results ? "or race " : "") + "of " + season_files.DataDir() +
                  (shown.empty() ? "" : " among the first " + std::to_string(kMaxOfferedFiles)));
@@ -127,10 +128,10 @@ void WarnOfBadResultFiles(const FolderResults& results) {
 
 int Report(const ReportOptions& options, const FilesPublished& published) {
   const std::string season_dir = AbsolutePath(options.season_dir);
-  DataFiles season_files(season_dir);
-  const std::vector<std::string> listed = season_files.ListStandingsFiles(kMaxOfferedFiles);
-  if (season_files.StandingsFileCount() > listed.size()) {
-    PrintError(OfferedFilesMessage(season_files.StandingsFileCount()));
+  DataFiles season_files(season_dir, &StandingsFiles());
+  const std::vector<std::string> listed = ListStandingsFiles(season_files, kMaxOfferedFiles);
+  if (StandingsFileCount(season_files) > listed.size()) {
+    PrintError(OfferedFilesMessage(StandingsFileCount(season_files)));
   }
   FolderResults results = ReadSeasonResults(season_files);
   const bool with_results =
@@ -200,7 +201,8 @@ int PublishReport(const ReportOptions& options, const FilesPublished& published)
 
 int RunRules(const std::string& season_dir) {
   try {
-    const std::string text = RulesText(LoadRules(DataFiles(AbsolutePath(season_dir))));
+    const std::string text =
+        RulesText(LoadRules(DataFiles(AbsolutePath(season_dir), &StandingsFiles())));
     std::cout << text;
     return FlushStandardOutput();
   } catch (const RunError& error) {

@@ -10,6 +10,7 @@
 #include "app/result_races.h"
 #include "base/ascii.h"
 #include "discovery/selection.h"
+#include "discovery/standings_listing.h"
 #include "files/files.h"
 #include "files/folder_watch.h"
 #include "files/stop_signals.h"
@@ -53,10 +54,10 @@ std::string PublishLine(const DataFiles& output, size_t files,
 // The races given that the folder still holds; a warning for each one gone.
 std::vector<std::string> RacesStillThere(DataFiles& season, const std::vector<std::string>& races) {
   if (races.empty()) return races;
-  season.ListStandingsFiles(kMaxOfferedFiles);
+  ListStandingsFiles(season, kMaxOfferedFiles);
   std::vector<std::string> there;
   for (const std::string& race : races) {
-    if (season.ShownStandingsName(race).empty()) {
+    if (ShownStandingsName(season, race).empty()) {
       PrintError("warning: race '" + race + "' is no longer in " + season.DataDir() + "; left out");
     } else {
       there.push_back(race);
@@ -69,7 +70,7 @@ class WatchedReport {
  public:
   explicit WatchedReport(const ReportOptions& options)
       : options_(options),
-        season_(AbsolutePath(options.season_dir)),
+        season_(AbsolutePath(options.season_dir), &StandingsFiles()),
         watch_(season_,
                [this](std::string_view name) { return IsWatchedName(name, own_outputs_); }) {}
 

@@ -10,6 +10,7 @@
 #include "base/ascii.h"
 #include "base/chunks.h"
 #include "base/run_error.h"
+#include "discovery/standings_listing.h"
 #include "files/temporary_files.h"
 #include "season/rules.h"
 
@@ -129,7 +130,8 @@ std::string LeftOutLine(const LeftOutResult& left_out) {
 
 int RunRaces(const std::string& season_dir) {
   try {
-    const FolderResults results = ReadSeasonResults(DataFiles(AbsolutePath(season_dir)));
+    const FolderResults results =
+        ReadSeasonResults(DataFiles(AbsolutePath(season_dir), &StandingsFiles()));
     for (const FolderRace& race : results.races) std::cout << RaceLine(race) << "\n";
     for (const LeftOutResult& left_out : results.left_out) {
       std::cout << LeftOutLine(left_out) << "\n";

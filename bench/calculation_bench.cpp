@@ -23,6 +23,7 @@
 
 #include "bench/generated_season.h"
 #include "console/screen.h"
+#include "discovery/standings_listing.h"
 #include "discovery/validation.h"
 #include "files/files.h"
 #include "host/host.h"
@@ -64,7 +65,7 @@ void WholeCalculation(benchmark::State& state) {
     const std::filesystem::path folder = season.FreshCopy();
     state.ResumeTiming();
     {
-      const DataFiles files(folder.string());
+      const DataFiles files(folder.string(), &StandingsFiles());
       ReadStandings read;
       ValidateStandings(console, files, season.chosen(), &read);
       const SeasonJournal journal(files);

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "console/screen.h"
+#include "discovery/standings_listing.h"
 #include "files/files.h"
 #include "host/headless/scripted_host.h"
 #include "reports/report_files.h"
@@ -81,7 +82,7 @@ class BenchDir {
   explicit BenchDir(const SeasonTable& table) {
     std::string pattern = (std::filesystem::temp_directory_path() / "qm-bench-XXXXXX").string();
     path_ = ::mkdtemp(pattern.data());
-    files_ = std::make_unique<DataFiles>(path_);
+    files_ = std::make_unique<DataFiles>(path_, &StandingsFiles());
     std::unique_ptr<OutputFile> season = files_->Create("SEASON.TXT");
     season->Write(SeasonFileText(table));
     season->Close();

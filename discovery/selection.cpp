@@ -5,6 +5,7 @@
 
 #include "console/buttons.h"
 #include "console/controls.h"
+#include "discovery/standings_listing.h"
 
 namespace qm {
 
@@ -20,7 +21,7 @@ std::string OfferedFilesMessage(size_t found) {
 }
 
 std::vector<std::string> ScanStandingsFiles(Console& console, DataFiles& files, size_t max_count) {
-  std::vector<std::string> found = files.ListStandingsFiles(max_count);
+  std::vector<std::string> found = ListStandingsFiles(files, max_count);
   if (found.empty()) {
     console.SoundBell();
     console.SetTextCursor(15, 28);

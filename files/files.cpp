@@ -13,11 +13,8 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <tuple>
-#include <unordered_set>
 
 #include "base/ascii.h"
-#include "base/gcc12_restrict.h"
 #include "base/run_error.h"
 #include "files/temporary_files.h"
 
@@ -29,18 +26,9 @@ namespace {
 // as out of memory instead of being read whole.
 constexpr size_t kMaxReadBytes = size_t{64} << 20;
 constexpr size_t kWriteBufferBytes = size_t{64} << 10;
-constexpr size_t kMaxShownChars = 8;
-constexpr size_t kAliasStemChars = 6;
-constexpr std::string_view kStandingsExtension = ".STN";
 
 [[noreturn]] void ThrowErrno(int err, const std::string& what) {
   throw RunError(ErrorCodeFromErrno(err), what, std::strerror(err));
-}
-
-// An upper-cased byte that a DOS file name can hold and a button can show.
-bool IsShowableNameByte(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-         (c != '\0' && std::strchr("!#$%&'()-@^_`{}~", c) != nullptr);
 }
 
 // Names come from the program and from script/listing data; they are bare
@@ -103,11 +91,6 @@ void ForEachEntry(int dir_fd, const std::string& shown_dir, Visit visit) {
 }
 
 }  // namespace
-
-bool HasStandingsExtension(std::string_view name) {
-  return name.size() >= kStandingsExtension.size() &&
-         EqualsNoCase(name.substr(name.size() - kStandingsExtension.size()), kStandingsExtension);
-}
 
 // A file being written to a temporary name in the folder (held while this
 // lives, see temporary_files.h), or under its own name when `held` is null.
@@ -257,81 +240,6 @@ class TemporaryOutputFile final : public OutputFile {
 
 namespace {
 
-// One standings file while its shown name is being chosen.
-struct StandingsEntry {
-  std::string disk_name;
-  std::string upper_base;  // base name without ".STN", upper-cased
-  bool fits = false;       // upper_base can be shown as it stands
-  bool exact = false;      // the base on disk is already upper case
-  std::string shown;
-  size_t order = 0;  // its place among the names given
-};
-
-// The part of an alias before "~": the bytes a name can hold, others dropped
-// (blanks, dots) or replaced by "_", at most six.
-std::string AliasStem(const std::string& upper_base) {
-  std::string stem;
-  for (char c : upper_base) {
-    if (stem.size() == kAliasStemChars) break;
-    if (IsShowableNameByte(c)) {
-      stem += c;
-    } else if (c != ' ' && c != '.') {
-      stem += '_';
-    }
-  }
-  if (stem.empty()) stem = "_";
-  return stem;
-}
-
-// "stem ~ number", the stem shortened so the alias stays 8 long.
-QM_FALSE_RESTRICT_BEGIN  // "~" + std::to_string(...) at -O3
-std::string AliasFor(const std::string& stem, int number) {
-  std::string suffix = std::to_string(number);
-  suffix.insert(suffix.begin(), '~');
-  const size_t stem_chars =
-      std::min(stem.size(), suffix.size() < kMaxShownChars ? kMaxShownChars - suffix.size() : 1);
-  return stem.substr(0, stem_chars) + suffix;
-}
-QM_FALSE_RESTRICT_END
-
-StandingsEntry EntryFor(std::string_view base, std::string disk_name) {
-  StandingsEntry entry;
-  entry.upper_base = AsciiUpper(base);
-  entry.fits = !base.empty() && base.size() <= kMaxShownChars &&
-               std::all_of(entry.upper_base.begin(), entry.upper_base.end(), IsShowableNameByte);
-  entry.exact = base == entry.upper_base;
-  entry.disk_name = std::move(disk_name);
-  return entry;
-}
-
-// Gives every entry a unique shown name: names that fit keep themselves
-// (the one already in upper case first), then the rest get aliases that
-// avoid every name in use. Each stem counts on from its last alias, so many
-// long names sharing a stem are numbered in one pass.
-void AssignShownNames(std::vector<StandingsEntry>& entries,
-                      std::unordered_set<std::string> taken = {}) {
-  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-    return std::tie(a.upper_base, b.exact, a.disk_name) <
-           std::tie(b.upper_base, a.exact, b.disk_name);
-  });
-  for (auto& entry : entries) {
-    if (entry.fits && taken.insert(entry.upper_base).second) entry.shown = entry.upper_base;
-  }
-  std::unordered_map<std::string, int> last_number;  // per stem
-  for (auto& entry : entries) {
-    if (!entry.shown.empty()) continue;
-    const std::string stem = AliasStem(entry.upper_base);
-    int& number = last_number[stem];
-    for (;;) {
-      std::string alias = AliasFor(stem, ++number);
-      if (taken.insert(alias).second) {
-        entry.shown = std::move(alias);
-        break;
-      }
-    }
-  }
-}
-
 // The process id in a name of the temporary files' form, or 0.
 pid_t TemporaryFileOwner(std::string_view name) {
   if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) return 0;
@@ -407,7 +315,8 @@ std::string ReadWhole(int fd, const std::string& where, size_t cut_after = 0) {
 
 }  // namespace
 
-DataFiles::DataFiles(std::string data_dir) : data_dir_(std::move(data_dir)) {
+DataFiles::DataFiles(std::string data_dir, const ShownNameRule* listed_kind)
+    : data_dir_(std::move(data_dir)), listed_kind_(listed_kind) {
   dir_fd_ = RetryOnInterrupt(
       [&] { return ::open(data_dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
   if (dir_fd_ < 0) ThrowErrno(errno, "opening " + data_dir_);
@@ -461,82 +370,44 @@ bool DataFiles::LockFolder() {
   return errno != EWOULDBLOCK;
 }
 
-std::vector<std::string> ShownNamesBeside(const std::vector<std::string>& names,
-                                          const std::vector<std::string>& taken) {
-  std::vector<StandingsEntry> entries;
-  entries.reserve(names.size());
-  for (const std::string& name : names) {
-    entries.push_back(EntryFor(name, name));
-    entries.back().order = entries.size() - 1;
+std::vector<std::string> DataFiles::ListShownFiles() { return IndexShownFiles(); }
+
+std::vector<std::string> DataFiles::IndexShownFiles() const {
+  std::vector<std::string> disk_names;
+  if (listed_kind_ != nullptr) {
+    ForEachEntry(dir_fd_, data_dir_, [&](std::string_view name) {
+      if (!listed_kind_->Holds(name)) return;
+      // Only the entry's type is looked at: a device, pipe or huge file
+      // among the names is never opened here.
+      const std::string disk_name(name);
+      struct stat st;
+      if (::fstatat(dir_fd_, disk_name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return;
+      disk_names.push_back(disk_name);
+    });
   }
-  AssignShownNames(entries, {taken.begin(), taken.end()});
-  std::vector<std::string> shown(names.size());
-  for (StandingsEntry& entry : entries) shown[entry.order] = std::move(entry.shown);
-  return shown;
-}
-
-std::vector<std::string> DataFiles::ListStandingsFiles(size_t max_count) {
-  std::vector<std::string> shown = IndexStandingsFiles();
-  if (shown.size() > max_count) shown.resize(max_count);
-  return shown;
-}
-
-std::vector<std::string> DataFiles::IndexStandingsFiles() const {
-  std::vector<StandingsEntry> entries;
-  ForEachEntry(dir_fd_, data_dir_, [&](std::string_view name) {
-    if (!HasStandingsExtension(name)) return;
-    // Only the entry's type is looked at: a device, pipe or huge file
-    // among the names is never opened here.
-    const std::string disk_name(name);
-    struct stat st;
-    if (::fstatat(dir_fd_, disk_name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return;
-    entries.push_back(
-        EntryFor(name.substr(0, name.size() - kStandingsExtension.size()), disk_name));
-  });
-  AssignShownNames(entries);
-  std::sort(entries.begin(), entries.end(),
-            [](const auto& a, const auto& b) { return a.shown < b.shown; });
-
-  standings_.clear();
+  std::vector<std::string> shown =
+      disk_names.empty() ? std::vector<std::string>() : listed_kind_->ShownNames(disk_names);
+  shown_.clear();
   listed_ = true;
-  std::vector<std::string> shown;
-  shown.reserve(entries.size());
-  for (auto& entry : entries) {
-    standings_.emplace(entry.shown + std::string(kStandingsExtension), std::move(entry.disk_name));
-    shown.push_back(std::move(entry.shown));
-  }
+  for (size_t i = 0; i < shown.size(); ++i) shown_.emplace(shown[i], std::move(disk_names[i]));
+  std::sort(shown.begin(), shown.end());
   return shown;
 }
 
-std::string DataFiles::ShownStandingsName(const std::string& name) const {
-  const std::string file_name =
-      HasStandingsExtension(name) ? name : name + std::string(kStandingsExtension);
-  if (!listed_) IndexStandingsFiles();
-  const auto shown_of = [](const std::string& key) {
-    return key.substr(0, key.size() - kStandingsExtension.size());
-  };
-  if (standings_.contains(AsciiUpper(file_name))) return shown_of(AsciiUpper(file_name));
-  // A name on disk: the exact one, else the first in any case byte by byte.
-  std::string match_key, match_disk;
-  for (const auto& [key, disk_name] : standings_) {
-    if (disk_name == file_name) return shown_of(key);
-    if (EqualsNoCase(disk_name, file_name) && (match_disk.empty() || disk_name < match_disk)) {
-      match_key = key;
-      match_disk = disk_name;
-    }
-  }
-  return match_key.empty() ? std::string() : shown_of(match_key);
+const std::unordered_map<std::string, std::string>& DataFiles::ShownFiles() const {
+  if (!listed_) IndexShownFiles();
+  return shown_;
 }
 
-// Every standings file has its shown name in the index, so a name in any case
-// finds its file there. Another name is looked for as it stands, then in any
-// case (the first of several byte by byte, whatever the folder's order).
+// Every file of the listed kind has its shown name in the index, so a name in
+// any case finds its file there. Another name is looked for as it stands, then
+// in any case (the first of several byte by byte, whatever the folder's order).
 std::string DataFiles::UsersDiskName(const std::string& name) const {
   RequireBareName(name);
-  if (HasStandingsExtension(name)) {
-    if (!listed_) IndexStandingsFiles();
-    const auto found = standings_.find(AsciiUpper(name));
-    return found == standings_.end() ? name : found->second;
+  if (listed_kind_ != nullptr && listed_kind_->Holds(name)) {
+    const auto& shown = ShownFiles();
+    const auto found = shown.find(AsciiUpper(name));
+    return found == shown.end() ? name : found->second;
   }
   struct stat st;
   if (::fstatat(dir_fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) {
@@ -571,8 +442,8 @@ std::string DataFiles::ReadUsersFileUpTo(const std::string& name, size_t max_byt
 std::vector<std::string> DataFiles::ListOtherFiles() const {
   std::vector<std::string> names;
   ForEachEntry(dir_fd_, data_dir_, [&](std::string_view name) {
-    if (HasStandingsExtension(name)) return;
-    // As for standings files, only the entry's type is looked at here.
+    if (listed_kind_ != nullptr && listed_kind_->Holds(name)) return;
+    // As for the listed files, only the entry's type is looked at here.
     const std::string file_name(name);
     struct stat st;
     if (::fstatat(dir_fd_, file_name.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode)) {

@@ -5,7 +5,8 @@
 //
 // Two kinds of names: the files the user gives (standings files, settings)
 // are matched without regard to case (an existing week01.stn opens as
-// WEEK01.STN), a standings file also by the short alias a listing gave it.
+// WEEK01.STN), a file of the listed kind also by the shown name a listing
+// gave it.
 // The files the program names itself (working files, reports) are read,
 // written and removed under their exact names only, never through a link. Every failure is thrown
 // as a RunError with its error code.
@@ -38,20 +39,27 @@ struct NamedBytes {
 
 class TemporaryOutputFile;
 
-// True for the name of a standings file: extension .STN in any case.
-bool HasStandingsExtension(std::string_view name);
-
-// The names that eight-character buttons show for `names`, as a listing
-// shows standings files: a name that fits upper-cased, else a unique alias
-// (first six characters, "~", a number); none equal to a name in `taken`.
-std::vector<std::string> ShownNamesBeside(const std::vector<std::string>& names,
-                                          const std::vector<std::string>& taken);
+// A kind of the user's files that a listing shows under names of its own
+// (discovery/standings_listing.h: the standings files). The layer above says
+// which names are of the kind and what each is shown as; the folder keeps the
+// last listing, so that reading a shown name reads its file.
+class ShownNameRule {
+ public:
+  virtual ~ShownNameRule() = default;
+  // True for a file name of the kind.
+  virtual bool Holds(std::string_view name) const = 0;
+  // The shown names of `disk_names` (files of the kind), one each, all
+  // different and in upper case, in the same order.
+  virtual std::vector<std::string> ShownNames(const std::vector<std::string>& disk_names) const = 0;
+};
 
 class DataFiles {
  public:
   // Opens the directory `data_dir` (a path without a trailing "/", kept for
-  // messages). Throws RunError when it cannot be opened as a directory.
-  explicit DataFiles(std::string data_dir);
+  // messages), its files of `listed_kind` (none when null; it outlives this)
+  // listed under their shown names. Throws RunError when it cannot be opened
+  // as a directory.
+  explicit DataFiles(std::string data_dir, const ShownNameRule* listed_kind = nullptr);
   ~DataFiles();
   DataFiles(const DataFiles&) = delete;
   DataFiles& operator=(const DataFiles&) = delete;
@@ -79,32 +87,26 @@ class DataFiles {
   // file system without locks counts as locked by this process.
   bool LockFolder();
 
-  // The shown base names of the standings files (regular files whose
-  // extension is .STN in any case), sorted byte by byte, at most `max_count`.
-  // A name longer than 8 characters, or one that DOS could not show, gets a
-  // unique alias (first six characters, "~", a number); reading alias + ".STN"
-  // reads that file. Refreshes the index of standings files.
-  std::vector<std::string> ListStandingsFiles(size_t max_count);
-  // The shown name of the standings file that a user's `name` stands for:
-  // a shown name or a name on disk, in any case, ".STN" given or not. Empty
-  // when the last listing has no such file.
-  std::string ShownStandingsName(const std::string& name) const;
-  // The name on disk of the standings file that the listing shows as
-  // `shown_name` (its alias for a long name), extension included.
-  std::string StandingsDiskName(const std::string& shown_name) const {
-    return UsersDiskName(shown_name + ".STN");
-  }
-  // How many standings files the last listing found, `max_count` or not.
-  size_t StandingsFileCount() const { return standings_.size(); }
+  // The shown names of the files of the listed kind (regular files, links to
+  // them too), sorted byte by byte; none without a kind. Refreshes the index
+  // of shown names.
+  std::vector<std::string> ListShownFiles();
+  // The last listing's index: shown name -> name on disk (listed now when
+  // nothing was listed before).
+  const std::unordered_map<std::string, std::string>& ShownFiles() const;
+  // The name on disk of a file the user gives: a file of the listed kind by
+  // its shown name in any case, another by its name as it stands, else in
+  // any case; the name itself when nothing matches.
+  std::string UsersDiskName(const std::string& name) const;
 
   // Reads a whole file the user gives, by its name in any case (the exact
-  // one first), a standings file also by its shown name + ".STN"; links to
+  // one first), a file of the listed kind also by its shown name; links to
   // files are followed. Missing: 53; not a regular file: 75.
   std::string ReadUsersFile(const std::string& name) const;
   // True when a file the user gives is there, in any case.
   bool UsersFileExists(const std::string& name) const;
-  // The regular files of the folder (links to them too) other than
-  // standings files, by their names on disk, sorted byte by byte.
+  // The regular files of the folder (links to them too) other than files of
+  // the listed kind, by their names on disk, sorted byte by byte.
   std::vector<std::string> ListOtherFiles() const;
   // Reads a file by its exact name on disk, links followed, but never more
   // than `max_bytes` + 1 bytes: a longer file shows as longer than the limit
@@ -169,14 +171,14 @@ class DataFiles {
   std::unique_ptr<TemporaryOutputFile> CreateTemporary(const std::string& name,
                                                        bool is_report) const;
   std::string ReadOpened(int fd, const std::string& name) const;
-  std::vector<std::string> IndexStandingsFiles() const;
-  std::string UsersDiskName(const std::string& name) const;
+  std::vector<std::string> IndexShownFiles() const;
 
   std::string data_dir_;
   int dir_fd_ = -1;
-  // Upper-cased shown name + ".STN" -> the name on disk, from the last listing
-  // (made on the first read when nothing was listed before).
-  mutable std::unordered_map<std::string, std::string> standings_;
+  const ShownNameRule* listed_kind_;
+  // Shown name -> the name on disk, from the last listing (made on the first
+  // read when nothing was listed before).
+  mutable std::unordered_map<std::string, std::string> shown_;
   mutable bool listed_ = false;
 };
 

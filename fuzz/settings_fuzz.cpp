@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/run_error.h"
+#include "discovery/standings_listing.h"
 #include "files/files.h"
 #include "fuzz/finding.h"
 #include "season/calculation.h"
@@ -48,13 +49,13 @@ class SeasonFolder {
     if (mkdtemp(pattern.data()) == nullptr)
       fuzz::AbortWithFinding("settings_fuzz", "no scratch directory");
     path_ = pattern;
-    files_ = std::make_unique<DataFiles>(path_);
+    files_ = std::make_unique<DataFiles>(path_, &StandingsFiles());
     for (const auto& [name, bytes] : {std::pair{"R1.STN", kRaceA}, {"LongRaceName.STN", kRaceB}}) {
       std::unique_ptr<OutputFile> file = files_->Create(name);
       file->Write(bytes);
       file->Close();
     }
-    races_ = files_->ListStandingsFiles(kMaxRows);
+    races_ = ListStandingsFiles(*files_, kMaxRows);
     if (races_.size() != 2) fuzz::AbortWithFinding("settings_fuzz", "season folder");
   }
   ~SeasonFolder() { std::filesystem::remove_all(path_); }

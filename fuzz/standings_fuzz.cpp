@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/run_error.h"
+#include "discovery/standings_listing.h"
 #include "files/files.h"
 #include "fuzz/finding.h"
 #include "season/calculation.h"
@@ -99,7 +100,7 @@ class ScratchDir {
     if (mkdtemp(pattern.data()) == nullptr)
       fuzz::AbortWithFinding("standings_fuzz", "no scratch directory");
     path_ = pattern;
-    files_ = std::make_unique<DataFiles>(path_);
+    files_ = std::make_unique<DataFiles>(path_, &StandingsFiles());
   }
   ~ScratchDir() { std::filesystem::remove_all(path_); }
   const DataFiles& files() const { return *files_; }

@@ -29,8 +29,7 @@ std::string StandingsFileName(const std::string& base_name) { return base_name +
 // The name the folder holds a standings file by ("Riverside500.STN"), from
 // the name the listing shows ("RIVERS~1.STN").
 std::string DiskNameOf(const DataFiles& files, const std::string& file_name) {
-  const std::string base = file_name.substr(0, file_name.size() - StandingsFileName("").size());
-  return files.StandingsDiskName(base);
+  return files.UsersDiskName(file_name);
 }
 
 // Runs `step`, which reads the file `name`; a RunError from it that does not

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "discovery/standings_listing.h"
 #include "files/files.h"
 #include "reports/league_standings.h"
 #include "reports/view_table.h"
@@ -48,7 +49,7 @@ struct Calculated {
 
 // Chooses every race in order and calculates as Calculate Points does.
 Calculated Calculate(const SeasonDir& dir, size_t race_count, const Rules& rules) {
-  const DataFiles files(dir.path());
+  const DataFiles files(dir.path(), &StandingsFiles());
   std::vector<std::string> chosen;
   for (size_t i = 1; i <= race_count; ++i) chosen.push_back("R0" + std::to_string(i));
   WriteHistory(files, chosen);

@@ -89,9 +89,8 @@ TEST(DataFiles, MissingFilesAndBadNames) {
   EXPECT_EQ(ErrorCodeOf([&] { files.ReadAll(std::string("A\0B", 3)); }), kBadFileName);
   EXPECT_EQ(dir.Read("VICTIM.TXT"), "x");
 
-  EXPECT_EQ(ErrorCodeOf([&] { DataFiles(dir.File("gone")).ListStandingsFiles(500); }),
-            kFileNotFound);
-  EXPECT_EQ(ErrorCodeOf([&] { DataFiles(dir.File("VICTIM.TXT")).ListStandingsFiles(500); }),
+  EXPECT_EQ(ErrorCodeOf([&] { DataFiles(dir.File("gone")).ListShownFiles(); }), kFileNotFound);
+  EXPECT_EQ(ErrorCodeOf([&] { DataFiles(dir.File("VICTIM.TXT")).ListShownFiles(); }),
             kPathNotFound);
 }
 
@@ -358,81 +357,6 @@ TEST(DataFiles, ReplaceTogetherReplacesEveryFileOrNone) {
   EXPECT_EQ(dir.Names(), (std::set<std::string>{"POINTS.TXT", "SUMMARY.TXT", "season.json"}));
   EXPECT_EQ(dir.Read("POINTS.TXT"), "new");
   EXPECT_EQ(dir.Read("season.json"), "{}");
-}
-
-struct ListingCase {
-  std::vector<std::string> disk_names;
-  std::vector<std::string> shown;  // ListStandingsFiles(500)
-};
-
-TEST(DataFiles, ListsStandingsFilesWithUniqueShortNames) {
-  const ListingCase cases[] = {
-      // Sorted byte by byte, no extension, any case of the extension.
-      {{"RACE2.STN", "RACE10.STN", "race1.stn", "NOTES.TXT", "STN", "RACE3.STNX"},
-       {"RACE1", "RACE10", "RACE2"}},
-      // The name already in upper case keeps it; the other gets an alias.
-      {{"race1.stn", "RACE1.STN", "Race1.Stn"}, {"RACE1", "RACE1~1", "RACE1~2"}},
-      // Too long, or holding bytes a short name cannot show.
-      {{"Championship.stn", "Champion Final.STN", "RACE12345.STN", "a,b.stn", "x.y.stn",
-        "caf\xc3\xa9.stn", "tab\t.stn", ".stn"},
-       {"A_B~1", "CAF__~1", "CHAMPI~1", "CHAMPI~2", "RACE12~1", "TAB_~1", "XY~1", "_~1"}},
-      // An alias never takes a name that a file has of its own.
-      {{"CHAMPI~1.STN", "CHAMPIONSHIP.STN", "CHAMPIONS.STN"}, {"CHAMPI~1", "CHAMPI~2", "CHAMPI~3"}},
-  };
-  for (const ListingCase& c : cases) {
-    ScratchDir dir;
-    for (const std::string& name : c.disk_names) dir.Write(name, name);
-    DataFiles files(dir.path());
-    EXPECT_EQ(files.ListStandingsFiles(500), c.shown) << c.disk_names[0];
-  }
-}
-
-TEST(DataFiles, OpeningAShownNameOpensItsFile) {
-  ScratchDir dir;
-  const std::vector<std::string> disk_names = {"race1.stn", "RACE1.STN", "Championship.stn",
-                                               "a,b.stn", "WEEK 02.STN"};
-  for (const std::string& name : disk_names) dir.Write(name, name);
-  DataFiles files(dir.path());
-  std::set<std::string> read;
-  for (const std::string& shown : files.ListStandingsFiles(500)) {
-    EXPECT_LE(shown.size(), 8u);
-    read.insert(files.ReadUsersFile(shown + ".STN"));
-  }
-  EXPECT_EQ(read, std::set<std::string>(disk_names.begin(), disk_names.end()));
-  EXPECT_EQ(files.ReadUsersFile("RACE1.STN"), "RACE1.STN");
-}
-
-TEST(DataFiles, AliasesPastNineShortenTheirStem) {
-  ScratchDir dir;
-  for (int i = 0; i < 11; ++i) dir.Write("LONGNAME" + std::to_string(i + 10) + ".STN", "x");
-  DataFiles files(dir.path());
-  const auto shown = files.ListStandingsFiles(500);
-  ASSERT_EQ(shown.size(), 11u);
-  EXPECT_EQ(shown[0], "LONGNA~1");
-  EXPECT_EQ(shown[8], "LONGNA~9");
-  EXPECT_EQ(shown[9], "LONGN~10");
-  EXPECT_EQ(shown[10], "LONGN~11");
-}
-
-TEST(DataFiles, ListingKeepsTheFirstNamesAndOnlyRegularFiles) {
-  ScratchDir dir;
-  for (const char* name : {"D.STN", "B.STN", "E.STN", "A.STN", "C.STN"}) dir.Write(name, "x");
-  std::filesystem::create_directory(dir.File("AA.STN"));
-  std::filesystem::create_symlink(dir.File("AA.STN"), dir.File("AB.STN"));  // to a folder
-  std::filesystem::create_symlink(dir.File("missing"), dir.File("AC.STN"));
-  ASSERT_EQ(::mkfifo((dir.File("AD.STN")).c_str(), 0644), 0);
-  std::filesystem::create_symlink(dir.File("E.STN"), dir.File("F.STN"));  // a link to a file counts
-  {
-    // A huge file is listed without being read.
-    const int fd = ::open((dir.File("HUGE.STN")).c_str(), O_WRONLY | O_CREAT, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, off_t{1} << 36), 0);
-    ::close(fd);
-  }
-  DataFiles files(dir.path());
-  EXPECT_EQ(files.ListStandingsFiles(500),
-            (std::vector<std::string>{"A", "B", "C", "D", "E", "F", "HUGE"}));
-  EXPECT_EQ(files.ListStandingsFiles(3), (std::vector<std::string>{"A", "B", "C"}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "discovery/standings_listing.h"
 #include "files/files.h"
 #include "tests/support/crlf_lines.h"
 #include "tests/support/error_code.h"
@@ -22,7 +23,7 @@ class DataDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(scratch_.path().empty());
-    files_ = std::make_unique<DataFiles>(scratch_.path());
+    files_ = std::make_unique<DataFiles>(scratch_.path(), &StandingsFiles());
   }
 
   void CopyFixture(const std::string& name) {
