@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 
+#include "app/error_screens.h"
 #include "app/result_races.h"
 #include "base/run_error.h"
 #include "discovery/selection.h"
@@ -13,7 +14,6 @@
 #include "publish/exports.h"
 #include "results/results_screen.h"
 #include "season/season_file.h"
-#include "text/format.h"
 
 namespace qm {
 
@@ -252,7 +252,7 @@ ProgramFlow::Stage ProgramFlow::ErrorTrap(const RunError& error) {
   const int code = error.code();
   if (code == kOverflow) {
     waiting_error_ = error;
-    ShowOverflowWarning();
+    ShowOverflowWarning(console_);
     waiting_error_.reset();
     return Stage::kRescan;
   }
@@ -260,7 +260,7 @@ ProgramFlow::Stage ProgramFlow::ErrorTrap(const RunError& error) {
   std::fprintf(stderr, "%s\n", ErrorLine(code, error.detail()).c_str());
   exit_status_ = kExitErrorScreen;
   waiting_error_ = error;
-  ShowErrorScreen(code);
+  ShowErrorScreen(console_, code, maintainer_contact_);
   waiting_error_.reset();
   return Stage::kEnd;
 }
@@ -278,37 +278,6 @@ void ProgramFlow::ShowAnotherInstance() {
   const std::string message = "Another Quillmark is working in this folder.";
   std::fprintf(stderr, "quillmark: %s\n", message.c_str());
   ShowBellMessage(console_, {message}, 16, 15);
-}
-
-void ProgramFlow::ShowOverflowWarning() {
-  console_.ClearScreen();
-  console_.SoundBell();
-  console_.SetTextCursor(6, 37);
-  console_.SetTextColor(15);
-  console_.WriteText("WARNING", true);
-  console_.SetTextColor(7);
-  WriteAt(console_, 8, 19, "An overflow error occured.  This is caused by");
-  WriteAt(console_, 9, 19, "having too many files selected.  There is a");
-  WriteAt(console_, 10, 19, "limit of 32766 for any record in a catagory.");
-  WriteAt(console_, 12, 19, "Please select fewer files to gather points from.");
-  console_.SetTextCursor(15, 25);
-  console_.PauseForKey();
-}
-
-void ProgramFlow::ShowErrorScreen(int code) {
-  console_.SetTextMode();
-  console_.ClearScreen();
-  console_.SoundBell();
-  console_.SetTextCursor(2, 1);
-  console_.SetTextColor(7, 4);
-  console_.WriteText("Error# =", false);
-  console_.WriteText(NumberText(code), true);
-  console_.SetTextColor(7, 0);
-  WriteAt(console_, 4, 1, "Please report this bug by sending e-mail to:");
-  WriteAt(console_, 6, 1, maintainer_contact_);
-  WriteAt(console_, 9, 1, "Please include what you were trying to do when this error occured.");
-  console_.SetTextCursor(14, 1);
-  console_.PauseForKey();
 }
 
 }  // namespace qm

@@ -46,8 +46,6 @@ class ProgramFlow {
   // The error trap: decides by the code where the run goes on.
   Stage ErrorTrap(const RunError& error);
   void ShowAnotherInstance();
-  void ShowOverflowWarning();
-  void ShowErrorScreen(int code);
   void Warn(const std::vector<std::string>& warnings) const;
   void SaveExports() const;
 
