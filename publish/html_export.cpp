@@ -187,9 +187,29 @@ std::string TeamAndClassTables(const SeasonModel& model, std::string& layout) {
   return html;
 }
 
-std::string JoinedNumbers(const std::vector<int16_t>& numbers) {
-  std::string text;
-  for (int16_t n : numbers) text += (text.empty() ? "" : ", ") + std::to_string(n);
+// What the page says of the settings of one table: its keys, its bonuses in
+// one sentence, then its entries.
+std::string TableSummary(const SettingTable& table, const Rules& rules) {
+  std::string text, bonus;
+  for (const Setting* setting : SettingsOf(table.name, false)) {
+    const SettingValue value = setting->access.get(rules, 0);
+    if (setting->bonus) {
+      bonus += (bonus.empty() ? "" : ", ") + SettingText(value) + " " +
+               std::string(setting->bonus_phrase);
+    } else if (setting->summary != nullptr) {
+      text += setting->summary(value, "");
+    }
+  }
+  if (!bonus.empty()) text += ". Bonus: " + bonus + ".";
+  const size_t entries = table.entry_count != nullptr ? table.entry_count(rules) : 0;
+  const std::vector<const Setting*> keys = SettingsOf(table.name, true);
+  for (size_t entry = 0; entry < entries; ++entry) {
+    const std::string name = HtmlEscaped(table.entry_name(rules, entry));
+    for (const Setting* setting : keys) {
+      if (setting->summary != nullptr)
+        text += setting->summary(setting->access.get(rules, entry), name);
+    }
+  }
   return text;
 }
 
@@ -197,30 +217,10 @@ std::string JoinedNumbers(const std::vector<int16_t>& numbers) {
 // fixed rules.
 std::string RulesSummary(const SeasonModel& model) {
   if (!model.league) return "";
-  const Rules& rules = model.rules;
-  const PointsRules& p = rules.points;
-  std::string text = "Race points by finishing position: " + JoinedNumbers(p.positions) + "; " +
-                     std::to_string(p.other_positions) + " past the list";
-  if (p.per_start != 0) text += ", and " + std::to_string(p.per_start) + " for every start";
-  std::string bonus;
-  for (const PointsSetting& setting : PointsSettings()) {
-    if (!setting.bonus) continue;
-    bonus += (bonus.empty() ? "" : ", ") + std::to_string(p.*setting.member) + " " +
-             std::string(setting.summary);
-  }
-  text += ". Bonus: " + bonus + ".";
-  for (const RaceRule& race : rules.races) {
-    text += " " + HtmlEscaped(race.race_file) + " counts " + std::to_string(race.multiplier) +
-            (race.multiplier == 1 ? " time." : " times.");
-  }
-  if (rules.drop_worst > 0) {
-    text += " Each driver's " + std::to_string(rules.drop_worst) + " lowest race " +
-            (rules.drop_worst == 1 ? "score does" : "scores do") + " not count.";
-  }
-  text += rules.tie_break == TieBreak::kCountback
-              ? " Equal totals are parted by count-back of finishing positions."
-              : " Equal totals stand in order of first appearance.";
-  return "<p id=\"rules\">" + text + "</p>\n";
+  std::string text, last;
+  for (const SettingTable& table : SettingTables())
+    (table.summed_up_last ? last : text) += TableSummary(table, model.rules);
+  return "<p id=\"rules\">" + text + last + "</p>\n";
 }
 
 // A chart coordinate with one decimal, the same on every machine.

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 #include <type_traits>
+#include <variant>
 
 #include "publish/exports.h"
 #include "publish/text_encoding.h"
@@ -171,29 +172,36 @@ void PutRaces(JsonStream& json, const SeasonModel& model) {
   json.Close();
 }
 
-void PutPointsRules(JsonStream& json, const PointsRules& p) {
-  json.OpenObject();
-  json.Key("positions");
-  json.OpenArray();
-  for (const int16_t points : p.positions) json.Put(points);
-  json.Close();
-  for (const PointsSetting& setting : PointsSettings()) json.Member(setting.key, p.*setting.member);
-  json.Close();
+void PutSetting(JsonStream& json, const SettingValue& value) {
+  std::visit(
+      [&](const auto& held) {
+        using Held = std::decay_t<decltype(held)>;
+        if constexpr (std::is_same_v<Held, std::monostate>) {
+          json.Put(nullptr);
+        } else if constexpr (std::is_same_v<Held, int64_t> || std::is_same_v<Held, std::string>) {
+          json.Put(held);
+        } else {
+          json.OpenArray();
+          for (const auto& item : held) json.Put(item);
+          json.Close();
+        }
+      },
+      value);
 }
 
-void PutDriverRules(JsonStream& json, const std::vector<DriverRule>& rules) {
+// One entry of a table: the key that stands alone when it is given, else
+// every other key (null when unset).
+void PutEntry(JsonStream& json, const Rules& rules, const std::vector<const Setting*>& keys,
+              size_t entry) {
   json.OpenObject();
-  for (const DriverRule& rule : rules) {
-    json.Key(rule.driver_name);
-    json.OpenObject();
-    if (rule.same_as) {
-      json.Member("same_as", *rule.same_as);
-    } else {
-      json.Member("adjustment", rule.adjustment);
-      json.Member("team", rule.team);
-      json.Member("class", rule.class_name);
-    }
-    json.Close();
+  const auto alone = std::find_if(keys.begin(), keys.end(), [&](const Setting* setting) {
+    return setting->alone &&
+           !std::holds_alternative<std::monostate>(setting->access.get(rules, entry));
+  });
+  for (const Setting* setting : keys) {
+    if (alone != keys.end() ? setting != *alone : setting->alone) continue;
+    json.Key(setting->key);
+    PutSetting(json, setting->access.get(rules, entry));
   }
   json.Close();
 }
@@ -201,31 +209,21 @@ void PutDriverRules(JsonStream& json, const std::vector<DriverRule>& rules) {
 // The rules as the settings file lays them out, every key given.
 void PutRules(JsonStream& json, const Rules& rules) {
   json.OpenObject();
-  json.Key("points");
-  PutPointsRules(json, rules.points);
-  json.Key("season");
-  json.OpenObject();
-  json.Member("drop_worst", rules.drop_worst);
-  json.Member("tie_break", TieBreakName(rules.tie_break));
-  json.Close();
-  json.Key("races");
-  json.OpenObject();
-  for (const RaceRule& race : rules.races) {
-    json.Key(race.race_file);
+  for (const SettingTable& table : SettingTables()) {
+    json.Key(table.name);
     json.OpenObject();
-    json.Member("multiplier", race.multiplier);
+    for (const Setting* setting : SettingsOf(table.name, false)) {
+      json.Key(setting->key);
+      PutSetting(json, setting->access.get(rules, 0));
+    }
+    const size_t entries = table.entry_count != nullptr ? table.entry_count(rules) : 0;
+    const std::vector<const Setting*> keys = SettingsOf(table.name, true);
+    for (size_t entry = 0; entry < entries; ++entry) {
+      json.Key(table.entry_name(rules, entry));
+      PutEntry(json, rules, keys, entry);
+    }
     json.Close();
   }
-  json.Close();
-  json.Key("drivers");
-  PutDriverRules(json, rules.drivers);
-  json.Key("export");
-  json.OpenObject();
-  json.Key("formats");
-  json.OpenArray();
-  for (const std::string& format : rules.export_formats) json.Put(format);
-  json.Close();
-  json.Close();
   json.Close();
 }
 

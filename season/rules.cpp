@@ -3,7 +3,9 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <type_traits>
 #include <unordered_set>
 
 #include "base/ascii.h"
@@ -16,23 +18,8 @@ namespace {
 constexpr int64_t kMaxPoints = 32767;
 constexpr int64_t kMaxMultiplier = 10;
 constexpr int64_t kMaxDropWorst = 499;
-constexpr std::string_view kFirstAppearance = "first-appearance";
-constexpr std::string_view kCountback = "countback";
-
-constexpr PointsSetting kPointsSettings[] = {
-    {"other_positions", &PointsRules::other_positions, INT16_MAX,
-     "# Race points for a finishing position past the list (and for 0 or below)\n", false, ""},
-    {"per_start", &PointsRules::per_start, INT16_MAX,
-     "# Race points for every race row, whatever its position\n", false, ""},
-    {"led_a_lap", &PointsRules::led_a_lap, INT16_MAX,
-     "# Bonus for each race row with laps led above 0\n", true, "for leading a lap"},
-    {"led_most_laps", &PointsRules::led_most_laps, INT16_MAX,
-     "# Bonus for the row that led the most laps (the first of equals; the first\n"
-     "# row when nobody led)\n",
-     true, "for leading the most laps"},
-    {"pole", &PointsRules::pole, INT16_MAX, "# Bonus for each race row with starting position 1\n",
-     true, "for the pole"},
-};
+// The tie-breaks as the settings file names them, in the order of TieBreak.
+constexpr std::string_view kTieBreaks[] = {"first-appearance", "countback"};
 
 [[noreturn]] void ThrowRulesErrorAt(size_t line, std::string_view what) {
   throw RulesError(std::string(kRulesFile) + " line " + std::to_string(line) + ": " +
@@ -221,18 +208,273 @@ std::string TomlQuoted(std::string_view text) { return "\"" + Escaped(text, true
 
 }  // namespace
 
-std::span<const PointsSetting> PointsSettings() { return kPointsSettings; }
-
-int BonusPerRace(const PointsRules& points) {
-  int bonus = 0;
-  for (const PointsSetting& setting : kPointsSettings) {
-    if (setting.bonus) bonus += points.*setting.member;
-  }
-  return bonus;
+std::string_view TieBreakName(TieBreak tie_break) {
+  return kTieBreaks[tie_break == TieBreak::kCountback ? 1 : 0];
 }
 
-std::string_view TieBreakName(TieBreak tie_break) {
-  return tie_break == TieBreak::kCountback ? kCountback : kFirstAppearance;
+namespace {
+
+// A member of the rules as a setting's value, and back. The reader has
+// checked the value's type and range.
+SettingValue ToSetting(int16_t value) { return int64_t{value}; }
+SettingValue ToSetting(int value) { return int64_t{value}; }
+SettingValue ToSetting(const std::vector<std::string>& value) { return value; }
+SettingValue ToSetting(TieBreak value) { return std::string(TieBreakName(value)); }
+SettingValue ToSetting(const std::optional<std::string>& value) {
+  return value ? SettingValue(*value) : SettingValue();
+}
+SettingValue ToSetting(const std::vector<int16_t>& value) {
+  return std::vector<int64_t>(value.begin(), value.end());
+}
+
+template <class Number>
+requires std::is_integral_v<Number>
+void FromSetting(const SettingValue& value, Number& member) {
+  member = static_cast<Number>(std::get<int64_t>(value));
+}
+void FromSetting(const SettingValue& value, std::vector<std::string>& member) {
+  member = std::get<std::vector<std::string>>(value);
+}
+void FromSetting(const SettingValue& value, TieBreak& member) {
+  member = std::get<std::string>(value) == kTieBreaks[1] ? TieBreak::kCountback
+                                                         : TieBreak::kFirstAppearance;
+}
+void FromSetting(const SettingValue& value, std::optional<std::string>& member) {
+  member = std::get<std::string>(value);
+}
+void FromSetting(const SettingValue& value, std::vector<int16_t>& member) {
+  const auto& numbers = std::get<std::vector<int64_t>>(value);
+  member.assign(numbers.size(), 0);
+  std::transform(numbers.begin(), numbers.end(), member.begin(),
+                 [](int64_t n) { return static_cast<int16_t>(n); });
+}
+
+// The member a setting is held in: `kPart` of the rules, or its member
+// `kMember`; of a list of entries, that of entry `entry`.
+template <auto kPart, auto kMember, class AnyRules>
+auto& MemberOf(AnyRules& rules, size_t entry) {
+  auto& part = rules.*kPart;
+  if constexpr (std::is_null_pointer_v<decltype(kMember)>) {
+    return part;
+  } else if constexpr (requires { part[entry].*kMember; }) {
+    return part[entry].*kMember;
+  } else {
+    return part.*kMember;
+  }
+}
+
+template <auto kPart, auto kMember = nullptr>
+constexpr SettingAccess Field() {
+  return {[](const Rules& rules, size_t entry) -> SettingValue {
+            return ToSetting(MemberOf<kPart, kMember>(rules, entry));
+          },
+          [](Rules& rules, size_t entry, const SettingValue& value) {
+            FromSetting(value, MemberOf<kPart, kMember>(rules, entry));
+          }};
+}
+
+// The entries of a table kept in the list `kList`, each named by `kName`.
+template <auto kList>
+size_t EntryCount(const Rules& rules) {
+  return (rules.*kList).size();
+}
+template <auto kList, auto kName>
+const std::string& EntryName(const Rules& rules, size_t entry) {
+  return (rules.*kList)[entry].*kName;
+}
+template <auto kList, auto kName>
+void AddEntry(Rules& rules, std::string name) {
+  (rules.*kList).emplace_back().*kName = std::move(name);
+}
+
+int64_t Number(const SettingValue& value) { return std::get<int64_t>(value); }
+
+std::string JoinedNumbers(const SettingValue& value) {
+  std::string text;
+  for (const int64_t n : std::get<std::vector<int64_t>>(value))
+    text += (text.empty() ? "" : ", ") + std::to_string(n);
+  return text;
+}
+
+std::string Times(int64_t count, std::string_view one, std::string_view more) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : more);
+}
+
+constexpr std::array kFormatNames = [] {
+  std::array<std::string_view, kExportFormats.size()> names{};
+  for (size_t i = 0; i < names.size(); ++i) names[i] = kExportFormats[i].name;
+  return names;
+}();
+
+constexpr SettingTable kSettingTables[] = {
+    {.name = "points"},
+    {.name = "season", .summed_up_last = true},
+    {.name = "races",
+     .entry_noun = "race",
+     .entry_count = EntryCount<&Rules::races>,
+     .entry_name = EntryName<&Rules::races, &RaceRule::race_file>,
+     .add_entry = AddEntry<&Rules::races, &RaceRule::race_file>,
+     .same_entry = RaceFileKey,
+     .entries_comment =
+         "# A race's points and bonus count N times (0: the race counts for nothing)\n",
+     .entries_example = "# \"WEEK12.STN\" = { multiplier = 2 }\n",
+     .entry_example = "{ multiplier = 2 }"},
+    {.name = "drivers",
+     .entry_noun = "driver",
+     .entry_count = EntryCount<&Rules::drivers>,
+     .entry_name = EntryName<&Rules::drivers, &DriverRule::driver_name>,
+     .add_entry = AddEntry<&Rules::drivers, &DriverRule::driver_name>,
+     .entry_key = SettingType::kName,
+     .entries_comment =
+         "# same_as: one driver raced under two names; adjustment: season points added\n"
+         "# or taken away; team and class label the driver in the exports\n",
+     .entries_example =
+         "# \"J. Kestrelwood\" = { same_as = \"Keaton Kestrelwood\" }\n"
+         "# \"Keaton Kestrelwood\" = { adjustment = -25, team = \"Harrow Motorsport\", class = "
+         "\"Pro\" }\n",
+     .entry_example = "{ adjustment = -25 }"},
+    {.name = "export"},
+};
+
+constexpr Setting kSettings[] = {
+    {.table = "points",
+     .key = "positions",
+     .type = SettingType::kNumberList,
+     .most = kMaxPoints,
+     .example = "[25, 18, 15]",
+     .comment = "# Race points for finishing 1st, 2nd, 3rd, ...\n",
+     .summary =
+         [](const SettingValue& value, std::string_view) {
+           return "Race points by finishing position: " + JoinedNumbers(value);
+         },
+     .access = Field<&Rules::points, &PointsRules::positions>()},
+    {.table = "points",
+     .key = "other_positions",
+     .most = INT16_MAX,
+     .comment = "# Race points for a finishing position past the list (and for 0 or below)\n",
+     .summary =
+         [](const SettingValue& value, std::string_view) {
+           return "; " + std::to_string(Number(value)) + " past the list";
+         },
+     .access = Field<&Rules::points, &PointsRules::other_positions>()},
+    {.table = "points",
+     .key = "per_start",
+     .most = INT16_MAX,
+     .comment = "# Race points for every race row, whatever its position\n",
+     .summary = [](const SettingValue& value, std::string_view) -> std::string {
+       if (Number(value) == 0) return "";
+       return ", and " + std::to_string(Number(value)) + " for every start";
+     },
+     .access = Field<&Rules::points, &PointsRules::per_start>()},
+    {.table = "points",
+     .key = "led_a_lap",
+     .most = INT16_MAX,
+     .comment = "# Bonus for each race row with laps led above 0\n",
+     .bonus = true,
+     .bonus_phrase = "for leading a lap",
+     .access = Field<&Rules::points, &PointsRules::led_a_lap>()},
+    {.table = "points",
+     .key = "led_most_laps",
+     .most = INT16_MAX,
+     .comment = "# Bonus for the row that led the most laps (the first of equals; the first\n"
+                "# row when nobody led)\n",
+     .bonus = true,
+     .bonus_phrase = "for leading the most laps",
+     .access = Field<&Rules::points, &PointsRules::led_most_laps>()},
+    {.table = "points",
+     .key = "pole",
+     .most = INT16_MAX,
+     .comment = "# Bonus for each race row with starting position 1\n",
+     .bonus = true,
+     .bonus_phrase = "for the pole",
+     .access = Field<&Rules::points, &PointsRules::pole>()},
+    {.table = "season",
+     .key = "drop_worst",
+     .most = kMaxDropWorst,
+     .comment = "# Each driver's N lowest race scores do not count (a missed race scores 0)\n",
+     .summary = [](const SettingValue& value, std::string_view) -> std::string {
+       if (Number(value) == 0) return "";
+       return " Each driver's " +
+              Times(Number(value), "lowest race score does", "lowest race scores do") +
+              " not count.";
+     },
+     .access = Field<&Rules::drop_worst>()},
+    {.table = "season",
+     .key = "tie_break",
+     .type = SettingType::kChoice,
+     .choices = kTieBreaks,
+     .comment = "# Equal season totals: \"first-appearance\", or \"countback\" (more wins, then\n"
+                "# more second places, and so on)\n",
+     .summary = [](const SettingValue& value, std::string_view) -> std::string {
+       return std::get<std::string>(value) == kTieBreaks[1]
+                  ? " Equal totals are parted by count-back of finishing positions."
+                  : " Equal totals stand in order of first appearance.";
+     },
+     .access = Field<&Rules::tie_break>()},
+    {.table = "races",
+     .key = "multiplier",
+     .of_entry = true,
+     .most = kMaxMultiplier,
+     .summary = [](const SettingValue& value, std::string_view race) -> std::string {
+       return " " + std::string(race) + " counts " + Times(Number(value), "time.", "times.");
+     },
+     .always_printed = true,
+     .access = Field<&Rules::races, &RaceRule::multiplier>()},
+    {.table = "drivers",
+     .key = "same_as",
+     .of_entry = true,
+     .type = SettingType::kName,
+     .alone = true,
+     .access = Field<&Rules::drivers, &DriverRule::same_as>()},
+    {.table = "drivers",
+     .key = "adjustment",
+     .of_entry = true,
+     .least = INT16_MIN,
+     .most = INT16_MAX,
+     .access = Field<&Rules::drivers, &DriverRule::adjustment>()},
+    {.table = "drivers",
+     .key = "team",
+     .of_entry = true,
+     .type = SettingType::kName,
+     .access = Field<&Rules::drivers, &DriverRule::team>()},
+    {.table = "drivers",
+     .key = "class",
+     .of_entry = true,
+     .type = SettingType::kName,
+     .access = Field<&Rules::drivers, &DriverRule::class_name>()},
+    {.table = "export",
+     .key = "formats",
+     .type = SettingType::kChoiceList,
+     .choices = kFormatNames,
+     .example = "[\"html\", \"csv\"]",
+     .comment = "# Written by Save All besides the text reports, and the default of\n"
+                "# `quillmark report` besides txt: any of <choices>\n",
+     .scoring = false,
+     .access = Field<&Rules::export_formats>()},
+};
+
+}  // namespace
+
+std::span<const SettingTable> SettingTables() { return kSettingTables; }
+
+std::span<const Setting> Settings() { return kSettings; }
+
+std::vector<const Setting*> SettingsOf(std::string_view table, bool of_entry) {
+  std::vector<const Setting*> settings;
+  for (const Setting& setting : kSettings) {
+    if (setting.table == table && setting.of_entry == of_entry) settings.push_back(&setting);
+  }
+  return settings;
+}
+
+int BonusPerRace(const PointsRules& points) {
+  Rules rules;
+  rules.points = points;
+  int bonus = 0;
+  for (const Setting& setting : kSettings) {
+    if (setting.bonus) bonus += static_cast<int>(Number(setting.access.get(rules, 0)));
+  }
+  return bonus;
 }
 
 std::string SettingKeyText(std::string_view key) {
@@ -256,10 +498,6 @@ int64_t WholeNumber(const toml::node& node, const std::string& name, int64_t low
                                        " to " + std::to_string(high));
   }
   return value->get();
-}
-
-int16_t Points(const toml::node& node, const std::string& name) {
-  return static_cast<int16_t>(WholeNumber(node, name, 0, kMaxPoints));
 }
 
 std::string Text(const toml::node& node, const std::string& name) {
@@ -321,80 +559,104 @@ std::string Element(const std::string& name, size_t index) {
   return name + "[" + std::to_string(index) + "]";
 }
 
-void ReadPoints(const toml::table& table, PointsRules& points) {
-  for (auto&& [key, node] : table) {
-    const std::string name = Joined("points", key);
-    if (key.str() == "positions") {
-      points.positions.clear();
-      const toml::array& list = ArrayOf(node, name, "[25, 18, 15]");
+// "a" or "b"; "a", "b" or "c".
+std::string QuotedChoices(std::span<const std::string_view> choices) {
+  std::string text;
+  for (size_t i = 0; i < choices.size(); ++i) {
+    text += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") + TomlQuoted(choices[i]);
+  }
+  return text;
+}
+
+std::string Choices(std::span<const std::string_view> choices) {
+  std::string text;
+  for (const std::string_view choice : choices)
+    text += (text.empty() ? "" : ", ") + std::string(choice);
+  return text;
+}
+
+bool IsChoice(const Setting& setting, const toml::node& node) {
+  const toml::value<std::string>* value = node.as_string();
+  return value != nullptr && std::find(setting.choices.begin(), setting.choices.end(),
+                                       value->get()) != setting.choices.end();
+}
+
+// The value of a key, checked against its row; `name` is the key's path.
+SettingValue ReadValue(const Setting& setting, const toml::node& node, const std::string& name) {
+  switch (setting.type) {
+    case SettingType::kWholeNumber:
+      return WholeNumber(node, name, setting.least, setting.most);
+    case SettingType::kChoice:
+      if (!IsChoice(setting, node))
+        ThrowRulesError(node.source(), name + " must be " + QuotedChoices(setting.choices));
+      return Text(node, name);
+    case SettingType::kName:
+      return Name(node, name);
+    case SettingType::kText:
+      return Text(node, name);
+    case SettingType::kNumberList: {
+      std::vector<int64_t> numbers;
+      const toml::array& list = ArrayOf(node, name, setting.example);
+      for (size_t i = 0; i < list.size(); ++i)
+        numbers.push_back(WholeNumber(list[i], Element(name, i), setting.least, setting.most));
+      return numbers;
+    }
+    case SettingType::kChoiceList: {
+      std::vector<std::string> texts;
+      const toml::array& list = ArrayOf(node, name, setting.example);
       for (size_t i = 0; i < list.size(); ++i) {
-        points.positions.push_back(Points(list[i], Element(name, i)));
+        if (!IsChoice(setting, list[i])) {
+          ThrowRulesError(list[i].source(),
+                          Element(name, i) + " must be one of " + Choices(setting.choices));
+        }
+        texts.push_back(list[i].as_string()->get());
       }
+      return texts;
+    }
+  }
+  return {};
+}
+
+const Setting* SettingOf(std::string_view table, const toml::key& key, bool of_entry) {
+  const auto* found =
+      std::find_if(std::begin(kSettings), std::end(kSettings), [&](const Setting& s) {
+        return s.table == table && s.key == key.str() && s.of_entry == of_entry;
+      });
+  return found == std::end(kSettings) ? nullptr : found;
+}
+
+// Reads one key of a table, or of its entry `entry`, into the rules.
+void ReadKey(const SettingTable& table, const toml::key& key, const toml::node& node,
+             const std::string& name, Rules& rules, std::optional<size_t> entry) {
+  const Setting* setting = SettingOf(table.name, key, entry.has_value());
+  if (setting == nullptr) UnknownKey(key, name);
+  setting->access.set(rules, entry.value_or(0), ReadValue(*setting, node, name));
+}
+
+// Reads a table: its own keys, and an entry for each other key it names.
+void ReadTable(const SettingTable& table, const toml::table& keys, Rules& rules) {
+  const std::string table_name(table.name);
+  std::unordered_map<std::string, size_t> same;  // same_entry form -> entry
+  for (auto&& [key, node] : keys) {
+    const std::string name = Joined(table_name, key);
+    if (table.add_entry == nullptr || SettingOf(table.name, key, false) != nullptr) {
+      ReadKey(table, key, node, name, rules, std::nullopt);
       continue;
     }
-    const std::string_view setting = key.str();
-    const auto* found = std::find_if(std::begin(kPointsSettings), std::end(kPointsSettings),
-                                     [&](const PointsSetting& k) { return k.key == setting; });
-    if (found == std::end(kPointsSettings)) UnknownKey(key, name);
-    points.*found->member = static_cast<int16_t>(WholeNumber(node, name, 0, found->most));
-  }
-}
-
-void ReadSeason(const toml::table& table, Rules& rules) {
-  for (auto&& [key, node] : table) {
-    const std::string name = Joined("season", key);
-    if (key.str() == "drop_worst") {
-      rules.drop_worst = static_cast<int>(WholeNumber(node, name, 0, kMaxDropWorst));
-    } else if (key.str() == "tie_break") {
-      const toml::value<std::string>* value = node.as_string();
-      if (value != nullptr && value->get() == kFirstAppearance) {
-        rules.tie_break = TieBreak::kFirstAppearance;
-      } else if (value != nullptr && value->get() == kCountback) {
-        rules.tie_break = TieBreak::kCountback;
-      } else {
-        ThrowRulesError(node.source(), name + " must be \"first-appearance\" or \"countback\"");
+    if (table.entry_key == SettingType::kName) CheckName(key.str(), key.source(), name);
+    const toml::table& entry = TableOf(node, name, table.entry_example);
+    const size_t place = table.entry_count(rules);
+    if (table.same_entry != nullptr) {
+      const auto [first, added] = same.emplace(table.same_entry(key.str()), place);
+      if (!added) {
+        ThrowRulesError(key.source(), name + " names the same " + std::string(table.entry_noun) +
+                                          " as " + table_name + "." +
+                                          SettingKeyText(table.entry_name(rules, first->second)));
       }
-    } else {
-      UnknownKey(key, name);
     }
-  }
-}
-
-void ReadRaces(const toml::table& table, Rules& rules) {
-  std::unordered_map<std::string, size_t> keys;  // RaceFileKey -> rules.races[i]
-  for (auto&& [key, node] : table) {
-    const std::string name = Joined("races", key);
-    const toml::table& race = TableOf(node, name, "{ multiplier = 2 }");
-    const auto [same, added] = keys.emplace(RaceFileKey(key.str()), rules.races.size());
-    if (!added) {
-      ThrowRulesError(key.source(), name + " names the same race as races." +
-                                        SettingKeyText(rules.races[same->second].race_file));
-    }
-    RaceRule rule;
-    rule.race_file = key.str();
-    for (auto&& [race_key, value] : race) {
-      const std::string value_name = Joined(name, race_key);
-      if (race_key.str() != "multiplier") UnknownKey(race_key, value_name);
-      rule.multiplier = static_cast<int>(WholeNumber(value, value_name, 0, kMaxMultiplier));
-    }
-    rules.races.push_back(std::move(rule));
-  }
-}
-
-void ReadDriver(const toml::table& table, const std::string& name, DriverRule& rule) {
-  for (auto&& [key, node] : table) {
-    const std::string value_name = Joined(name, key);
-    if (key.str() == "same_as") {
-      rule.same_as = Name(node, value_name);
-    } else if (key.str() == "adjustment") {
-      rule.adjustment = static_cast<int16_t>(WholeNumber(node, value_name, INT16_MIN, INT16_MAX));
-    } else if (key.str() == "team") {
-      rule.team = Name(node, value_name);
-    } else if (key.str() == "class") {
-      rule.class_name = Name(node, value_name);
-    } else {
-      UnknownKey(key, value_name);
-    }
+    table.add_entry(rules, std::string(key.str()));
+    for (auto&& [entry_key, value] : entry)
+      ReadKey(table, entry_key, value, Joined(name, entry_key), rules, place);
   }
 }
 
@@ -418,39 +680,32 @@ void CheckAlias(const toml::table& drivers_table, const std::unordered_set<std::
   }
 }
 
-void ReadDrivers(const toml::table& table, Rules& rules) {
-  for (auto&& [key, node] : table) {
-    const std::string name = Joined("drivers", key);
-    CheckName(key.str(), key.source(), name);
-    DriverRule rule;
-    rule.driver_name = key.str();
-    ReadDriver(TableOf(node, name, "{ adjustment = -25 }"), name, rule);
-    rules.drivers.push_back(std::move(rule));
-  }
+void CheckAliases(const toml::table& drivers_table, const Rules& rules) {
   std::unordered_set<std::string> renamed;
   for (const DriverRule& rule : rules.drivers) {
     if (rule.same_as) renamed.insert(rule.driver_name);
   }
   for (const DriverRule& rule : rules.drivers) {
-    if (rule.same_as) CheckAlias(table, renamed, rule);
+    if (rule.same_as) CheckAlias(drivers_table, renamed, rule);
   }
 }
 
-void ReadExport(const toml::table& table, Rules& rules) {
-  for (auto&& [key, node] : table) {
-    const std::string name = Joined("export", key);
-    if (key.str() != "formats") UnknownKey(key, name);
-    rules.export_formats.clear();
-    const toml::array& list = ArrayOf(node, name, "[\"html\", \"csv\"]");
-    for (size_t i = 0; i < list.size(); ++i) {
-      const toml::value<std::string>* value = list[i].as_string();
-      if (value == nullptr || !IsExportFormat(value->get())) {
-        ThrowRulesError(list[i].source(),
-                        Element(name, i) + " must be one of " + ExportFormatNames());
-      }
-      rules.export_formats.push_back(value->get());
-    }
+// "[points], [season] and [export]".
+std::string TableNames() {
+  std::string text;
+  for (size_t i = 0; i < std::size(kSettingTables); ++i) {
+    text += (i == 0                               ? ""
+             : i + 1 == std::size(kSettingTables) ? " and "
+                                                  : ", ") +
+            std::string("[") + std::string(kSettingTables[i].name) + "]";
   }
+  return text;
+}
+
+const SettingTable* TableOfName(std::string_view name) {
+  const auto* found = std::find_if(std::begin(kSettingTables), std::end(kSettingTables),
+                                   [&](const SettingTable& table) { return table.name == name; });
+  return found == std::end(kSettingTables) ? nullptr : found;
 }
 
 }  // namespace
@@ -530,16 +785,27 @@ std::string Rules::SeasonNameOf(const std::string& driver_name) const {
   return rule != nullptr && rule->same_as ? StandingsSpelling(*rule->same_as) : driver_name;
 }
 
-// A race counted once and a driver given nothing change no figure, so they
-// are left out of the comparison.
+// A key at its fixed value changes no figure, nor does an entry whose keys
+// are all at their fixed values (a race counted once, a driver given
+// nothing).
 bool Rules::ScoresAsFixed() const {
-  const auto counts_once = [](const RaceRule& race) { return race.multiplier == 1; };
-  const auto gives_nothing = [](const DriverRule& rule) {
-    return !rule.same_as && rule.adjustment == 0 && !rule.team && !rule.class_name;
-  };
-  return points == PointsRules{} && drop_worst == 0 && tie_break == TieBreak::kFirstAppearance &&
-         std::all_of(races.begin(), races.end(), counts_once) &&
-         std::all_of(drivers.begin(), drivers.end(), gives_nothing);
+  const Rules fixed;
+  for (const SettingTable& table : kSettingTables) {
+    Rules neutral;
+    if (table.add_entry != nullptr) table.add_entry(neutral, "");
+    const size_t entries = table.entry_count != nullptr ? table.entry_count(*this) : 0;
+    for (const Setting* setting : SettingsOf(table.name, false)) {
+      if (setting->scoring && setting->access.get(*this, 0) != setting->access.get(fixed, 0))
+        return false;
+    }
+    for (const Setting* setting : SettingsOf(table.name, true)) {
+      const SettingValue none = setting->access.get(neutral, 0);
+      for (size_t entry = 0; entry < entries; ++entry) {
+        if (setting->scoring && setting->access.get(*this, entry) != none) return false;
+      }
+    }
+  }
+  return true;
 }
 
 Rules ParseRules(std::string_view text) {
@@ -555,25 +821,15 @@ Rules ParseRules(std::string_view text) {
   Rules rules;
   for (auto&& [key, node] : root) {
     const std::string name = SettingKeyText(key.str());
-    using Reader = void (*)(const toml::table&, Rules&);
-    Reader reader = nullptr;
-    if (key.str() == "points") {
-      reader = [](const toml::table& t, Rules& r) { ReadPoints(t, r.points); };
-    } else if (key.str() == "season") {
-      reader = ReadSeason;
-    } else if (key.str() == "races") {
-      reader = ReadRaces;
-    } else if (key.str() == "drivers") {
-      reader = ReadDrivers;
-    } else if (key.str() == "export") {
-      reader = ReadExport;
+    const SettingTable* table = TableOfName(key.str());
+    if (table == nullptr) {
+      ThrowRulesError(
+          key.source(),
+          name + " is not a known setting; the settings stand in the tables " + TableNames());
     }
-    if (reader == nullptr) {
-      ThrowRulesError(key.source(), name +
-                                        " is not a known setting; the settings stand in the tables "
-                                        "[points], [season], [races], [drivers] and [export]");
-    }
-    reader(TableOf(node, name, "[" + name + "]"), rules);
+    const toml::table& keys = TableOf(node, name, "[" + name + "]");
+    ReadTable(*table, keys, rules);
+    if (table->name == "drivers") CheckAliases(keys, rules);
   }
   rules.IndexNames();
   return rules;
@@ -587,92 +843,77 @@ Rules LoadRules(const DataFiles& files) {
 
 namespace {
 
-std::string PositionsText(const std::vector<int16_t>& positions) {
+// A list of numbers ten a line.
+std::string NumbersText(const std::vector<int64_t>& numbers) {
   constexpr size_t kPerLine = 10;
-  if (positions.empty()) return "[]";
+  if (numbers.empty()) return "[]";
   std::string out = "[";
-  for (size_t i = 0; i < positions.size(); ++i) {
+  for (size_t i = 0; i < numbers.size(); ++i) {
     out += i % kPerLine == 0 ? "\n  " : " ";
-    out += std::to_string(positions[i]);
-    if (i + 1 < positions.size()) out += ",";
+    out += std::to_string(numbers[i]);
+    if (i + 1 < numbers.size()) out += ",";
   }
   return out + "\n]";
 }
 
-std::string DriverText(const DriverRule& rule) {
-  std::vector<std::string> parts;
-  if (rule.same_as) parts.push_back("same_as = " + TomlQuoted(*rule.same_as));
-  if (rule.adjustment != 0) parts.push_back("adjustment = " + std::to_string(rule.adjustment));
-  if (rule.team) parts.push_back("team = " + TomlQuoted(*rule.team));
-  if (rule.class_name) parts.push_back("class = " + TomlQuoted(*rule.class_name));
-  std::string out = SettingKeyText(rule.driver_name) + " = {";
-  for (size_t i = 0; i < parts.size(); ++i) out += (i == 0 ? " " : ", ") + parts[i];
-  return out + (parts.empty() ? "}" : " }");
+std::string TextsText(const std::vector<std::string>& texts) {
+  std::string out = "[";
+  for (size_t i = 0; i < texts.size(); ++i) out += (i == 0 ? "" : ", ") + TomlQuoted(texts[i]);
+  return out + "]";
+}
+
+// A key of a table under its comment.
+std::string KeyText(const Setting& setting, const SettingValue& value) {
+  std::string comment(setting.comment);
+  if (const size_t mark = comment.find(kChoicesMark); mark != std::string::npos)
+    comment.replace(mark, kChoicesMark.size(), Choices(setting.choices));
+  const std::string key = SettingKeyText(setting.key);
+  if (std::holds_alternative<std::monostate>(value)) return comment + "# " + key + " = \"\"\n";
+  return comment + key + " = " + SettingText(value) + "\n";
+}
+
+// An entry on one line: its key and an inline table of the keys it gives.
+std::string EntryText(const SettingTable& table, const Rules& rules, size_t entry) {
+  std::string out = SettingKeyText(table.entry_name(rules, entry)) + " = {";
+  bool empty = true;
+  for (const Setting* setting : SettingsOf(table.name, true)) {
+    const SettingValue value = setting->access.get(rules, entry);
+    if (std::holds_alternative<std::monostate>(value)) continue;
+    if (!setting->always_printed && value == SettingValue(int64_t{0})) continue;
+    out += (empty ? " " : ", ") + SettingKeyText(setting->key) + " = " + SettingText(value);
+    empty = false;
+  }
+  return out + (empty ? "}" : " }");
+}
+
+std::string TableText(const SettingTable& table, const Rules& rules) {
+  std::string out = "[" + std::string(table.name) + "]\n";
+  for (const Setting* setting : SettingsOf(table.name, false))
+    out += KeyText(*setting, setting->access.get(rules, 0));
+  if (table.entry_count == nullptr) return out;
+  out += table.entries_comment;
+  const size_t entries = table.entry_count(rules);
+  if (entries == 0) out += table.entries_example;
+  for (size_t entry = 0; entry < entries; ++entry) out += EntryText(table, rules, entry) + "\n";
+  return out;
 }
 
 }  // namespace
 
-namespace {
-
-// A key of the settings file under its comment; `comment` ends in a newline.
-std::string Setting(std::string_view comment, std::string_view key, const std::string& value) {
-  return std::string(comment) + std::string(key) + " = " + value + "\n";
+std::string SettingText(const SettingValue& value) {
+  if (const auto* number = std::get_if<int64_t>(&value)) return std::to_string(*number);
+  if (const auto* text = std::get_if<std::string>(&value)) return TomlQuoted(*text);
+  if (const auto* numbers = std::get_if<std::vector<int64_t>>(&value)) return NumbersText(*numbers);
+  if (const auto* texts = std::get_if<std::vector<std::string>>(&value)) return TextsText(*texts);
+  return "\"\"";
 }
-
-}  // namespace
 
 std::string RulesText(const Rules& rules) {
-  const PointsRules& p = rules.points;
   std::string out =
       "# League rules of this season folder (quillmark.toml). Every key may be left\n"
-      "# out; a missing key keeps the fixed rules.\n"
-      "\n"
-      "[points]\n";
-  out += Setting("# Race points for finishing 1st, 2nd, 3rd, ...\n", "positions",
-                 PositionsText(p.positions));
-  for (const PointsSetting& setting : kPointsSettings) {
-    out += Setting(setting.comment, setting.key, std::to_string(p.*setting.member));
-  }
-  out += "\n[season]\n";
-  out += Setting("# Each driver's N lowest race scores do not count (a missed race scores 0)\n",
-                 "drop_worst", std::to_string(rules.drop_worst));
-  out += Setting(
-      "# Equal season totals: \"first-appearance\", or \"countback\" (more wins, then\n"
-      "# more second places, and so on)\n",
-      "tie_break", TomlQuoted(TieBreakName(rules.tie_break)));
-  out +=
-      "\n"
-      "[races]\n"
-      "# A race's points and bonus count N times (0: the race counts for nothing)\n";
-  if (rules.races.empty()) out += "# \"WEEK12.STN\" = { multiplier = 2 }\n";
-  for (const RaceRule& race : rules.races) {
-    out += SettingKeyText(race.race_file) + " = { multiplier = " + std::to_string(race.multiplier) +
-           " }\n";
-  }
-  out +=
-      "\n"
-      "[drivers]\n"
-      "# same_as: one driver raced under two names; adjustment: season points added\n"
-      "# or taken away; team and class label the driver in the exports\n";
-  if (rules.drivers.empty()) {
-    out +=
-        "# \"J. Kestrelwood\" = { same_as = \"Keaton Kestrelwood\" }\n"
-        "# \"Keaton Kestrelwood\" = { adjustment = -25, team = \"Harrow Motorsport\", class = "
-        "\"Pro\" }\n";
-  }
-  for (const DriverRule& rule : rules.drivers) out += DriverText(rule) + "\n";
-  out +=
-      "\n"
-      "[export]\n"
-      "# Written by Save All besides the text reports, and the default of\n"
-      "# `quillmark report` besides txt: any of " +
-      ExportFormatNames() +
-      "\n"
-      "formats = [";
-  for (size_t i = 0; i < rules.export_formats.size(); ++i) {
-    out += (i == 0 ? "" : ", ") + TomlQuoted(rules.export_formats[i]);
-  }
-  return out + "]\n";
+      "# out; a missing key keeps the fixed rules.\n";
+  for (const SettingTable& table : kSettingTables) out += "\n" + TableText(table, rules);
+  return out;
 }
 
 }  // namespace qm

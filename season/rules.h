@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include "files/files.h"
@@ -45,25 +46,6 @@ struct PointsRules {
   static std::vector<int16_t> FixedPositions();
   bool operator==(const PointsRules&) const = default;
 };
-
-// The settings of [points] that hold one number each, one row each: how the
-// reader takes them, how `quillmark rules` writes them, how season.json and
-// the page show them, and whether they make the bonus a race allows.
-struct PointsSetting {
-  std::string_view key;
-  int16_t PointsRules::*member;
-  int16_t most;              // the largest value it takes, from 0
-  std::string_view comment;  // above the key in the printed rules; ends in a newline
-  bool bonus;                // counts toward the bonus each race allows
-  std::string_view summary;  // of a bonus, on the page: "5 for leading a lap"
-};
-
-// Every one, in the order of the printed rules and of season.json.
-std::span<const PointsSetting> PointsSettings();
-
-// The bonus one race allows before its multiplier: the bonuses of the
-// settings that count toward it.
-int BonusPerRace(const PointsRules& points);
 
 // A race whose points and bonus count `multiplier` times.
 struct RaceRule {
@@ -136,6 +118,111 @@ struct Rules {
 
   bool operator==(const Rules&) const = default;
 };
+
+// The settings, one row each in the table of the settings file: how the
+// reader takes a key, how `quillmark rules` writes it, how season.json and
+// the page show it, and whether it makes the bonus a race allows. A new key
+// is a row of kSettings (season/rules.cpp) and the member that holds it.
+
+// What a key holds.
+enum class SettingType {
+  kWholeNumber,  // from `least` to `most`
+  kNumberList,   // a list of whole numbers from `least` to `most`
+  kChoice,       // one of `choices`, in quotes
+  kChoiceList,   // a list of `choices`
+  kName,         // a name a standings file could hold (a driver, team, class)
+  kText,         // any text
+};
+
+// A setting's value: unset (a name left out), a number, a text, or a list.
+using SettingValue = std::variant<std::monostate, int64_t, std::string, std::vector<int64_t>,
+                                  std::vector<std::string>>;
+
+// How a row reaches its member in the rules: `entry` is the place of the
+// race or driver in its list, for a key of an entry.
+struct SettingAccess {
+  SettingValue (*get)(const Rules& rules, size_t entry);
+  void (*set)(Rules& rules, size_t entry, const SettingValue& value);
+};
+
+struct Setting {
+  std::string_view table;  // the table that holds it: "points"
+  std::string_view key;
+  // A key of each entry of the table ("WEEK12.STN" = { multiplier = 2 }),
+  // not of the table itself.
+  bool of_entry = false;
+  SettingType type = SettingType::kWholeNumber;
+  int64_t least = 0;  // numbers: the range
+  int64_t most = 0;
+  std::span<const std::string_view> choices = {};
+  // Of a list, in the message for a value that is none: "[25, 18, 15]".
+  std::string_view example = {};
+  // Above a key of a table in the printed rules, ending in a newline;
+  // kChoicesMark stands for the choices.
+  std::string_view comment = {};
+  bool bonus = false;  // counts toward the bonus each race allows
+  // Of a bonus, on the page: "for leading a lap".
+  std::string_view bonus_phrase = {};
+  // What the page's rules summary says of the value, joined to the words
+  // before it ("; 0 past the list"); `entry` is the entry's name as the page
+  // shows it. nullptr: the page says nothing of it.
+  std::string (*summary)(const SettingValue& value, std::string_view entry) = nullptr;
+  // Changes a figure or a label of the drivers (which makes the exports
+  // show the league's rules); false for what only chooses the exports.
+  bool scoring = true;
+  // Of a key of an entry: printed in every entry even at its fixed value
+  // (else left out when unset or 0).
+  bool always_printed = false;
+  // Of a key of an entry: when given, it stands alone in season.json (a
+  // renamed driver has nothing else); when not, season.json leaves it out.
+  bool alone = false;
+  SettingAccess access = {};
+};
+
+// A table of the settings file. A table of entries holds, besides its own
+// keys, one entry per key it names (a race, a driver), each a table of the
+// keys marked of_entry.
+struct SettingTable {
+  std::string_view name;
+  // The page's rules summary gives its sentences after those of the other
+  // tables: the season's rules follow the races'.
+  bool summed_up_last = false;
+  // What an entry's key names, in messages: "race".
+  std::string_view entry_noun = {};
+  // Of a table of entries (else nullptr): how many it holds, the name of
+  // each, and how one is added.
+  size_t (*entry_count)(const Rules& rules) = nullptr;
+  const std::string& (*entry_name)(const Rules& rules, size_t entry) = nullptr;
+  void (*add_entry)(Rules& rules, std::string name) = nullptr;
+  // What an entry's key must be: kName (checked as a driver name) or kText.
+  SettingType entry_key = SettingType::kText;
+  // The form under which two keys name the same entry (nullptr: only the
+  // same key does).
+  std::string (*same_entry)(std::string_view key) = nullptr;
+  // Above the entries in the printed rules, and the example printed in their
+  // place when there are none; each ends in a newline.
+  std::string_view entries_comment = {};
+  std::string_view entries_example = {};
+  // Of one entry, in the message for an entry that is no table.
+  std::string_view entry_example = {};
+};
+
+constexpr std::string_view kChoicesMark = "<choices>";
+
+// Every table, in the order of the printed rules and of season.json.
+std::span<const SettingTable> SettingTables();
+// Every setting, table by table, in the order of the printed rules and of
+// season.json.
+std::span<const Setting> Settings();
+// The settings of one table: of the table itself, or of each of its entries.
+std::vector<const Setting*> SettingsOf(std::string_view table, bool of_entry);
+
+// The bonus one race allows before its multiplier: the bonuses of the
+// settings that count toward it, of the points rules of that race.
+int BonusPerRace(const PointsRules& points);
+
+// A value as the settings file writes it: 7, "countback", [1, 2].
+std::string SettingText(const SettingValue& value);
 
 // A settings file that cannot be used. The message is one line naming the
 // file, the line and the key: "quillmark.toml line 7: points.positions[3]

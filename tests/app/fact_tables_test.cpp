@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -136,20 +137,74 @@ TEST(Statistics, TheSchemaDescribesEveryStatisticOfADriver) {
   EXPECT_EQ(driver["required"].get<std::vector<std::string>>(), required);
 }
 
-// The points of season.json's rules hold the list and every number of
-// [points], in the order of the table.
-TEST(PointsSettings, TheSchemaDescribesEveryPointsSetting) {
-  const nlohmann::json schema = Schema();
-  const nlohmann::json& points = schema["properties"]["rules"]["properties"]["points"];
-  std::vector<std::string> required = {"positions"};
-  for (const PointsSetting& setting : PointsSettings()) {
-    required.emplace_back(setting.key);
-    const nlohmann::json& property = points["properties"][std::string(setting.key)];
-    EXPECT_EQ(property["type"], "integer") << setting.key;
-    EXPECT_EQ(property["minimum"], 0) << setting.key;
-    EXPECT_EQ(property["maximum"], setting.most) << setting.key;
+// What the schema says of one setting's value follows its row.
+void ExpectSchemaOf(const Setting& setting, const nlohmann::json& property) {
+  const std::string where = std::string(setting.table) + "." + std::string(setting.key);
+  std::vector<std::string> choices(setting.choices.begin(), setting.choices.end());
+  switch (setting.type) {
+    case SettingType::kWholeNumber:
+      EXPECT_EQ(property["type"], "integer") << where;
+      EXPECT_EQ(property["minimum"], setting.least) << where;
+      EXPECT_EQ(property["maximum"], setting.most) << where;
+      break;
+    case SettingType::kNumberList:
+      EXPECT_EQ(property["type"], "array") << where;
+      EXPECT_EQ(property["items"]["type"], "integer") << where;
+      EXPECT_EQ(property["items"]["minimum"], setting.least) << where;
+      EXPECT_EQ(property["items"]["maximum"], setting.most) << where;
+      break;
+    case SettingType::kChoice:
+      EXPECT_EQ(property["enum"].get<std::vector<std::string>>(), choices) << where;
+      break;
+    case SettingType::kChoiceList:
+      EXPECT_EQ(property["type"], "array") << where;
+      EXPECT_EQ(property["items"]["enum"].get<std::vector<std::string>>(), choices) << where;
+      break;
+    case SettingType::kName:
+    case SettingType::kText:
+      EXPECT_NE(property["type"].dump().find("\"string\""), std::string::npos) << where;
+      break;
   }
-  EXPECT_EQ(points["required"].get<std::vector<std::string>>(), required);
+}
+
+// The rules of season.json hold every table, each every key of its own in the
+// order of the table and, for each entry, the keys of an entry: a key that
+// stands alone in a form of its own.
+TEST(Settings, TheSchemaDescribesEverySetting) {
+  const nlohmann::json schema = Schema();
+  const nlohmann::json& rules = schema["properties"]["rules"];
+  std::vector<std::string> tables;
+  for (const SettingTable& table : SettingTables()) {
+    tables.emplace_back(table.name);
+    const nlohmann::json& of_table = rules["properties"][std::string(table.name)];
+    std::vector<std::string> keys, required;
+    for (const Setting* setting : SettingsOf(table.name, false)) {
+      keys.emplace_back(setting->key);
+      ExpectSchemaOf(*setting, of_table["properties"][std::string(setting->key)]);
+    }
+    if (of_table.contains("required"))
+      required = of_table["required"].get<std::vector<std::string>>();
+    EXPECT_EQ(required, keys) << table.name;
+    if (table.entry_count == nullptr) continue;
+    const nlohmann::json& entry = of_table["additionalProperties"];
+    const nlohmann::json forms = entry.contains("oneOf") ? entry["oneOf"] : nlohmann::json{entry};
+    std::vector<std::string> entry_keys, entry_required;
+    for (const nlohmann::json& form : forms) {
+      for (const auto& key : form["required"]) entry_required.push_back(key);
+    }
+    for (const Setting* setting : SettingsOf(table.name, true)) {
+      entry_keys.emplace_back(setting->key);
+      for (const nlohmann::json& form : forms) {
+        if (form["properties"].contains(std::string(setting->key))) {
+          ExpectSchemaOf(*setting, form["properties"][std::string(setting->key)]);
+          EXPECT_EQ(forms.size() > 1 && form["required"].size() == 1, setting->alone)
+              << setting->key;
+        }
+      }
+    }
+    EXPECT_EQ(entry_required, entry_keys) << table.name;
+  }
+  EXPECT_EQ(rules["required"].get<std::vector<std::string>>(), tables);
 }
 
 // The guide's and the manual page's lists of formats, script steps and
@@ -188,28 +243,94 @@ TEST(Documents, ListTheScriptStepsOfTheParser) {
   EXPECT_EQ(manual, synopses);
 }
 
-TEST(Documents, ListThePointsSettingsOfTheReader) {
-  std::string keys = "positions";
-  for (const PointsSetting& setting : PointsSettings()) keys += ", " + std::string(setting.key);
-  // The manual names them in a sentence, the guide's example sets each.
-  const std::string manual = SourceFile("dist/quillmark.1");
-  std::string sentence;
-  const std::string heading = ".B [points]\n";
-  const size_t at = manual.find(heading) + heading.size();
-  ASSERT_NE(at, std::string::npos + heading.size());
-  for (const std::string& line : Lines(manual.substr(at, manual.find(";\n", at) - at))) {
-    sentence += (sentence.empty() ? "" : " ") + line;
+// The keys of a table of the settings, those of the table first, then those
+// of each entry.
+std::vector<std::string> KeysOf(const SettingTable& table) {
+  std::vector<std::string> keys;
+  for (const bool of_entry : {false, true}) {
+    for (const Setting* setting : SettingsOf(table.name, of_entry)) keys.emplace_back(setting->key);
   }
-  EXPECT_EQ(std::regex_replace(sentence, std::regex(R"( \([^)]*\))"), ""), keys);
-  std::string example;
+  return keys;
+}
+
+// The manual page names the tables in turn (".B [points]") and, after each,
+// every key of that table in the table's order; the words with an underscore
+// there are keys of that table.
+TEST(Documents, TheManualNamesEverySetting) {
+  const std::vector<std::string> lines = Lines(SourceFile("dist/quillmark.1"));
+  auto line = std::find(std::find(lines.begin(), lines.end(), ".SH FILES"), lines.end(),
+                        ".I quillmark.toml");
+  ASSERT_NE(line, lines.end());
+  std::vector<std::string> tables;
+  std::map<std::string, std::string> text;  // of each table, without remarks in brackets
+  for (++line; line != lines.end() && *line != ".TP"; ++line) {
+    if (line->starts_with(".B [")) {
+      tables.push_back(line->substr(4, line->size() - 5));
+    } else if (!tables.empty()) {
+      text[tables.back()] += *line + " ";
+    }
+  }
+  std::vector<std::string> expected;
+  for (const SettingTable& table : SettingTables()) {
+    expected.emplace_back(table.name);
+    const std::string said =
+        std::regex_replace(text[std::string(table.name)], std::regex(R"( \([^)]*\))"), "");
+    const std::vector<std::string> keys = KeysOf(table);
+    size_t from = 0;
+    for (const std::string& key : keys) {
+      std::smatch found;
+      const std::string rest = said.substr(from);
+      ASSERT_TRUE(std::regex_search(rest, found, std::regex("\\b" + key + "\\b")))
+          << table.name << "." << key << " in: " << said;
+      from += static_cast<size_t>(found.position(0) + found.length(0));
+    }
+    const std::regex word(R"(\b[a-z]+_[a-z_]+\b)");
+    for (auto w = std::sregex_iterator(said.begin(), said.end(), word); w != std::sregex_iterator();
+         ++w) {
+      EXPECT_NE(std::find(keys.begin(), keys.end(), w->str()), keys.end())
+          << table.name << ": " << w->str();
+    }
+  }
+  EXPECT_EQ(tables, expected);
+}
+
+// The guide's example file sets every key, table by table, in the order of
+// the table (the keys of an entry in the order they first appear).
+TEST(Documents, TheGuidesExampleSetsEverySetting) {
   const std::string guide = SourceFile("README.md");
   const std::string start = "```toml\n[points]\n";
-  const size_t from = guide.find(start) + start.size();
-  ASSERT_NE(from, std::string::npos + start.size());
-  for (const std::string& line : Lines(guide.substr(from, guide.find("\n\n", from) - from))) {
-    example += (example.empty() ? "" : ", ") + line.substr(0, line.find(' '));
+  const size_t from = guide.find(start);
+  ASSERT_NE(from, std::string::npos);
+  const size_t end = guide.find("```\n", from + 3);
+  std::vector<std::string> tables;
+  std::map<std::string, std::vector<std::string>> keys;
+  const std::regex entry_key(R"(([a-z_]+) = )");
+  for (const std::string& line : Lines(guide.substr(from + 8, end - from - 8))) {
+    if (line.starts_with("[")) {
+      tables.push_back(line.substr(1, line.size() - 2));
+      continue;
+    }
+    if (tables.empty() || line.empty()) continue;
+    std::vector<std::string>& table = keys[tables.back()];
+    const size_t inline_table = line.find("{");
+    const std::string said = line.substr(0, line.find('#'));
+    if (inline_table == std::string::npos) {
+      table.push_back(said.substr(0, said.find(' ')));
+      continue;
+    }
+    const std::string inside = said.substr(inline_table);
+    for (auto k = std::sregex_iterator(inside.begin(), inside.end(), entry_key);
+         k != std::sregex_iterator(); ++k) {
+      if (std::find(table.begin(), table.end(), (*k)[1].str()) == table.end())
+        table.push_back((*k)[1].str());
+    }
   }
-  EXPECT_EQ(example, keys);
+  std::vector<std::string> expected;
+  for (const SettingTable& table : SettingTables()) {
+    expected.emplace_back(table.name);
+    EXPECT_EQ(keys[std::string(table.name)], KeysOf(table)) << table.name;
+  }
+  EXPECT_EQ(tables, expected);
 }
 
 }  // namespace

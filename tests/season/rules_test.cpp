@@ -68,16 +68,21 @@ TEST(RulesTest, ReadsEveryKey) {
   EXPECT_EQ(rules.export_formats, (std::vector<std::string>{"html", "csv"}));
 }
 
-// Each number of [points] is read into its figure, printed under its key and
+// Each whole-number setting is read into its figure, printed under its key and
 // counted toward the bonus a race allows when it is a bonus.
-TEST(RulesTest, EveryPointsSettingIsReadPrintedAndCountedByItsRow) {
-  for (const PointsSetting& setting : PointsSettings()) {
-    const Rules rules = ParseRules("[points]\n" + std::string(setting.key) + " = 7\n");
-    EXPECT_EQ(rules.points.*setting.member, 7) << setting.key;
-    EXPECT_NE(RulesText(rules).find("\n" + std::string(setting.key) + " = 7\n"), std::string::npos)
+TEST(RulesTest, EveryNumberSettingIsReadPrintedAndCountedByItsRow) {
+  for (const Setting& setting : Settings()) {
+    if (setting.type != SettingType::kWholeNumber) continue;
+    const std::string key = std::string(setting.key) + " = 7";
+    const Rules rules = ParseRules("[" + std::string(setting.table) + "]\n" +
+                                   (setting.of_entry ? "R01 = { " + key + " }" : key) + "\n");
+    EXPECT_EQ(setting.access.get(rules, 0), SettingValue(int64_t{7})) << setting.key;
+    EXPECT_NE(RulesText(rules).find(setting.of_entry ? " " + key + " }\n" : "\n" + key + "\n"),
+              std::string::npos)
         << setting.key;
+    if (setting.of_entry) continue;
     const int fixed_bonus = BonusPerRace(PointsRules{});
-    const int fixed_value = PointsRules{}.*setting.member;
+    const int64_t fixed_value = std::get<int64_t>(setting.access.get(Rules{}, 0));
     EXPECT_EQ(BonusPerRace(rules.points), fixed_bonus + (setting.bonus ? 7 - fixed_value : 0))
         << setting.key;
   }
