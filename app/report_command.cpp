@@ -126,6 +126,26 @@ void WarnOfBadResultFiles(const FolderResults& results) {
   }
 }
 
+// What the rules name that the season lacks, and what else the calculation
+// warns of.
+void PrintRulesWarnings(const ComputedSeason& season) {
+  for (const auto* warnings : {&season.scored.warnings, &season.league.warnings}) {
+    for (const std::string& warning : *warnings) PrintError("warning: " + warning);
+  }
+}
+
+// The warnings `quillmark report` would give of the rules for every race of
+// the folder; none when the folder has no race to hold the rules to.
+void WarnOfRulesAgainstSeason(DataFiles& season_files, const Rules& rules) {
+  FolderResults results = ReadSeasonResults(season_files);
+  const std::vector<OfferedRace> offered =
+      OfferedRaces(ListStandingsFiles(season_files, kMaxOfferedFiles), results);
+  std::vector<std::string> left_out;
+  const ComputedSeason season =
+      ComputeSeason(ChosenSources(season_files, offered, left_out), rules);
+  if (!season.races.empty()) PrintRulesWarnings(season);
+}
+
 int Report(const ReportOptions& options, const FilesPublished& published) {
   const std::string season_dir = AbsolutePath(options.season_dir);
   DataFiles season_files(season_dir, &StandingsFiles());
@@ -152,9 +172,7 @@ int Report(const ReportOptions& options, const FilesPublished& published) {
   for (const std::string& file : season.left_out) {
     PrintError("warning: " + file + " has no standings heading on line 4; left out");
   }
-  for (const auto* warnings : {&season.scored.warnings, &season.league.warnings}) {
-    for (const std::string& warning : *warnings) PrintError("warning: " + warning);
-  }
+  PrintRulesWarnings(season);
   if (season.races.empty()) {
     PrintError(NoSeasonMessage(chosen->size(), season_dir, with_results));
     return kExitReportFailed;
@@ -201,8 +219,10 @@ int PublishReport(const ReportOptions& options, const FilesPublished& published)
 
 int RunRules(const std::string& season_dir) {
   try {
-    const std::string text =
-        RulesText(LoadRules(DataFiles(AbsolutePath(season_dir), &StandingsFiles())));
+    DataFiles season_files(AbsolutePath(season_dir), &StandingsFiles());
+    const Rules rules = LoadRules(season_files);
+    const std::string text = RulesText(rules);
+    WarnOfRulesAgainstSeason(season_files, rules);
     std::cout << text;
     return FlushStandardOutput();
   } catch (const RunError& error) {

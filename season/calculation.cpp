@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
 
 #include "base/run_error.h"
+#include "season/nearest_name.h"
 #include "season/season_file.h"
 #include "season/standings.h"
 #include "text/textfile.h"
@@ -89,17 +91,37 @@ void CountRace(ScoredRaces& scored, const ScoredRace& race, const PointsRules& p
   ++scored.total_races;
 }
 
+// The names a setting may give a race by: as the file is named on disk, or
+// as the listing shows it.
+std::vector<std::string> RaceNames(const std::vector<RaceSource>& races) {
+  std::vector<std::string> names;
+  for (const RaceSource& race : races) {
+    if (!race.disk_name.empty()) names.push_back(race.disk_name);
+    names.push_back(race.file);
+  }
+  return names;
+}
+
+// The race a setting most likely means: by its name as written, else with
+// the ".STN" that a name without extension stands for.
+std::string NearestRace(const NearestName& nearest, const std::string& race_file) {
+  std::string race = nearest.To(race_file);
+  return race.empty() ? nearest.To(RaceFileKey(race_file)) : race;
+}
+
 // The races that the rules name but the season lacks.
 std::vector<std::string> UnscoredRaceWarnings(const Rules& rules,
                                               const std::vector<RaceSource>& races) {
   std::unordered_set<const RaceRule*> scored;
   for (const RaceSource& race : races) scored.insert(rules.RaceRuleOf(race.file, race.disk_name));
+  std::optional<NearestName> nearest;
   std::vector<std::string> warnings;
   for (const RaceRule& race : rules.races) {
-    if (!scored.contains(&race)) {
-      warnings.push_back(std::string(kRulesFile) + ": races." + SettingKeyText(race.race_file) +
-                         " is not among the races scored");
-    }
+    if (scored.contains(&race)) continue;
+    if (!nearest) nearest.emplace(RaceNames(races));
+    warnings.push_back(std::string(kRulesFile) + ": races." + SettingKeyText(race.race_file) +
+                       " is not among the races scored" +
+                       DidYouMean(NearestRace(*nearest, race.race_file)));
   }
   return warnings;
 }

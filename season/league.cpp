@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "season/nearest_name.h"
 #include "season/standings.h"
 
 namespace qm {
@@ -28,6 +29,14 @@ void Drop(SeasonRow& row, DriverOutcome& outcome, int count) {
     row.bonus_points = Fit16(row.bonus_points - outcome.scores[race].bonus,
                              "bonus without the dropped races", row.driver_name);
   }
+}
+
+// The drivers of the table, in its order.
+std::vector<std::string> DriverNames(const SeasonTable& table) {
+  std::vector<std::string> names;
+  names.reserve(table.rows.size());
+  for (const SeasonRow& row : table.rows) names.push_back(row.driver_name);
+  return names;
 }
 
 }  // namespace
@@ -83,10 +92,13 @@ LeagueSeason LeagueTally::Apply(SeasonTable table, const Rules& rules) const {
     if (season.tie_break.countback) season.tie_break.finishes[row.driver_name] = driver.finishes;
     season.drivers.push_back(std::move(outcome));
   }
+  std::optional<NearestName> nearest;
   for (const DriverRule& rule : rules.drivers) {
     if (rule.same_as || drivers_.count(StandingsSpelling(rule.driver_name)) != 0) continue;
+    if (!nearest) nearest.emplace(DriverNames(table));
     season.warnings.push_back(std::string(kRulesFile) + ": drivers." +
-                              SettingKeyText(rule.driver_name) + " names no driver of the season");
+                              SettingKeyText(rule.driver_name) + " names no driver of the season" +
+                              DidYouMean(nearest->To(rule.driver_name)));
   }
   season.table = std::move(table);
   return season;

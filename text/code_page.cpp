@@ -162,6 +162,30 @@ std::string ComposedText(std::string_view text) {
   return std::string(reinterpret_cast<const char*>(composed), static_cast<size_t>(size));
 }
 
+std::u32string LooseCharacters(std::string_view text) {
+  utf8proc_uint8_t* folded = nullptr;
+  const utf8proc_ssize_t size =
+      utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
+                   static_cast<utf8proc_ssize_t>(text.size()), &folded,
+                   static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE |
+                                                  UTF8PROC_CASEFOLD | UTF8PROC_STRIPMARK));
+  const std::unique_ptr<utf8proc_uint8_t, decltype(&std::free)> owner(folded, &std::free);
+  const std::string_view mapped =
+      size < 0 ? text
+               : std::string_view(reinterpret_cast<const char*>(folded), static_cast<size_t>(size));
+  std::u32string characters;
+  for (size_t pos = 0; pos < mapped.size();) {
+    const std::optional<char32_t> character = DecodeUtf8(mapped, pos);
+    if (!character) {
+      ++pos;  // not reached for valid UTF-8
+      continue;
+    }
+    const auto category = utf8proc_category(static_cast<utf8proc_int32_t>(*character));
+    if (category != UTF8PROC_CATEGORY_ZS && *character != '\t') characters += *character;
+  }
+  return characters;
+}
+
 std::string CodePage437ToUtf8(std::string_view bytes, bool controls_as_replacement) {
   constexpr char32_t kReplacement = 0xFFFD;
   std::string text;

@@ -41,6 +41,11 @@ bool FitsCodePage437(std::string_view text);
 // name typed with combining accents is the same name as one typed composed.
 std::string ComposedText(std::string_view text);
 
+// The characters of the valid UTF-8 `text` with case, accents and blanks
+// left out ("Zoë  Tanaka" and "zoe tanaka" both "zoetanaka"), for telling
+// names apart loosely.
+std::u32string LooseCharacters(std::string_view text);
+
 // True when `text` is valid UTF-8 (no stray continuation byte, cut or overlong
 // sequence, surrogate, or character beyond U+10FFFF).
 bool IsUtf8(std::string_view text);

@@ -289,6 +289,48 @@ TEST(LeagueCommands, TheRulesCommandPrintsTheFolderRules) {
   EXPECT_EQ(dir.Run("rules extra").status, 2);
 }
 
+// A race or driver that the settings file names and the season lacks is a
+// warning of the rules command as of the report, with the nearest name of
+// the season: the same but for case, accents and blanks, or a small edit away.
+TEST(LeagueCommands, ANameTheSeasonLacksIsAWarningWithTheNearestName) {
+  const struct {
+    const char* rules;
+    const char* warning;
+  } cases[] = {
+      {"[drivers]\n\"Zoe Tanaka\" = { team = \"T\" }\n",
+       "drivers.\"Zoe Tanaka\" names no driver of the season; did you mean \"Zo\u00eb Tanaka\"?"},
+      {"[drivers]\n\"keaton  KESTRELWOOD\" = { team = \"T\" }\n",
+       "drivers.\"keaton  KESTRELWOOD\" names no driver of the season; did you mean \"Keaton "
+       "Kestrelwood\"?"},
+      {"[drivers]\n\"Kaeton Kestrelwod\" = { team = \"T\" }\n",
+       "drivers.\"Kaeton Kestrelwod\" names no driver of the season"},  // three edits
+      {"[drivers]\n\"Keaton Kestrelwod\" = { team = \"T\" }\n",
+       "drivers.\"Keaton Kestrelwod\" names no driver of the season; did you mean \"Keaton "
+       "Kestrelwood\"?"},
+      {"[drivers]\nAvo = { team = \"T\" }\n", "drivers.Avo names no driver of the season"},
+      {"[races]\nr1 = { multiplier = 2 }\n",
+       "races.r1 is not among the races scored; did you mean \"R01.STN\"?"},
+      {"[races]\nR9 = { multiplier = 2 }\n", "races.R9 is not among the races scored"},
+  };
+  SeasonDir dir;
+  dir.Write("R01.STN", StandingsFile({{1, 1, "Zo\x89 Tanaka", 10, 0}, {2, 2, "Ava", 10, 0}}));
+  dir.Write("R02.STN", StandingsFile({{1, 1, "Keaton Kestrelwood", 10, 0}, {2, 2, "Ava", 10, 0}}));
+  for (const auto& c : cases) {
+    dir.Write("quillmark.toml", c.rules);
+    const std::string warning =
+        std::string("quillmark: warning: quillmark.toml: ") + c.warning + "\n";
+    const SeasonDir::Outcome rules = dir.Run("rules");
+    EXPECT_EQ(rules.status, 0);
+    EXPECT_EQ(rules.out, RulesText(ParseRules(c.rules)));
+    EXPECT_EQ(rules.err, warning);
+    EXPECT_EQ(dir.Run("report -o out").err, warning);
+  }
+  // Without a race there is no season to hold the names to.
+  SeasonDir empty;
+  empty.Write("quillmark.toml", cases[0].rules);
+  EXPECT_EQ(empty.Run("rules").err, "");
+}
+
 // A settings file that is no file to read, or too big to be one, is refused
 // with the reason, by the rules command and the report alike.
 TEST(LeagueCommands, ASettingsFileThatCannotBeReadIsRefusedWithTheReason) {
