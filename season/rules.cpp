@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "base/ascii.h"
+#include "season/settings_syntax.h"
 #include "text/code_page.h"
 
 namespace qm {
@@ -814,9 +815,11 @@ Rules ParseRules(std::string_view text) {
   try {
     root = toml::parse(text);
   } catch (const toml::parse_error& error) {
-    // The parser's own account of the fault, placed like every other message
-    // and kept on its line: it may quote what it saw.
-    ThrowRulesError(error.source(), Escaped(error.description(), false));
+    // Kept on its line: it may quote what the parser saw.
+    const toml::source_position& at = error.source().begin;
+    ThrowRulesError(
+        error.source(),
+        Escaped(SyntaxFaultText(text, {at.line, at.column, error.description()}), false));
   }
   Rules rules;
   for (auto&& [key, node] : root) {

@@ -27,8 +27,7 @@ inline const std::vector<BadRules>& BadRulesCases() {
     return header + "]\n";
   }();
   static const std::vector<BadRules> kCases = {
-      {"[points\n",
-       {"quillmark.toml line 1: Error while parsing table header: expected ']', saw '\\n'"}},
+      {"[points\n", {"quillmark.toml line 1: the table header [points must end in ] on its line"}},
       {"[pointz]\npole = 1\n",
        {"quillmark.toml line 1: pointz is not a known setting; the settings stand in the",
         "tables [points], [season], [races], [drivers] and [export]"}},

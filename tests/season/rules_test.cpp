@@ -187,6 +187,61 @@ TEST(RulesTest, RefusesABadFileWithItsLineAndKey) {
   }
 }
 
+// Text that is no TOML is refused in the program's words, naming the line,
+// the key or table where it can, and what to write instead.
+TEST(RulesTest, RefusesTextThatIsNoTomlInItsOwnWords) {
+  const BadFile cases[] = {
+      {"[drivers.\"Bob Smith\"]\nteam = \"X\"\n[drivers.\"Bob Smith\"]\nteam = \"Y\"\n",
+       "quillmark.toml line 3: [drivers.\"Bob Smith\"] is given twice"},
+      {"[drivers]\nBob = { team = \"X\" }\n[drivers.Bob]\nclass = \"Y\"\n",
+       "quillmark.toml line 3: [drivers.Bob] is given twice"},
+      {"[points]\npole = 1\npole = 2\n", "quillmark.toml line 3: points.pole is given twice"},
+      {"[drivers]\nBob = { team = \"X\", team = \"Y\" }\n",
+       "quillmark.toml line 2: drivers.Bob.team is given twice"},
+      {"\n[drivers]\n\"Bob \"A\" Smith\" = { team = \"X\" }\n",
+       "quillmark.toml line 3: drivers: a name in quotes holds a quote that is not escaped: write "
+       "\\\" inside the quotes"},
+      {"[drivers.\"Bob \"A\" Smith\"]\n",
+       "quillmark.toml line 1: [drivers.\"Bob \"A\" Smith\"]: a name in quotes holds a quote that "
+       "is not escaped: write \\\" inside the quotes"},
+      {"[season]\ntie_break = \"count\"back\"\n",
+       "quillmark.toml line 2: season.tie_break: a text in quotes holds a quote that is not "
+       "escaped: write \\\" inside the quotes"},
+      {"[drivers]\n\"Bob = { team = \"X\" }\n",
+       "quillmark.toml line 2: drivers: a name in quotes must be closed before its ="},
+      {"[drivers]\nBob Smith = { team = \"X\" }\n",
+       "quillmark.toml line 2: drivers: a name with blanks must be in quotes: \"Bob Smith\""},
+      {"[drivers]\nBob = { team = \"X }\n",
+       "quillmark.toml line 2: drivers.Bob.team: a text in quotes is not closed on its line"},
+      {"[drivers]\nBob = { team = \"X\\q\" }\n",
+       "quillmark.toml line 2: drivers.Bob.team: a text in quotes holds a \\ that starts no "
+       "escape: write \\\\ for a backslash"},
+      {"\n[points\n", "quillmark.toml line 2: the table header [points must end in ] on its line"},
+      {"[points]\npole =\n", "quillmark.toml line 2: points.pole: = must be followed by a value"},
+      {"[points]\npole 1\n",
+       "quillmark.toml line 2: points: pole must be followed by = and its value"},
+      {"[points]\npositions = [\n 10,\n 8 9]\n",
+       "quillmark.toml line 4: points.positions: the values of a list are parted by commas"},
+      {"[points]\npositions = [1, 2\n",
+       "quillmark.toml line 2: points.positions: the file ends, but the list [ ... ] is not "
+       "closed"},
+      {"[points]\npole = 99999999999999999999\n",
+       "quillmark.toml line 2: points.pole: the number is too large"},
+      {"[season]\ntie_break = t\n\n",
+       "quillmark.toml line 2: season.tie_break: the value is none of a number, a text in quotes, "
+       "a list [ ] or a table { } (expected 'true', saw 't\\u000A')"},
+      {"\xff\n", "quillmark.toml line 1: the file must be UTF-8 text; this line is not"},
+  };
+  for (const BadFile& c : cases) {
+    try {
+      ParseRules(c.text);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const RulesError& error) {
+      EXPECT_EQ(std::string(error.what()), c.message) << c.text;
+    }
+  }
+}
+
 // Every name the file gives must be one a standings file could hold: the
 // refusal names the line and the key, and the message stays on one line.
 TEST(RulesTest, RefusesNamesThatNoStandingsFileHolds) {
