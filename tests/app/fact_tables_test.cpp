@@ -243,6 +243,32 @@ TEST(Documents, ListTheScriptStepsOfTheParser) {
   EXPECT_EQ(manual, synopses);
 }
 
+// The manual names the [points] settings in one sentence, the guide's example
+// sets each on a line of its own, in the order of the table.
+TEST(Documents, ListThePointsSettingsOfTheReader) {
+  std::string keys;
+  for (const Setting* setting : SettingsOf("points", false))
+    keys += (keys.empty() ? "" : ", ") + std::string(setting->key);
+  const std::string manual = SourceFile("dist/quillmark.1");
+  std::string sentence;
+  const std::string heading = ".B [points]\n";
+  const size_t at = manual.find(heading) + heading.size();
+  ASSERT_NE(at, std::string::npos + heading.size());
+  for (const std::string& line : Lines(manual.substr(at, manual.find(";\n", at) - at))) {
+    sentence += (sentence.empty() ? "" : " ") + line;
+  }
+  EXPECT_EQ(std::regex_replace(sentence, std::regex(R"( \([^)]*\))"), ""), keys);
+  std::string example;
+  const std::string guide = SourceFile("README.md");
+  const std::string start = "```toml\n[points]\n";
+  const size_t from = guide.find(start) + start.size();
+  ASSERT_NE(from, std::string::npos + start.size());
+  for (const std::string& line : Lines(guide.substr(from, guide.find("\n\n", from) - from))) {
+    example += (example.empty() ? "" : ", ") + line.substr(0, line.find(' '));
+  }
+  EXPECT_EQ(example, keys);
+}
+
 // The keys of a table of the settings, those of the table first, then those
 // of each entry.
 std::vector<std::string> KeysOf(const SettingTable& table) {
