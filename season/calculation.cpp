@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "base/ascii.h"
 #include "base/run_error.h"
 #include "season/nearest_name.h"
 #include "season/season_file.h"
@@ -66,13 +67,20 @@ PointsRules RacePoints(const RaceSource& source, const PointsRules& points) {
   return race;
 }
 
+// A race's full name: a standings file that the listing shows by its alias
+// goes by its name on disk, any other race by the name it is shown by.
+std::string FullRaceName(const RaceSource& source) {
+  if (source.disk_name.empty() || AsciiUpper(source.disk_name) == source.file) return source.file;
+  return source.disk_name;
+}
+
 // Scores one race under the rules: drivers renamed by same_as, points and
 // bonus by the points rules, counted by the race's multiplier.
 ScoredRace ScoreOneRace(const RaceSource& source, const Rules& rules, bool name_places) {
   ScoredRace race;
-  race.file = source.file;
+  race.file = FullRaceName(source);
   race.zero_start_unknown = source.zero_start_unknown;
-  const std::string_view place = name_places ? std::string_view(source.file) : std::string_view();
+  const std::string_view place = name_places ? std::string_view(race.file) : std::string_view();
   race.rows = source.read_rows(place);
   // Without driver rules every name stands as it is read.
   if (!rules.drivers.empty()) {

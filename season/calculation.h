@@ -78,7 +78,9 @@ struct ScoredRaces {
 // One race as scored: its rows as its race file holds them (renamed by the
 // rules, points and bonus given) and what it adds to the season's figures.
 struct ScoredRace {
-  std::string file;  // the race's name, "WEEK01.STN"
+  // The race's full name, which every export shows: "WEEK01.STN",
+  // "Riverside500.STN" (listed as "RIVERS~1.STN"), "iracing-result-52110 HEAT 1".
+  std::string file;
   std::vector<RaceRow> rows;
   int multiplier = 1;
   int16_t bonus_awarded = 0;

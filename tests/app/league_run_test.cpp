@@ -228,5 +228,37 @@ TEST(LeagueRun, ARaceIsNamedByItsFileOrByItsAlias) {
             "races.\"Riverside500.STN\"\n");
 }
 
+// Every export names a long-named standings file in full; the window's
+// buttons and its working files keep the alias.
+TEST(LeagueRun, ExportsNameALongStandingsFileInFull) {
+  SeasonDir dir;
+  const std::string race = StandingsFile({{1, 1, "A", 200, 10}, {2, 2, "B", 200, 0}});
+  dir.Write("R01.STN", race);
+  dir.Write("Riverside500.STN", race);
+  dir.Write("quillmark.toml", "[export]\nformats = [\"csv\", \"json\", \"html\", \"xlsx\"]\n");
+  std::string errors;
+  ASSERT_EQ(dir.RunScript("grid offered.grid\n" + std::string(kSelectAll) + kCalculate + kSaveAll,
+                          &errors),
+            3);
+  EXPECT_EQ(errors, "");
+  EXPECT_NE(dir.Read("offered.grid").find("RIVERS~1"), std::string::npos);
+  EXPECT_EQ(dir.Read("HISTORY.TXT"), "R01.STN\r\nRIVERS~1.STN\r\n");
+  ASSERT_EQ(dir.Run("report -f csv,json,html,xlsx -o report").status, 0);
+  for (const std::string folder : {"", "report/"}) {
+    for (const char* file : {"standings.csv", "results.csv", "season.json", "season.html"}) {
+      SCOPED_TRACE(folder + file);
+      const std::string bytes = dir.Read(folder + file);
+      EXPECT_NE(bytes.find("Riverside500"), std::string::npos);
+      EXPECT_EQ(bytes.find("RIVERS~1"), std::string::npos);
+    }
+  }
+  if (!Runs("/usr/bin/python3 -c 'import openpyxl'")) GTEST_SKIP() << "no python3-openpyxl";
+  EXPECT_EQ(Shell("/usr/bin/python3 -c \"import openpyxl, sys\n"
+                  "ws = openpyxl.load_workbook(sys.argv[1])['Results']\n"
+                  "print(ws['B2'].value, ws['B4'].value)\" '" +
+                  dir.File("report/season.xlsx") + "'"),
+            "R01.STN Riverside500.STN\n");
+}
+
 }  // namespace
 }  // namespace qm::testing
