@@ -105,6 +105,28 @@ TEST(IracingJsonReader, IdsAreNotLimitedToSixteenBits) {
   EXPECT_EQ(file.sessions[0].rows[0].best_lap_ms, 900000000);
 }
 
+// A real export of the site: the race listed before the qualifying that ran
+// first (simsession_number -1), times in tenths of a millisecond.
+TEST(IracingJsonReader, ReadsARealResultExport) {
+  const ResultFile file = ReadFixture("iRacing JSON", "iracing/real/iracing-result-36788868.json");
+  EXPECT_EQ(file.id_scope, "iracing");
+  ASSERT_EQ(file.sessions.size(), 2u);
+  EXPECT_EQ(file.sessions[0].name, "QUALIFY");
+  const ResultSession& race = file.sessions[1];
+  EXPECT_EQ(race.kind, SessionKind::kRace);
+  EXPECT_EQ(race.name, "RACE");
+  EXPECT_EQ(race.track, "Mount Panorama Circuit");
+  EXPECT_EQ(race.started, "2021-01-08T19:00:12");
+  EXPECT_TRUE(race.has_grid);
+  ASSERT_EQ(race.rows.size(), 17u);
+  const std::vector<Row> rows = Rows(race);
+  EXPECT_EQ(rows[0], (Row{1, 1, "Dave N", "357237", 5, 5, "Running"}));
+  EXPECT_EQ(rows[7], (Row{8, 17, "Callum N", "501012", 5, 0, "Running"}));
+  EXPECT_EQ(rows[16], (Row{17, 15, "Sam H", "488626", 4, 0, "Running"}));
+  EXPECT_EQ(race.rows[0].best_lap_ms, 129621);
+  ExpectLapsLedAddUp(race);
+}
+
 TEST(IracingCsvReader, MapsEveryColumnAfterTheHeaderBlock) {
   const std::string bytes = ReaderFixture("iracing/event_result.csv");
   ASSERT_TRUE(SniffIracingCsv(bytes));

@@ -108,6 +108,34 @@ TEST(Rfactor2Reader, TakesNinetyNineCarsAndRanksByPositionAsWritten) {
   EXPECT_FALSE(file.sessions[0].laps_led_known);
 }
 
+// A real file: a DOCTYPE, a Latin-1 name in a file that says UTF-8, the
+// leader first at every lap. Its copy with the name in UTF-8 and a bare "&"
+// in a field reads alike.
+TEST(Rfactor2Reader, ReadsRealResultFiles) {
+  for (const char* path :
+       {"rfactor2/real/race.xml", "rfactor2/real/race_with_amp_chars_in_vehicle.xml"}) {
+    SCOPED_TRACE(path);
+    const ResultFile file = ReadFixture("rFactor 2", path);
+    ASSERT_EQ(file.sessions.size(), 1u);
+    const ResultSession& race = file.sessions[0];
+    EXPECT_EQ(race.name, "Race");
+    EXPECT_EQ(race.track, "Sebring 12h Course");
+    EXPECT_EQ(race.started, "2013-03-24T21:36:21");
+    const std::vector<Row> expected = {
+        {1, 3, "Malek1th", "", 10, 10, "Running"},
+        {2, 1, "Jo Bonnier", "", 10, 0, "Running"},
+        {3, 5, "G\xC3\xA9rard larrousse", "", 10, 0, "Running"},
+        {4, 2, "Tig_green", "", 10, 0, "Running"},
+        {5, 4, "mauserrifle", "", 10, 0, "Running"},
+    };
+    EXPECT_EQ(Rows(race), expected);
+    ExpectLapsLedAddUp(race);
+    EXPECT_EQ(
+        RowLine(race.rows[0]),
+        "1|3|Malek1th||10|10|Running|LolaT280|jl lafosse|Lola T280 JL Lafosse|123142|1250232");
+  }
+}
+
 TEST(Rfactor2Reader, SniffsTheRootElementNotTheName) {
   EXPECT_TRUE(SniffRfactor2("\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<rFactorXML version=\"1.0\">"));
   EXPECT_FALSE(SniffRfactor2("<?xml version=\"1.0\"?>\n<results/>"));
