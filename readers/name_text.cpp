@@ -2,6 +2,7 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -85,6 +86,10 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
 }
 
 std::string NormaliseName(std::string_view bytes) {
+  // Printable ASCII, most names, is its own NFC.
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= ' ' && c <= '~'; })) {
+    return std::string(TrimBlanks(bytes));
+  }
   const std::string text =
       ValidUtf8Length(bytes) == bytes.size() ? std::string(bytes) : Windows1252ToUtf8(bytes);
   // Controls go first: NFC of a string with a NUL would stop at it.

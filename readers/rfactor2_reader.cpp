@@ -1,9 +1,10 @@
 #include "readers/rfactor2_reader.h"
 
-#include <map>
+#include <algorithm>
 #include <optional>
 #include <pugixml.hpp>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "readers/name_text.h"
@@ -57,7 +58,9 @@ class DriverNode {
   int16_t Count(std::string_view name, int64_t low) const {
     const std::optional<int64_t> value = ParseWholeNumber(Needed(name));
     if (!value) ThrowBadField(Where(Child(name)), Field(name), "is not a whole number");
-    return CheckedInt16(*value, low, Where(Child(name)), Field(name));
+    const std::optional<int16_t> count = FitInt16(*value, low);
+    if (!count) ThrowBadField(Where(Child(name)), Field(name), OutOfRange(*value));
+    return *count;
   }
 
   int64_t Ms(std::string_view name) const {
@@ -95,29 +98,46 @@ RaceRow RowOf(const DriverNode& driver, SessionKind kind) {
   return row;
 }
 
-// When each lap of a car ended, by lap number: at the next lap's start
-// (`et`), else at its own start plus its time, else, for the last lap, at
-// the car's finish time.
-std::map<int64_t, double> LapEnds(const DriverNode& driver) {
-  std::map<int64_t, double> ends;
+// When a lap of a car ended.
+struct LapEnd {
+  int64_t lap = 0;
+  double end = 0;
+};
+
+// When each lap of a car ended, by lap number (a number written twice: its
+// last lap): at the next lap's start (`et`), else at its own start plus its
+// time, else, for the last lap, at the car's finish time.
+std::vector<LapEnd> LapEnds(const DriverNode& driver) {
+  std::vector<LapEnd> ends;
   std::optional<int64_t> previous_lap;
-  double previous_time = 0;
   std::optional<double> previous_start;
+  pugi::xml_node previous_node;
   for (const pugi::xml_node& lap : driver.laps()) {
     const std::optional<int64_t> number = ParseWholeNumber(lap.attribute("num").value());
-    const std::optional<double> start = ParseSeconds(lap.attribute("et").value());
     if (!number) continue;
-    if (previous_lap && start) ends[*previous_lap] = *start;
+    const std::optional<double> start = ParseSeconds(lap.attribute("et").value());
+    if (previous_lap && start) ends.push_back({*previous_lap, *start});
     previous_lap = number;
     previous_start = start;
-    previous_time = ParseSeconds(lap.text().get()).value_or(-1);
+    previous_node = lap;
   }
-  if (previous_lap && previous_start && previous_time > 0) {
-    ends[*previous_lap] = *previous_start + previous_time;
-  } else if (previous_lap) {
-    const std::optional<double> finish = ParseSeconds(driver.Text("FinishTime"));
-    if (finish && *finish > 0) ends[*previous_lap] = *finish;
+  if (previous_lap) {
+    const double time = ParseSeconds(previous_node.text().get()).value_or(-1);
+    if (previous_start && time > 0) {
+      ends.push_back({*previous_lap, *previous_start + time});
+    } else if (const std::optional<double> finish = ParseSeconds(driver.Text("FinishTime"));
+               finish && *finish > 0) {
+      ends.push_back({*previous_lap, *finish});
+    }
   }
+  const auto by_lap = [](const LapEnd& a, const LapEnd& b) { return a.lap < b.lap; };
+  if (!std::is_sorted(ends.begin(), ends.end(), by_lap)) {
+    std::stable_sort(ends.begin(), ends.end(), by_lap);
+  }
+  // Of a number written twice, the later lap counts.
+  const auto last = std::unique(ends.rbegin(), ends.rend(),
+                                [](const LapEnd& a, const LapEnd& b) { return a.lap == b.lap; });
+  ends.erase(ends.begin(), last.base());
   return ends;
 }
 
@@ -125,19 +145,22 @@ std::map<int64_t, double> LapEnds(const DriverNode& driver) {
 // written first. Empty slots lead nothing.
 void CountLapsLed(const std::vector<DriverNode>& cars, std::vector<RankedRow>& rows,
                   const std::string& session) {
-  std::map<int64_t, std::pair<double, size_t>> leaders;
+  std::unordered_map<int64_t, std::pair<double, size_t>> leaders;
   for (size_t car = 0; car < cars.size(); ++car) {
     if (rows[car].row.driver_name.empty()) continue;
-    for (const auto& [lap, end] : LapEnds(cars[car])) {
-      const auto found = leaders.find(lap);
-      if (found == leaders.end() || end < found->second.first) leaders[lap] = {end, car};
+    for (const LapEnd& end : LapEnds(cars[car])) {
+      const auto [found, fresh] = leaders.try_emplace(end.lap, end.end, car);
+      if (!fresh && end.end < found->second.first) found->second = {end.end, car};
     }
   }
   std::vector<int64_t> led(cars.size(), 0);
   for (const auto& [lap, leader] : leaders) ++led[leader.second];
   for (size_t car = 0; car < cars.size(); ++car) {
-    rows[car].row.laps_led =
-        CheckedInt16(led[car], 0, Where(cars[car].node()), session + ".LapsLed");
+    const std::optional<int16_t> laps_led = FitInt16(led[car], 0);
+    if (!laps_led) {
+      ThrowBadField(Where(cars[car].node()), session + ".LapsLed", OutOfRange(led[car]));
+    }
+    rows[car].row.laps_led = *laps_led;
   }
 }
 

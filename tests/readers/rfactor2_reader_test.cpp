@@ -72,6 +72,39 @@ std::string Driver(const std::string& name, int position, const std::string& lap
          "</Laps><FinishStatus>Finished Normally</FinishStatus></Driver>\n";
 }
 
+// A car of two <Lap> elements written as `laps`, at position `position`.
+std::string LappedDriver(const std::string& name, int position, const std::string& laps) {
+  std::string driver = Driver(name, position, "2");
+  return driver.insert(driver.find("<Laps>"), laps);
+}
+
+// Who led laps 1 and 2, each ending at the next lap's start or at its own
+// start plus its time: a tie goes to the car written first, and a lap number
+// written twice ends when its later lap does.
+TEST(Rfactor2Reader, LapsLedGoToTheFirstToEndALapAndTheLaterOfTwo) {
+  const std::string bob = R"(<Lap num="1" et="0">60</Lap><Lap num="2" et="60">60</Lap>)";
+  struct Case {
+    const char* what;
+    std::string ann_laps;
+    int ann_led;
+  };
+  const Case cases[] = {
+      {"ahead on both laps", R"(<Lap num="1" et="0">59</Lap><Lap num="2" et="59">59</Lap>)", 2},
+      {"tied on both laps", R"(<Lap num="1" et="0">60</Lap><Lap num="2" et="60">60</Lap>)", 2},
+      {"lap 2 written twice, the later one slower",
+       R"(<Lap num="1" et="0">59</Lap><Lap num="2" et="59">59</Lap><Lap num="2" et="59">62</Lap>)",
+       1},
+  };
+  for (const Case& c : cases) {
+    const ResultFile file = ReadRfactor2(
+        RaceFile(LappedDriver("Ann", 1, c.ann_laps) + LappedDriver("Bob", 2, bob)), "race.xml");
+    const std::vector<RaceRow>& rows = file.sessions.at(0).rows;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].laps_led, c.ann_led) << c.what;
+    EXPECT_EQ(rows[1].laps_led, 2 - c.ann_led) << c.what;
+  }
+}
+
 TEST(Rfactor2Reader, RefusesBadFilesNamingThePlaceAndTheField) {
   const std::string good = RaceFile(Driver("Ann", 1));
   std::string many;
