@@ -8,7 +8,6 @@
 
 #include "app/report_command.h"
 #include "base/ascii.h"
-#include "base/chunks.h"
 #include "base/run_error.h"
 #include "discovery/standings_listing.h"
 #include "files/temporary_files.h"
@@ -40,34 +39,20 @@ bool IsProgramsOwnFile(std::string_view name) {
 }
 
 FolderResults ReadSeasonResults(const DataFiles& files) {
-  std::vector<FolderFile> read;
+  std::vector<std::string> names;
   for (std::string& name : files.ListOtherFiles()) {
-    if (!IsProgramsOwnFile(name)) read.push_back({std::move(name), {}});
+    if (!IsProgramsOwnFile(name)) names.push_back(std::move(name));
   }
   // A file of the folder that cannot be read is no race: it is left out with
   // its reason, as a file a reader refuses is, and the season goes on.
-  std::vector<std::string> unreadable(read.size());
-  InChunks(read.size(), 4, [&](size_t begin, size_t end) {
-    for (size_t at = begin; at < end; ++at) {
-      try {
-        read[at].bytes = files.ReadUsersFileUpTo(read[at].name, kMaxResultFileBytes);
-      } catch (const RunError& error) {
-        unreadable[at] = MessageOf(error);
-      }
+  return ReadResultFolder(names, [&](size_t at, std::string& bytes) {
+    try {
+      bytes = files.ReadUsersFileUpTo(names[at], kMaxResultFileBytes);
+    } catch (const RunError& error) {
+      return MessageOf(error);
     }
+    return std::string();
   });
-  std::vector<FolderFile> readable;
-  std::vector<LeftOutResult> left_out;
-  for (size_t at = 0; at < read.size(); ++at) {
-    if (unreadable[at].empty()) {
-      readable.push_back(std::move(read[at]));
-    } else {
-      left_out.push_back({read[at].name, "", unreadable[at], true});
-    }
-  }
-  FolderResults results = ReadResultFolder(readable);
-  results.left_out.insert(results.left_out.end(), left_out.begin(), left_out.end());
-  return results;
 }
 
 RaceSource ResultRaceSource(FolderRace race) {

@@ -113,20 +113,38 @@ size_t RaceCount(const ResultFile& file) {
 }  // namespace
 
 FolderResults ReadResultFolder(std::span<const FolderFile> files) {
+  std::vector<std::string> names;
+  names.reserve(files.size());
+  for (const FolderFile& file : files) names.push_back(file.name);
+  return ReadResultFolder(names, [&](size_t at, std::string& bytes) {
+    bytes = files[at].bytes;
+    return std::string();
+  });
+}
+
+FolderResults ReadResultFolder(std::span<const std::string> names, const ReadFolderFile& read) {
   // Each file is read on its own, a few threads at a time; what they give
   // is taken in the files' order.
-  std::vector<std::optional<NamedResultFile>> each(files.size());
-  std::vector<std::vector<LeftOutResult>> each_left_out(files.size());
-  InChunks(files.size(), 4, [&](size_t begin, size_t end) {
-    for (size_t at = begin; at < end; ++at) each[at] = ReadOne(files[at], each_left_out[at]);
+  std::vector<std::optional<NamedResultFile>> each(names.size());
+  std::vector<std::vector<LeftOutResult>> each_left_out(names.size());
+  InChunks(names.size(), 4, [&](size_t begin, size_t end) {
+    for (size_t at = begin; at < end; ++at) {
+      FolderFile file{names[at], {}};
+      std::string unreadable = read(at, file.bytes);
+      if (unreadable.empty()) {
+        each[at] = ReadOne(file, each_left_out[at]);
+      } else {
+        each_left_out[at].push_back({file.name, "", std::move(unreadable), true});
+      }
+    }
   });
   std::vector<LeftOutResult> left_out;
-  std::vector<NamedResultFile> read;
-  for (size_t at = 0; at < files.size(); ++at) {
-    if (each[at]) read.push_back(std::move(*each[at]));
+  std::vector<NamedResultFile> read_files;
+  for (size_t at = 0; at < names.size(); ++at) {
+    if (each[at]) read_files.push_back(std::move(*each[at]));
     for (LeftOutResult& file : each_left_out[at]) left_out.push_back(std::move(file));
   }
-  FolderResults folder = AssembleRaces(std::move(read));
+  FolderResults folder = AssembleRaces(std::move(read_files));
   folder.left_out.insert(folder.left_out.begin(), left_out.begin(), left_out.end());
   return folder;
 }

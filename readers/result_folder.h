@@ -5,6 +5,7 @@
 // are listed with the reason.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,6 +53,16 @@ struct FolderResults {
 
 // Reads every file with the reader that takes it, then AssembleRaces.
 FolderResults ReadResultFolder(std::span<const FolderFile> files);
+
+// Puts the bytes of file `at` of the names given into `bytes`; returns why
+// the file cannot be read, or an empty text.
+using ReadFolderFile = std::function<std::string(size_t at, std::string& bytes)>;
+
+// The same for the files `names`, each read by `read` when its turn comes
+// and dropped once its reader is done, a few files at a time: a folder's
+// bytes are never held all at once. A file that cannot be read is left out,
+// refused, with the reason `read` gives.
+FolderResults ReadResultFolder(std::span<const std::string> names, const ReadFolderFile& read);
 
 // A file as its reader gave it.
 struct NamedResultFile {

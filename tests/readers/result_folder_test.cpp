@@ -69,6 +69,21 @@ TEST(ResultFolder, NamesRacesByFileAndSessionAndLeavesOutRepeatsAndBadFiles) {
   EXPECT_EQ(Starts(folder.races[4]), (std::vector<int>{0, 0}));
 }
 
+// Files read one by one as their turn comes: one that cannot be read is
+// left out, refused, with the reason its reading gave, and the rest go on.
+TEST(ResultFolder, AFileThatCannotBeReadIsLeftOutWithItsReason) {
+  const std::vector<std::string> names = {"locked.json", "race_weekend.xml"};
+  const FolderResults folder = ReadResultFolder(names, [](size_t at, std::string& bytes) {
+    if (at == 0) return std::string("permission denied");
+    bytes = ReaderFixture("rfactor2/race_weekend.xml");
+    return std::string();
+  });
+  EXPECT_EQ(RaceNames(folder),
+            (std::vector<std::string>{"race_weekend Race", "race_weekend Race2"}));
+  EXPECT_EQ(LeftOutLines(folder), std::vector<std::string>{"locked.json: permission denied"});
+  EXPECT_TRUE(folder.left_out.at(0).refused);
+}
+
 TEST(ResultFolder, TakesTheGridFromTheQualifyingBeforeTheRaceInTheSameFile) {
   const std::string file = R"({"start_time": "2024-03-09T19:00:00Z", "session_results": [
     {"simsession_number": -1, "simsession_type_name": "Open Qualifying", "simsession_name": "QUALIFY",
