@@ -15,6 +15,7 @@
 #include "host/headless/scripted_host.h"
 #include "tests/app/bad_rules.h"
 #include "tests/app/season_dir.h"
+#include "tests/readers/reader_fixtures.h"
 #include "tests/support/cells.h"
 #include "tests/support/clicks.h"
 
@@ -99,6 +100,28 @@ TEST(ProgramFlow, StartsInGraphicsModeAndEndsThroughTheCleanUp) {
   const Display& last = run.console.display();
   EXPECT_TRUE(last.text_mode);
   for (int row = 1; row <= kTextRows; ++row) EXPECT_EQ(GridRow(last, row), std::string(80, ' '));
+}
+
+// On the selection screen a button shows a long name by its alias, and the
+// title names the race under the pointer in full: a sim's race by its name,
+// a standings file by its name on disk.
+TEST(ProgramFlow, TheTitleNamesTheRaceUnderThePointerInFull) {
+  SeasonDir dir;
+  dir.Write("race_weekend.xml", ReaderFixture("rfactor2/race_weekend.xml"));
+  dir.Write("Riverside500.STN", StandingsFile({{1, 1, "Avery Ashgrove", 10, 10}}));
+  const std::string folder = std::filesystem::path(dir.path()).filename().string();
+  struct Case {
+    int button;
+    std::string alias, name;
+  };
+  const Case cases[] = {{2, "RACE_W~2", "race_weekend Race2"}, {3, "RIVERS~1", "Riverside500.STN"}};
+  for (const Case& c : cases) {
+    const std::string over = "move " + std::to_string(40 + 80 * (c.button - 1)) + " 48\n";
+    FlowRun run(over);
+    ASSERT_EQ(run.In(dir), -1);
+    EXPECT_EQ(GridRow(run.console.display(), 4).substr(10 * (c.button - 1) + 1, 8), c.alias);
+    EXPECT_EQ(run.host.title(), "Quillmark \u2014 " + folder + " \u2014 " + c.name);
+  }
 }
 
 TEST(ProgramFlow, OnlyAScanThatFindsNothingRingsTheBell) {
