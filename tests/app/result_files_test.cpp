@@ -109,6 +109,41 @@ TEST(ResultFiles, ABadFileIsLeftOutWithItsPlaceAndTheSeasonGoesOn) {
   EXPECT_EQ(none.err, warning + "quillmark: no race in " + dir.path() + "\n");
 }
 
+// A real file of every sim that has one (their licences beside them) is one
+// season, scored alike by the window's Save All and by the report.
+TEST(ResultFiles, RealFilesOfEverySimScoreAlikeInTheWindowAndTheReport) {
+  SeasonDir dir;
+  for (const char* path : {"ac/real/2015_10_17_9_49_RACE.json", "acc/real/191003_235558_R.json",
+                           "ams2/real/practice.and.race.json", "raceroom/real/log.with.race2.json",
+                           "rfactor2/real/race.xml", "iracing/real/iracing-result-36788868.json"}) {
+    const std::string relative = path;
+    dir.Write(relative.substr(relative.rfind('/') + 1), Fixture(relative));
+  }
+  dir.Write("quillmark.toml", "[export]\nformats = [\"json\"]\n");
+  const SeasonDir::Outcome report = dir.Run("report -f json -o out");
+  ASSERT_EQ(report.status, 0) << report.err;
+  EXPECT_EQ(report.err, "");
+  std::string errors;
+  ASSERT_EQ(dir.RunScript(std::string(kSelectAll) + kCalculate + kSaveAll, &errors), 3) << errors;
+  EXPECT_EQ(dir.Read("season.json"), dir.Read("out/season.json"));
+
+  const nlohmann::json season = nlohmann::json::parse(dir.Read("out/season.json"));
+  std::vector<std::string> races;
+  for (const auto& race : season["races"]) {
+    races.push_back(race["file"].get<std::string>() + ": " + race["winner"].get<std::string>() +
+                    ", " + std::to_string(race["entries"].get<int>()) + " cars");
+  }
+  EXPECT_EQ(races, (std::vector<std::string>{
+                       "191003_235558_R: Andrea Mel, 3 cars",
+                       "2015_10_17_9_49_RACE: Andrea Sorlini, 10 cars",
+                       "iracing-result-36788868: Dave N, 17 cars",
+                       "log.with.race2 Race: Andrea Sogni, 6 cars",
+                       "log.with.race2 Race2: Daniele Ri, 6 cars",
+                       "practice.and.race: DragiGus, 5 cars",
+                       "race: Malek1th, 5 cars",
+                   }));
+}
+
 // An iRacing race: one row per car, {cust_id, name, start, laps led}, in
 // finishing order, each of 3 laps.
 struct IracingCar {
