@@ -108,12 +108,12 @@ ProgramFlow::Stage ProgramFlow::Rescan() {
   console_.ClearScreen();
   WriteAt(console_, 9, 18, "Searching for Standings files...", false);
   std::vector<std::string> found = ScanStandingsFiles(console_, *files_, kMaxOfferedFiles);
-  if (StandingsFileCount(*files_) > found.size() && !told_file_limit_) {
-    std::fprintf(stderr, "quillmark: %s\n",
-                 OfferedFilesMessage(StandingsFileCount(*files_)).c_str());
+  results_ = ReadSeasonResults(*files_);
+  const std::string limit = OfferedLimitMessage(StandingsFileCount(*files_), results_);
+  if (!limit.empty() && !told_file_limit_) {
+    std::fprintf(stderr, "quillmark: %s\n", limit.c_str());
     told_file_limit_ = true;
   }
-  results_ = ReadSeasonResults(*files_);
   for (const LeftOutResult& left_out : results_.left_out) {
     if (left_out.refused) std::fprintf(stderr, "quillmark: %s\n", LeftOutLine(left_out).c_str());
   }

@@ -150,10 +150,9 @@ int Report(const ReportOptions& options, const FilesPublished& published) {
   const std::string season_dir = AbsolutePath(options.season_dir);
   DataFiles season_files(season_dir, &StandingsFiles());
   const std::vector<std::string> listed = ListStandingsFiles(season_files, kMaxOfferedFiles);
-  if (StandingsFileCount(season_files) > listed.size()) {
-    PrintError(OfferedFilesMessage(StandingsFileCount(season_files)));
-  }
   FolderResults results = ReadSeasonResults(season_files);
+  const std::string limit = OfferedLimitMessage(StandingsFileCount(season_files), results);
+  if (!limit.empty()) PrintError(limit);
   const bool with_results =
       !results.races.empty() || std::any_of(results.left_out.begin(), results.left_out.end(),
                                             [](const LeftOutResult& file) { return file.refused; });

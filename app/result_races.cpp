@@ -9,6 +9,7 @@
 #include "app/report_command.h"
 #include "base/ascii.h"
 #include "base/run_error.h"
+#include "discovery/selection.h"
 #include "discovery/standings_listing.h"
 #include "files/temporary_files.h"
 #include "season/rules.h"
@@ -73,7 +74,18 @@ std::vector<OfferedRace> OfferedRaces(const std::vector<std::string>& listed,
   };
   std::stable_sort(offered.begin(), offered.end(),
                    [&](const OfferedRace& a, const OfferedRace& b) { return key(a) < key(b); });
+  if (offered.size() > kMaxOfferedFiles) offered.resize(kMaxOfferedFiles);
   return offered;
+}
+
+std::string OfferedLimitMessage(size_t standings_found, const FolderResults& results) {
+  if (results.races.empty()) {
+    return standings_found > kMaxOfferedFiles ? OfferedFilesMessage(standings_found) : "";
+  }
+  const size_t found = standings_found + results.races.size();
+  if (found <= kMaxOfferedFiles) return "";
+  return std::to_string(found) + " races found in standings and result files; only the first " +
+         std::to_string(kMaxOfferedFiles) + " by name are offered";
 }
 
 std::vector<RaceSource> ChosenSources(const DataFiles& season_files,

@@ -35,9 +35,15 @@ struct OfferedRace {
 };
 
 // The standings files (`listed`, their shown names) and the result races in
-// name order, the races of one file as they ran.
+// name order, the races of one file as they ran: the first kMaxOfferedFiles,
+// which is as many races as a season holds.
 std::vector<OfferedRace> OfferedRaces(const std::vector<std::string>& listed,
                                       FolderResults& results);
+
+// The line that says a folder holds more races than are offered: more
+// standings files than a listing takes (`standings_found` of them), or as
+// many races in all beside the result races; empty when all are offered.
+std::string OfferedLimitMessage(size_t standings_found, const FolderResults& results);
 
 // The chosen races as the calculation takes them, in order of choice,
 // drivers of the result races named by their ids; standings files without

@@ -109,6 +109,38 @@ TEST(ResultFiles, ABadFileIsLeftOutWithItsPlaceAndTheSeasonGoesOn) {
   EXPECT_EQ(none.err, warning + "quillmark: no race in " + dir.path() + "\n");
 }
 
+// A season holds 500 races: beyond them, standings files and result races
+// together, the first 500 by name are offered and the rest said once on
+// stderr, in the window as in the report.
+TEST(ResultFiles, TheFirstFiveHundredRacesByNameAreOffered) {
+  SeasonDir dir;
+  // A hundred drivers, so that no total passes its limit.
+  for (int i = 1; i <= 499; ++i) {
+    dir.Write("R" + std::to_string(1000 + i) + ".STN",
+              StandingsFile({{1, 1, "Driver " + std::to_string(i % 100), 10, 1}}));
+  }
+  dir.Write("zz-event.json", Fixture("iracing/heat_event.json"));  // HEAT 1, FEATURE
+  const std::string message =
+      "quillmark: 501 races found in standings and result files; only the first 500 by name are "
+      "offered\n";
+  const SeasonDir::Outcome report = dir.Run("report -f json -o out");
+  ASSERT_EQ(report.status, 0) << report.err;
+  EXPECT_EQ(report.err, message);
+  const std::vector<std::string> names =
+      RaceNames(nlohmann::json::parse(dir.Read("out/season.json")));
+  ASSERT_EQ(names.size(), 500u);
+  EXPECT_EQ(names.back(), "zz-event HEAT 1");
+
+  std::string errors;
+  ASSERT_EQ(
+      dir.RunScript(std::string(kSelectAll) + kCalculate + kNewFiles + kSelectAll + kCalculate,
+                    &errors),
+      3);
+  EXPECT_EQ(errors, message);
+  EXPECT_TRUE(dir.Exists("RACE500.TXT"));
+  EXPECT_FALSE(dir.Exists("RACE501.TXT"));
+}
+
 // A real file of every sim that has one (their licences beside them) is one
 // season, scored alike by the window's Save All and by the report.
 TEST(ResultFiles, RealFilesOfEverySimScoreAlikeInTheWindowAndTheReport) {
