@@ -101,6 +101,13 @@ TEST(ResultFiles, ABadFileIsLeftOutWithItsPlaceAndTheSeasonGoesOn) {
             std::vector<std::string>{"2024_5_4_20_15_RACE"});
   EXPECT_NE(dir.Run("races").out.find("left out: cut.json: offset 2000: the file ends early\n"),
             std::string::npos);
+  // The window offers the other race alone and says why on stderr.
+  std::string errors;
+  ASSERT_EQ(dir.RunScript("grid offered.grid\n" + std::string(kSelectAll) + kCalculate, &errors),
+            3);
+  EXPECT_EQ(errors, "quillmark: left out: cut.json: offset 2000: the file ends early\n");
+  EXPECT_EQ(dir.GridLines("offered.grid").at(3).substr(0, 20), " 2024_5~1           ");
+  EXPECT_EQ(dir.Read("HISTORY.TXT"), "2024_5_4_20_15_RACE\r\n");
 
   // With no race left the report fails.
   std::filesystem::remove(dir.path() + "/2024_5_4_20_15_RACE.json");
