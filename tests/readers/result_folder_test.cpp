@@ -132,6 +132,37 @@ NamedResultFile ServerFile(const std::string& name, ResultSession session) {
                            .grid_from_folder = true}};
 }
 
+// Rows of one id in one sim take the name of its last race in scoring
+// order; the same digits in another sim are another driver, and a row
+// without an id keeps its name.
+TEST(ResultFolder, DriversOfOneIdInOneSimTakeTheNameOfTheirLastRace) {
+  const auto race = [](std::string_view id_scope, const std::vector<RaceRow>& rows) {
+    ResultSession session;
+    session.rows = rows;
+    return FolderRace{"race", "race.json", "sim", id_scope, session};
+  };
+  const auto row = [](const std::string& id, const std::string& name) {
+    RaceRow car;
+    car.driver_id = id;
+    car.driver_name = name;
+    return car;
+  };
+  std::vector<FolderRace> races = {
+      race("iracing", {row("7", "Ann Old"), row("", "Cy")}),
+      race("raceroom", {row("7", "Bo")}),
+      race("iracing", {row("7", "Ann New")}),
+  };
+  NameDriversById(races);
+  const auto names = [](const FolderRace& scored) {
+    std::vector<std::string> shown;
+    for (const RaceRow& car : scored.session.rows) shown.push_back(car.driver_name);
+    return shown;
+  };
+  EXPECT_EQ(names(races[0]), (std::vector<std::string>{"Ann New", "Cy"}));
+  EXPECT_EQ(names(races[1]), std::vector<std::string>{"Bo"});
+  EXPECT_EQ(names(races[2]), std::vector<std::string>{"Ann New"});
+}
+
 TEST(ResultFolder, TakesTheGridFromTheFolderByTrackAndTime) {
   const auto qualifying = [](const std::string& name, const std::string& track,
                              const std::vector<std::string>& order) {
