@@ -241,6 +241,30 @@ TEST(ResultFiles, AMixedSeasonAgreesWithTheSameSeasonInStandingsFiles) {
   EXPECT_EQ(from_sims["drivers"].size(), 3u);
 }
 
+// same_as joins names whichever file holds them: a sim's name to a
+// standings file's, and the other way round.
+TEST(ResultFiles, SameAsWorksOnTheNamesOfEveryFile) {
+  struct Case {
+    const char* rule;
+    const char* driver;  // the name the two races count under
+  };
+  for (const Case& c : {Case{"\"Ann New\" = { same_as = \"A. New\" }", "A. New"},
+                        Case{"\"A. New\" = { same_as = \"Ann New\" }", "Ann New"}}) {
+    SCOPED_TRACE(c.rule);
+    SeasonDir dir;
+    dir.Write("r1.json", IracingRace({{7, "Ann New", 1, 3}, {8, "Bo", 2, 0}}));
+    dir.Write("M03.STN", StandingsFile({{1, 1, "A. New", 3, 3}, {2, 2, "Bo", 3, 0}}));
+    dir.Write("quillmark.toml", std::string("[drivers]\n") + c.rule + "\n");
+    const SeasonDir::Outcome run = dir.Run("report -f json");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json season = nlohmann::json::parse(dir.Read("season.json"));
+    ASSERT_EQ(season["drivers"].size(), 2u);
+    EXPECT_EQ(season["drivers"][0]["driver"], c.driver);
+    EXPECT_EQ(season["drivers"][0]["starts"], 2);
+    EXPECT_EQ(season["drivers"][0]["wins"], 2);
+  }
+}
+
 // The window offers a file's races beside the standings files, in name
 // order, a long name by its alias; the races chosen, in any order, score as
 // `quillmark report` scores the same races: every list that Save Selected and
