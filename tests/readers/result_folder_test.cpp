@@ -69,19 +69,23 @@ TEST(ResultFolder, NamesRacesByFileAndSessionAndLeavesOutRepeatsAndBadFiles) {
   EXPECT_EQ(Starts(folder.races[4]), (std::vector<int>{0, 0}));
 }
 
-// Files read one by one as their turn comes: one that cannot be read is
-// left out, refused, with the reason its reading gave, and the rest go on.
+// Files read one by one as their turn comes: one that cannot be read, or
+// one past the size limit, is left out, refused, with its reason, and the
+// rest go on.
 TEST(ResultFolder, AFileThatCannotBeReadIsLeftOutWithItsReason) {
-  const std::vector<std::string> names = {"locked.json", "race_weekend.xml"};
+  const std::vector<std::string> names = {"locked.json", "huge.xml", "race_weekend.xml"};
   const FolderResults folder = ReadResultFolder(names, [](size_t at, std::string& bytes) {
     if (at == 0) return std::string("permission denied");
-    bytes = ReaderFixture("rfactor2/race_weekend.xml");
+    bytes = at == 1 ? std::string(kMaxResultFileBytes + 1, ' ')
+                    : ReaderFixture("rfactor2/race_weekend.xml");
     return std::string();
   });
   EXPECT_EQ(RaceNames(folder),
             (std::vector<std::string>{"race_weekend Race", "race_weekend Race2"}));
-  EXPECT_EQ(LeftOutLines(folder), std::vector<std::string>{"locked.json: permission denied"});
+  EXPECT_EQ(LeftOutLines(folder), (std::vector<std::string>{"locked.json: permission denied",
+                                                            "huge.xml: larger than 64 MB"}));
   EXPECT_TRUE(folder.left_out.at(0).refused);
+  EXPECT_TRUE(folder.left_out.at(1).refused);
 }
 
 TEST(ResultFolder, TakesTheGridFromTheQualifyingBeforeTheRaceInTheSameFile) {
