@@ -1,8 +1,11 @@
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/program.h"
+#include "app/start.h"
 
 int main(int argc, char** argv) {
-  return qm::RunProgram(std::vector<std::string>(argv + 1, argv + argc));
+  const std::optional<std::vector<std::string>> args = qm::StartArguments(argc, argv);
+  return args ? qm::RunProgram(*args) : 0;
 }

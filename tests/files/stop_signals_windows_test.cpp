@@ -1,0 +1,60 @@
+// The console's control events, answered as the handler answers them (the
+// system calls it on a thread of its own; here it is called directly).
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "files/stop_signals.h"
+#include "files/temporary_files.h"
+#include "files/wide_text.h"
+#include "tests/support/scratch_dir.h"
+
+namespace qm {
+namespace {
+
+// One walk through every event, in one test: a stop request, once made,
+// stays for the rest of the process.
+TEST(ConsoleControl, EachEventStopsOnceAndItsSecondEndsTheProcess) {
+  CatchStopSignals();
+  ASSERT_NE(StopRequestEvent(), nullptr);
+  EXPECT_FALSE(StopRequested());
+  struct Case {
+    DWORD event;
+    bool taken;
+  };
+  const Case cases[] = {
+      {CTRL_BREAK_EVENT, true}, {CTRL_BREAK_EVENT, false}, {CTRL_C_EVENT, true},
+      {CTRL_CLOSE_EVENT, true}, {CTRL_LOGOFF_EVENT, true}, {CTRL_SHUTDOWN_EVENT, true},
+      {CTRL_C_EVENT, false},    {CTRL_CLOSE_EVENT, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AnswerStopEvent(c.event), c.taken) << "event " << c.event;
+    EXPECT_TRUE(StopRequested());
+  }
+  // The wait of a folder watch wakes, and a sleep ends at once.
+  EXPECT_EQ(::WaitForSingleObject(StopRequestEvent(), 0), WAIT_OBJECT_0);
+  SleepUnlessStopped(24 * 60 * 60 * 1000);
+}
+
+TEST(ConsoleControl, TheReportsStopRemovesItsTemporaryFilesAndLeavesTheEndToTheSystem) {
+  testing::ScratchDir dir;
+  dir.Write("SEASON.TXT", "old");
+  const std::wstring folder = WideFromUtf8(dir.path()) + L"\\";
+  const HeldTemporaryName held(folder.c_str(), "SEASON.TXT");
+  // Still open for writing, as a report being written is.
+  const HANDLE file = ::CreateFileW((folder + WideFromUtf8(held.name())).c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  for (const DWORD event : {CTRL_C_EVENT, CTRL_BREAK_EVENT, CTRL_CLOSE_EVENT, CTRL_LOGOFF_EVENT}) {
+    EXPECT_FALSE(AnswerStopEventRemovingFiles(event)) << "event " << event;
+  }
+  ::CloseHandle(file);
+  EXPECT_EQ(dir.Names(), std::set<std::string>{"SEASON.TXT"});
+}
+
+}  // namespace
+}  // namespace qm
