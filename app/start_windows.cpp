@@ -7,6 +7,10 @@
 #include <shellapi.h>
 #include <shobjidl.h>
 
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -138,7 +142,11 @@ std::string PickFolder(const std::string& offered) {
 }  // namespace
 
 std::optional<std::vector<std::string>> StartArguments(int /*argc*/, char** /*argv*/) {
+  // UTF-8 on the console; the bytes as on Linux where the output goes to a
+  // file or pipe, a line ended by LF alone.
   ::SetConsoleOutputCP(CP_UTF8);
+  ::_setmode(::_fileno(stdout), _O_BINARY);
+  ::_setmode(::_fileno(stderr), _O_BINARY);
   std::vector<std::string> args = CommandLineArguments();
   const bool folder_dropped = args.size() == 1 && IsFolder(args[0]);
   if (!StartedFromDesktop() || !(args.empty() || folder_dropped)) return args;

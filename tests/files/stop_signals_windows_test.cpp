@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -15,12 +16,12 @@
 namespace qm {
 namespace {
 
-// One walk through every event, in one test: a stop request, once made,
-// stays for the rest of the process.
-TEST(ConsoleControl, EachEventStopsOnceAndItsSecondEndsTheProcess) {
+// One walk through every event: a stop request, once made, stays for the rest
+// of the process, so the walk runs in a process of its own (a death test's),
+// which ends with the number of answers that were not as expected.
+int UnexpectedAnswers() {
   CatchStopSignals();
-  ASSERT_NE(StopRequestEvent(), nullptr);
-  EXPECT_FALSE(StopRequested());
+  if (StopRequestEvent() == nullptr || StopRequested()) return 100;
   struct Case {
     DWORD event;
     bool taken;
@@ -30,13 +31,19 @@ TEST(ConsoleControl, EachEventStopsOnceAndItsSecondEndsTheProcess) {
       {CTRL_CLOSE_EVENT, true}, {CTRL_LOGOFF_EVENT, true}, {CTRL_SHUTDOWN_EVENT, true},
       {CTRL_C_EVENT, false},    {CTRL_CLOSE_EVENT, false},
   };
+  int unexpected = 0;
   for (const Case& c : cases) {
-    EXPECT_EQ(AnswerStopEvent(c.event), c.taken) << "event " << c.event;
-    EXPECT_TRUE(StopRequested());
+    if (AnswerStopEvent(c.event) != c.taken || !StopRequested()) ++unexpected;
   }
   // The wait of a folder watch wakes, and a sleep ends at once.
-  EXPECT_EQ(::WaitForSingleObject(StopRequestEvent(), 0), WAIT_OBJECT_0);
+  if (::WaitForSingleObject(StopRequestEvent(), 0) != WAIT_OBJECT_0) ++unexpected;
   SleepUnlessStopped(24 * 60 * 60 * 1000);
+  return unexpected;
+}
+
+TEST(ConsoleControl, EachEventStopsOnceAndItsSecondEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(UnexpectedAnswers()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ConsoleControl, TheReportsStopRemovesItsTemporaryFilesAndLeavesTheEndToTheSystem) {
