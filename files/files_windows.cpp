@@ -345,7 +345,13 @@ std::string DataFiles::BytesWrittenBy(const std::function<void(const std::string
     ~Remover() { ::DeleteFileW(path); }
   } remover{path.data()};
   ::SetFileAttributesW(path.data(), FILE_ATTRIBUTE_TEMPORARY);
-  write(Utf8FromWide(path.data()));
+  // The library opens it with the C library's narrow path, in the system's
+  // code page: a folder with other letters is given by its short name.
+  std::array<wchar_t, MAX_PATH + 1> short_path{};
+  const DWORD short_size =
+      ::GetShortPathNameW(path.data(), short_path.data(), static_cast<DWORD>(short_path.size()));
+  const bool is_short = short_size != 0 && short_size < short_path.size();
+  write(Utf8FromWide(is_short ? short_path.data() : path.data()));
   HandleGuard file(OpenToRead(path.data()));
   if (!file.ok()) ThrowWindowsError(::GetLastError(), "reading a temporary file");
   return ReadWhole(file.get(), "a temporary file");

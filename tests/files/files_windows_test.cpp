@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -170,6 +171,19 @@ TEST(WindowsFiles, SeasonFoldersWithNonAsciiNamesAndEitherSeparator) {
   EXPECT_EQ(ErrorCodeOf([&] { files.ReadAll("missing.txt"); }), kFileNotFound);
   EXPECT_EQ(ErrorCodeOf([&] { files.ReadAll("a:stream"); }), kBadFileName);
   EXPECT_EQ(ErrorCodeOf([&] { files.ReadAll("exports\\web"); }), kBadFileName);
+}
+
+TEST(WindowsFiles, ALibraryWritesByNarrowPathIntoATemporaryFileGoneAfterwards) {
+  std::string given;
+  const std::string bytes = DataFiles::BytesWrittenBy([&](const std::string& path) {
+    given = path;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    std::fputs("PK\r\n", file);
+    std::fclose(file);
+  });
+  EXPECT_EQ(bytes, "PK\r\n");
+  EXPECT_EQ(::GetFileAttributesA(given.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST(WindowsFiles, StaleTemporaryFilesGoThoseOfLiveProcessesStay) {
