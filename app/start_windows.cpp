@@ -40,10 +40,16 @@ std::vector<std::string> CommandLineArguments() {
 // True when the system made the console for this program alone (a start
 // from the desktop) and it shows there; a run whose output goes to a file or
 // pipe, or shares its console with a shell, is a command-line run.
+// Under Wine the console is the terminal it was started in, whose shell is no
+// process of the system's: the count cannot tell, and the start is taken as
+// one from the terminal.
 bool StartedFromDesktop() {
   DWORD processes[2];
   DWORD mode = 0;
-  return ::GetConsoleProcessList(processes, 2) == 1 &&
+  const HMODULE system = ::GetModuleHandleW(L"ntdll.dll");
+  const bool under_wine =
+      system != nullptr && ::GetProcAddress(system, "wine_get_version") != nullptr;
+  return !under_wine && ::GetConsoleProcessList(processes, 2) == 1 &&
          ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode);
 }
 
