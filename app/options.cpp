@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "discovery/validation.h"
+#include "files/files.h"
 #include "host/headless/scripted_host.h"
 #include "publish/exports.h"
 #include "season/export_formats.h"
@@ -174,7 +175,7 @@ std::vector<std::string> ChosenFormats(const std::vector<std::string>& given) {
 
 Options ReportUsage(const Parser& parser) {
   for (const std::string& race : parser.report_options.races) {
-    if (race.find('/') != std::string::npos) {
+    if (race.find_first_of(kPathSeparators) != std::string::npos) {
       return UsageError(
           "report: race '" + race + "' is a path; give the folder with -C and the race by its name",
           UsageHint(*parser.report, kReportSynopsis));

@@ -1,6 +1,8 @@
 #include "app/report_command.h"
 
+#ifdef __GLIBC__
 #include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -23,14 +25,6 @@
 #include "season/rules.h"
 
 namespace qm {
-
-std::string AbsolutePath(const std::string& dir) {
-  std::string path = dir.empty() || dir.front() != '/'
-                         ? DataFiles::CurrentDirectory() + (dir.empty() ? "" : "/" + dir)
-                         : dir;
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
 
 void PrintError(const std::string& message) {
   std::fprintf(stderr, "quillmark: %s\n", message.c_str());
@@ -147,7 +141,7 @@ void WarnOfRulesAgainstSeason(DataFiles& season_files, const Rules& rules) {
 }
 
 int Report(const ReportOptions& options, const FilesPublished& published) {
-  const std::string season_dir = AbsolutePath(options.season_dir);
+  const std::string season_dir = DataFiles::AbsolutePath(options.season_dir);
   DataFiles season_files(season_dir, &StandingsFiles());
   const std::vector<std::string> listed = ListStandingsFiles(season_files, kMaxOfferedFiles);
   FolderResults results = ReadSeasonResults(season_files);
@@ -180,7 +174,7 @@ int Report(const ReportOptions& options, const FilesPublished& published) {
   BuildSeasonModel(model, std::move(season), SeasonTitle(season_files.RealDir()), rules);
   std::optional<DataFiles> output_folder;
   if (!options.output_dir.empty()) {
-    const std::string output_dir = AbsolutePath(options.output_dir);
+    const std::string output_dir = DataFiles::AbsolutePath(options.output_dir);
     DataFiles::CreateFolders(output_dir);
     output_folder.emplace(output_dir);
   }
@@ -218,7 +212,7 @@ int PublishReport(const ReportOptions& options, const FilesPublished& published)
 
 int RunRules(const std::string& season_dir) {
   try {
-    DataFiles season_files(AbsolutePath(season_dir), &StandingsFiles());
+    DataFiles season_files(DataFiles::AbsolutePath(season_dir), &StandingsFiles());
     const Rules rules = LoadRules(season_files);
     const std::string text = RulesText(rules);
     WarnOfRulesAgainstSeason(season_files, rules);
@@ -239,9 +233,11 @@ namespace {
 // page at a time (each step a system call), and what it frees stays for its
 // next allocation.
 void PadTheHeapsForOneRun() {
+#ifdef __GLIBC__  // the padding is glibc's allocator's; others grow as they do
   constexpr int kHeapStep = 16 << 20;
   mallopt(M_TOP_PAD, kHeapStep);
   mallopt(M_TRIM_THRESHOLD, 4 * kHeapStep);
+#endif
 }
 
 }  // namespace
@@ -256,7 +252,7 @@ int RunReport(const ReportOptions& options) {
                        [&](const DataFiles& output, const std::vector<std::string>& names) {
                          if (!options.verbose) return;
                          for (const std::string& name : names)
-                           std::cout << output.DataDir() << "/" << name << "\n";
+                           std::cout << output.DataDir() << kPathSeparator << name << "\n";
                        });
 }
 

@@ -29,10 +29,6 @@ using FilesPublished =
 // written. Returns the command's exit status.
 int PublishReport(const ReportOptions& options, const FilesPublished& published);
 
-// The absolute path of a folder given on the command line ("" for the
-// working directory), without a trailing "/".
-std::string AbsolutePath(const std::string& dir);
-
 // "reading WEEK03.STN in /league: Permission denied", the figure and place of
 // a limit passed, or the error code and its meaning.
 std::string MessageOf(const RunError& error);

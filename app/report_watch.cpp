@@ -70,7 +70,7 @@ class WatchedReport {
  public:
   explicit WatchedReport(const ReportOptions& options)
       : options_(options),
-        season_(AbsolutePath(options.season_dir), &StandingsFiles()),
+        season_(DataFiles::AbsolutePath(options.season_dir), &StandingsFiles()),
         watch_(season_,
                [this](std::string_view name) { return IsWatchedName(name, own_outputs_); }) {}
 

@@ -128,7 +128,7 @@ std::string LeftOutLine(const LeftOutResult& left_out) {
 int RunRaces(const std::string& season_dir) {
   try {
     const FolderResults results =
-        ReadSeasonResults(DataFiles(AbsolutePath(season_dir), &StandingsFiles()));
+        ReadSeasonResults(DataFiles(DataFiles::AbsolutePath(season_dir), &StandingsFiles()));
     for (const FolderRace& race : results.races) std::cout << RaceLine(race) << "\n";
     for (const LeftOutResult& left_out : results.left_out) {
       std::cout << LeftOutLine(left_out) << "\n";

@@ -66,7 +66,9 @@ int16_t ErrorCodeFromErrno(int err) {
     case ENOENT:
       return kFileNotFound;
     case ENOSPC:
+#ifdef EDQUOT  // not on Windows
     case EDQUOT:
+#endif
     case EFBIG:  // the file may not grow: as full as the disk can get for it
       return kDiskFull;
     case EACCES:

@@ -39,6 +39,21 @@ struct NamedBytes {
 
 class TemporaryOutputFile;
 
+// The separator of the system's paths, and every character a path given to
+// the program may separate its folders with.
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+inline constexpr std::string_view kPathSeparators = "\\/";
+#else
+inline constexpr char kPathSeparator = '/';
+inline constexpr std::string_view kPathSeparators = "/";
+#endif
+
+// True when two names of a folder's files are one name to a user who gives
+// them in any case: ASCII letters match in either case on Linux; on Windows
+// the names match as the system's own file names do (CompareStringOrdinal).
+bool SameFileName(std::string_view a, std::string_view b);
+
 // A kind of the user's files that a listing shows under names of its own
 // (discovery/standings_listing.h: the standings files). The layer above says
 // which names are of the kind and what each is shown as; the folder keeps the
@@ -66,6 +81,10 @@ class DataFiles {
 
   // The absolute path of the working directory, as the program was started in.
   static std::string CurrentDirectory();
+
+  // The absolute path of the folder `dir` (the working directory's when
+  // empty), in the system's own form and without a separator at its end.
+  static std::string AbsolutePath(const std::string& dir);
 
   // Creates the directory `path` and every missing folder above it; an
   // existing directory is left as it is.
@@ -170,11 +189,32 @@ class DataFiles {
  private:
   std::unique_ptr<TemporaryOutputFile> CreateTemporary(const std::string& name,
                                                        bool is_report) const;
-  std::string ReadOpened(int fd, const std::string& name) const;
   std::vector<std::string> IndexShownFiles() const;
 
+  // The system's part of the listings: calls `visit` for every entry of the
+  // folder but "." and "..".
+  void VisitEntries(const std::function<void(std::string_view name)>& visit) const;
+  // True for a regular file, or a link to one; only its kind is looked at.
+  bool IsRegularFile(const std::string& name) const;
+  // True unless the folder surely holds no entry of exactly this name.
+  bool MayHoldEntry(const std::string& name) const;
+  // True for a directory (not a link to one).
+  bool IsDirectory(const std::string& name) const;
+
   std::string data_dir_;
+#ifdef _WIN32
+
+ public:
+  // The folder's path for the system: "\\?\" form, ending in a separator.
+  const std::wstring& SystemDir() const { return system_dir_; }
+
+ private:
+  std::wstring system_dir_;
+  void* dir_handle_ = nullptr;   // held without delete sharing
+  void* lock_handle_ = nullptr;  // the lock file, from LockFolder on
+#else
   int dir_fd_ = -1;
+#endif
   const ShownNameRule* listed_kind_;
   // Shown name -> the name on disk, from the last listing (made on the first
   // read when nothing was listed before).

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/ascii.h"
 #include "base/run_error.h"
 #include "files/files.h"
 #include "files/files_platform.h"
@@ -212,7 +213,8 @@ class PosixOutputFile final : public TemporaryOutputFile {
 
 bool SameFileName(std::string_view a, std::string_view b) { return EqualsNoCase(a, b); }
 
-DataFiles::DataFiles(std::string data_dir) : data_dir_(std::move(data_dir)) {
+DataFiles::DataFiles(std::string data_dir, const ShownNameRule* listed_kind)
+    : data_dir_(std::move(data_dir)), listed_kind_(listed_kind) {
   dir_fd_ = RetryOnInterrupt(
       [&] { return ::open(data_dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
   if (dir_fd_ < 0) ThrowErrno(errno, "opening " + data_dir_);

@@ -271,8 +271,10 @@ bool SameFileName(std::string_view a, std::string_view b) {
                                 static_cast<int>(wide_b.size()), TRUE) == CSTR_EQUAL;
 }
 
-DataFiles::DataFiles(std::string data_dir)
-    : data_dir_(std::move(data_dir)), system_dir_(SystemFolderPath(data_dir_)) {
+DataFiles::DataFiles(std::string data_dir, const ShownNameRule* listed_kind)
+    : data_dir_(std::move(data_dir)),
+      system_dir_(SystemFolderPath(data_dir_)),
+      listed_kind_(listed_kind) {
   // Shared for reading and writing only: the folder keeps its name while it
   // is held.
   dir_handle_ = ::CreateFileW(system_dir_.c_str(), FILE_LIST_DIRECTORY,

@@ -1,12 +1,13 @@
-// Waiting for files of a folder to change: the kernel's notices (inotify) and
-// a stop request wake the wait, nothing else, so an idle watch uses no
-// processor time.
+// Waiting for files of a folder to change: the system's notices (inotify on
+// Linux, ReadDirectoryChangesW on Windows) and a stop request wake the wait,
+// nothing else, so an idle watch uses no processor time.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,25 +40,45 @@ class FolderWatch {
   std::optional<std::vector<std::string>> WaitForChange(int settle_ms);
 
  private:
-  // Takes the notices queued; true when one was of a watched name (or the
-  // kernel dropped some).
-  bool ReadNotices();
-  bool Note(uint32_t mask, std::string_view name);
-  // Counts the files left open too long without a write as written; true
-  // when there were any.
-  bool ReleaseQuietWriters();
   using Clock = std::chrono::steady_clock;
+
+  // The system's part: waits up to `wait_ms` (-1: no limit) for notices or a
+  // stop request and takes the notices queued; true when one was of a
+  // watched name (or the system dropped some).
+  bool WaitForNotices(int wait_ms);
+  // The system's part: true while a file noted as being written may still be
+  // open for writing without a notice telling when it closes.
+  bool MayStillBeWritten(const std::string& name) const;
+
+  // A watched name being written, or one that changed.
+  void NoteWriting(std::string_view name);
+  void NoteChanged(std::string_view name);
+  // Counts the files left open too long without a write, and the ones no
+  // longer open for writing, as written; true when there were any.
+  bool ReleaseQuietWriters();
   // How long to wait for notices: -1 without a time limit; none when the
   // changes can be given out now.
   std::optional<int> WaitMs(Clock::time_point settled) const;
 
   std::string data_dir_;
   NameFilter watched_;
-  int inotify_fd_ = -1;
   std::vector<std::string> changed_;
   // The files being written, by name, and when the last notice of each came.
   std::map<std::string, Clock::time_point> being_written_;
   bool dropped_ = false;
+#ifdef _WIN32
+  struct SystemWatch;
+  void StartReading();
+  bool NoteAction(unsigned long action, const std::string& name);
+  std::wstring folder_path_;  // the system's form, ending in a separator
+  std::unique_ptr<SystemWatch> system_;
+#else
+  // Takes the notices queued; true when one was of a watched name (or the
+  // kernel dropped some).
+  bool ReadNotices();
+  bool Note(uint32_t mask, std::string_view name);
+  int inotify_fd_ = -1;
+#endif
 };
 
 }  // namespace qm

@@ -1,13 +1,11 @@
 #include "files/temporary_files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
 #include <atomic>
 #include <cerrno>
 
 #include "base/run_error.h"
+#include "files/files_platform.h"
 
 namespace qm {
 
@@ -18,7 +16,7 @@ namespace {
 // that is no longer or not yet there, which does no harm.
 struct Slot {
   std::atomic<int> state{0};
-  std::atomic<int> dir_fd{-1};
+  std::atomic<TemporaryFolder> folder{};
   std::atomic<unsigned long> serial{0};
 };
 constexpr int kFree = 0;
@@ -26,6 +24,7 @@ constexpr int kTaken = 1;  // being filled in
 constexpr int kHeld = 2;
 
 static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<TemporaryFolder>::is_always_lock_free);
 static_assert(std::atomic<unsigned long>::is_always_lock_free);
 
 std::array<Slot, kMaxHeldTemporaryFiles> g_slots;
@@ -53,7 +52,7 @@ char* AppendNumber(char* at, unsigned long number) {
 // "~QM<pid>_<serial>.TMP" into `name`, ended by a NUL; async-signal-safe.
 void FormatName(std::array<char, kNameBytes>& name, unsigned long serial) {
   char* at = AppendText(name.data(), kTemporaryPrefix);
-  at = AppendNumber(at, static_cast<unsigned long>(::getpid()));
+  at = AppendNumber(at, ThisProcessNumber());
   *at++ = '_';
   at = AppendNumber(at, serial);
   at = AppendText(at, kTemporarySuffix);
@@ -62,7 +61,7 @@ void FormatName(std::array<char, kNameBytes>& name, unsigned long serial) {
 
 }  // namespace
 
-HeldTemporaryName::HeldTemporaryName(int dir_fd, const std::string& target) {
+HeldTemporaryName::HeldTemporaryName(TemporaryFolder folder, const std::string& target) {
   const unsigned long serial = ++g_last_serial;
   for (slot_ = 0; slot_ < g_slots.size(); ++slot_) {
     int expected = kFree;
@@ -73,7 +72,7 @@ HeldTemporaryName::HeldTemporaryName(int dir_fd, const std::string& target) {
                    "more than " + std::to_string(kMaxHeldTemporaryFiles) + " files at once");
   }
   Slot& slot = g_slots[slot_];
-  slot.dir_fd = dir_fd;
+  slot.folder = folder;
   slot.serial = serial;
   slot.state = kHeld;
   std::array<char, kNameBytes> name;
@@ -89,7 +88,7 @@ void RemoveHeldTemporaryFiles() noexcept {
     if (slot.state != kHeld) continue;
     std::array<char, kNameBytes> name;
     FormatName(name, slot.serial);
-    ::unlinkat(slot.dir_fd, name.data(), 0);
+    RemoveFileIn(slot.folder, name.data());
   }
   errno = saved_errno;
 }

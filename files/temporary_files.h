@@ -18,13 +18,22 @@ inline constexpr std::string_view kTemporarySuffix = ".TMP";
 // eighteen files.
 inline constexpr size_t kMaxHeldTemporaryFiles = 256;
 
-// A fresh temporary name of this process in the folder open as `dir_fd`,
+// The folder a temporary file is in, as the removal reaches it: its open
+// descriptor on Linux; on Windows its path for the system, ending in a
+// separator, kept by its DataFiles for as long as the name is held.
+#ifdef _WIN32
+using TemporaryFolder = const wchar_t*;
+#else
+using TemporaryFolder = int;
+#endif
+
+// A fresh temporary name of this process in the folder `folder`,
 // held from before its file is made until this object ends (after the file
 // took its name or was removed), so that no moment leaves the file
 // unremoved. Thrown when too many are held: RunError 67, naming `target`.
 class HeldTemporaryName {
  public:
-  HeldTemporaryName(int dir_fd, const std::string& target);
+  HeldTemporaryName(TemporaryFolder folder, const std::string& target);
   ~HeldTemporaryName();
   HeldTemporaryName(const HeldTemporaryName&) = delete;
   HeldTemporaryName& operator=(const HeldTemporaryName&) = delete;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/run_error.h"
+#include "files/files.h"
 #include "text/format.h"
 
 namespace qm {
@@ -40,7 +41,7 @@ Ranking RankingOf(const ViewDefinition& view, const SeasonModel& model) {
 std::string AverageText(long sum, long starts) { return TwoDecimals(Average(sum, starts)); }
 
 std::string SeasonTitle(const std::string& season_dir) {
-  const size_t slash = season_dir.rfind('/');
+  const size_t slash = season_dir.find_last_of(kPathSeparators);
   const std::string name = slash == std::string::npos ? season_dir : season_dir.substr(slash + 1);
   return name.empty() ? "/" : name;
 }
