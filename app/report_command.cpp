@@ -1,8 +1,6 @@
 #include "app/report_command.h"
 
-#ifdef __GLIBC__
 #include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -231,9 +229,9 @@ namespace {
 // A single report (not a watch, which stays) fills some tens of megabytes on
 // a few threads and then ends: its heaps grow in steps of 16 MiB instead of a
 // page at a time (each step a system call), and what it frees stays for its
-// next allocation.
+// next allocation. Only the GNU C library's allocator takes these settings.
 void PadTheHeapsForOneRun() {
-#ifdef __GLIBC__  // the padding is glibc's allocator's; others grow as they do
+#ifdef __GLIBC__
   constexpr int kHeapStep = 16 << 20;
   mallopt(M_TOP_PAD, kHeapStep);
   mallopt(M_TRIM_THRESHOLD, 4 * kHeapStep);

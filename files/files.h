@@ -12,6 +12,7 @@
 // as a RunError with its error code.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +54,15 @@ inline constexpr std::string_view kPathSeparators = "/";
 // them in any case: ASCII letters match in either case on Linux; on Windows
 // the names match as the system's own file names do (CompareStringOrdinal).
 bool SameFileName(std::string_view a, std::string_view b);
+
+// A file a user names by its path, not in a season folder (the automation
+// mode's script, and the shots and grids its steps write): opened by the C
+// library with a UTF-8 path on every system; null when it cannot be.
+std::FILE* OpenPath(const std::string& path, const char* mode);
+// Writes `bytes` to a fresh file beside `path` and renames it over the path,
+// so that a failed write leaves whatever had the name as it was; false when
+// the file could not be written.
+bool ReplacePath(const std::string& path, std::string_view bytes);
 
 // A kind of the user's files that a listing shows under names of its own
 // (discovery/standings_listing.h: the standings files). The layer above says

@@ -406,6 +406,26 @@ void DataFiles::RemoveIfExists(const std::string& name) const {
   ThrowErrno(err, "removing " + name + " in " + data_dir_);
 }
 
+std::FILE* OpenPath(const std::string& path, const char* mode) {
+  return std::fopen(path.c_str(), mode);
+}
+
+bool ReplacePath(const std::string& path, std::string_view bytes) {
+  const std::string temp = path + ".~" + std::to_string(::getpid()) + ".tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool written = true;
+  for (size_t done = 0; written && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    written = n >= 0 || errno == EINTR;
+    if (n > 0) done += static_cast<size_t>(n);
+  }
+  written = ::close(fd) == 0 && written;
+  if (written && ::rename(temp.c_str(), path.c_str()) == 0) return true;
+  ::unlink(temp.c_str());
+  return false;
+}
+
 bool TemporaryOwnerIsGone(unsigned long owner) {
   const auto pid = static_cast<pid_t>(owner);
   return pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);

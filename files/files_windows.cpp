@@ -546,6 +546,31 @@ void DataFiles::RemoveIfExists(const std::string& name) const {
   ThrowWindowsError(error, "removing " + name + " in " + data_dir_);
 }
 
+std::FILE* OpenPath(const std::string& path, const char* mode) {
+  return ::_wfopen(WideFromUtf8(path).c_str(), WideFromUtf8(mode).c_str());
+}
+
+bool ReplacePath(const std::string& path, std::string_view bytes) {
+  const std::wstring target = WideFromUtf8(path);
+  const std::wstring temp = target + L".~" + std::to_wstring(::GetCurrentProcessId()) + L".tmp";
+  const HANDLE file = CreateNew(temp);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bool written = true;
+  while (written && !bytes.empty()) {
+    DWORD done = 0;
+    const DWORD asked = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
+    written = ::WriteFile(file, bytes.data(), asked, &done, nullptr) != 0;
+    bytes.remove_prefix(done);
+  }
+  written = ::CloseHandle(file) && written;
+  if (written && ::MoveFileExW(temp.c_str(), target.c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return true;
+  }
+  ::DeleteFileW(temp.c_str());
+  return false;
+}
+
 bool TemporaryOwnerIsGone(unsigned long owner) {
   if (owner == ::GetCurrentProcessId()) return true;
   // A process that ran out counts as gone although a handle someone holds

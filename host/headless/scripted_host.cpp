@@ -1,8 +1,6 @@
 #include "host/headless/scripted_host.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,10 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 #include "base/ascii.h"
+#include "files/files.h"
 #include "files/stop_signals.h"
 #include "host/keys.h"
 
@@ -244,7 +242,7 @@ std::vector<ScriptStep> ParseScript(std::string_view text) {
 }
 
 std::vector<ScriptStep> LoadScript(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = OpenPath(path, "rb");
   if (file == nullptr) throw ScriptError{0, "cannot read script"};
   std::string text;
   char buffer[4096];
@@ -284,31 +282,26 @@ bool WritePng(const Display& display, const std::string& path) {
     rgb[i * 3 + 1] = color.g;
     rgb[i * 3 + 2] = color.b;
   }
-  // Written beside the target and renamed over it, so that a failed write
-  // leaves whatever had the name as it was.
-  const std::string temp = path + ".~" + std::to_string(::getpid()) + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  std::FILE* file = ::fdopen(fd, "wb");
-  if (file == nullptr) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return false;
-  }
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   image.width = kScreenWidthPx;
   image.height = kScreenHeightPx;
   image.format = PNG_FORMAT_RGB;
-  bool written =
-      png_image_write_to_stdio(&image, file, 0, rgb.data(), kScreenWidthPx * 3, nullptr) != 0;
+  // Sized first, then written into memory; a failed write leaves whatever
+  // had the name as it was.
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), kScreenWidthPx * 3,
+                                 nullptr)) {
+    png_image_free(&image);
+    return false;
+  }
+  std::string png(size, '\0');
+  const bool encoded = png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(),
+                                                 kScreenWidthPx * 3, nullptr) != 0;
   png_image_free(&image);
-  written = std::fflush(file) == 0 && written;
-  written = std::fclose(file) == 0 && written;
-  if (written && ::rename(temp.c_str(), path.c_str()) == 0) return true;
-  ::unlink(temp.c_str());
-  return false;
+  png.resize(size);
+  return encoded && ReplacePath(path, png);
 }
 
 ScriptedHost::ScriptedHost(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {
@@ -320,10 +313,11 @@ namespace {
 // Writes `text` to the file of an output step. Throws ScriptError naming
 // the step's line.
 void WriteTextFile(const ScriptStep& step, const std::string& text) {
-  std::ofstream out(step.text, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) throw ScriptError{step.line, "cannot write " + ScriptTextQuoted(step.text)};
+  std::FILE* out = OpenPath(step.text, "wb");
+  const bool written = out != nullptr && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  if ((out == nullptr || std::fclose(out) != 0) || !written) {
+    throw ScriptError{step.line, "cannot write " + ScriptTextQuoted(step.text)};
+  }
 }
 
 // The name of the key a key step presses. A single character is typed text,
