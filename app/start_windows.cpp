@@ -2,13 +2,14 @@
 // console it behaves as on Linux. Started from Explorer or the Start menu the
 // system made a console for it alone, which would only stand empty behind
 // the window: it is let go, and the season folder comes from the desktop.
+#include "app/start.h"
+
 #include <windows.h>
 // After windows.h, which they need.
-#include <shellapi.h>
-#include <shobjidl.h>
-
 #include <fcntl.h>
 #include <io.h>
+#include <shellapi.h>
+#include <shobjidl.h>
 
 #include <cstdio>
 #include <memory>
@@ -16,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "app/start.h"
 #include "base/run_error.h"
 #include "files/files.h"
 #include "files/wide_text.h"
@@ -123,8 +123,7 @@ std::string PickFolder(const std::string& offered) {
     }
     FILEOPENDIALOGOPTIONS options = 0;
     dialog.pointer->GetOptions(&options);
-    dialog.pointer->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM |
-                               FOS_PATHMUSTEXIST);
+    dialog.pointer->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
     dialog.pointer->SetTitle(L"Quillmark: choose the season folder");
     Released<IShellItem> start;
     if (!offered.empty() &&

@@ -1,5 +1,7 @@
 // The file layer on Linux: the folder is held open as a descriptor, and every
 // file is reached relative to it (openat, renameat, unlinkat).
+#include "files/files.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -14,7 +16,6 @@
 
 #include "base/ascii.h"
 #include "base/run_error.h"
-#include "files/files.h"
 #include "files/files_platform.h"
 #include "files/temporary_files.h"
 
@@ -233,9 +234,8 @@ std::string DataFiles::CurrentDirectory() {
 }
 
 std::string DataFiles::AbsolutePath(const std::string& dir) {
-  std::string path = dir.empty() || dir.front() != '/'
-                         ? CurrentDirectory() + (dir.empty() ? "" : "/" + dir)
-                         : dir;
+  std::string path =
+      dir.empty() || dir.front() != '/' ? CurrentDirectory() + (dir.empty() ? "" : "/" + dir) : dir;
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
 }
@@ -368,8 +368,8 @@ std::unique_ptr<OutputFile> DataFiles::Create(const std::string& name) const {
                     0666);
   });
   if (fd >= 0) {
-    return std::make_unique<PosixOutputFile>(dir_fd_, fd, nullptr, name,
-                                             name + " in " + data_dir_, false);
+    return std::make_unique<PosixOutputFile>(dir_fd_, fd, nullptr, name, name + " in " + data_dir_,
+                                             false);
   }
   return CreateTemporary(name, false);
 }

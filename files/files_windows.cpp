@@ -5,6 +5,8 @@
 // created with CREATE_NEW on the name itself (FILE_FLAG_OPEN_REPARSE_POINT)
 // and replaced by renaming over the name, which replaces a link, never its
 // target.
+#include "files/files.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -13,12 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "files/files.h"
+#include "base/run_error.h"
 #include "files/files_platform.h"
 #include "files/temporary_files.h"
 #include "files/wide_text.h"
 #include "files/windows_errors.h"
-#include "base/run_error.h"
 
 namespace qm {
 
@@ -277,9 +278,9 @@ DataFiles::DataFiles(std::string data_dir, const ShownNameRule* listed_kind)
       listed_kind_(listed_kind) {
   // Shared for reading and writing only: the folder keeps its name while it
   // is held.
-  dir_handle_ = ::CreateFileW(system_dir_.c_str(), FILE_LIST_DIRECTORY,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  dir_handle_ =
+      ::CreateFileW(system_dir_.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (dir_handle_ == INVALID_HANDLE_VALUE) {
     ThrowWindowsError(::GetLastError(), "opening " + data_dir_);
   }
@@ -319,8 +320,7 @@ void DataFiles::CreateFolders(const std::string& path) {
   for (size_t end = full.find(L'\\', start + 1); end != std::wstring::npos;
        end = full.find(L'\\', end + 1)) {
     const std::wstring folder = full.substr(0, end);
-    if (!::CreateDirectoryW(folder.c_str(), nullptr) &&
-        ::GetLastError() != ERROR_ALREADY_EXISTS) {
+    if (!::CreateDirectoryW(folder.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
       ThrowWindowsError(::GetLastError(), "creating the folder " + ShownPath(folder));
     }
   }
@@ -362,9 +362,9 @@ std::string DataFiles::BytesWrittenBy(const std::function<void(const std::string
 std::string DataFiles::RealDir() const {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD size = ::GetFinalPathNameByHandleW(dir_handle_, path.data(),
-                                                   static_cast<DWORD>(path.size()),
-                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    const DWORD size =
+        ::GetFinalPathNameByHandleW(dir_handle_, path.data(), static_cast<DWORD>(path.size()),
+                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     if (size == 0) return data_dir_;
     if (size < path.size()) {
       path.resize(size);
@@ -388,7 +388,8 @@ bool DataFiles::LockFolder() {
   if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return false;
   // Refused for another reason: held by a process that is removing it, or a
   // folder where no file can be made, which counts as locked by this process.
-  return error != ERROR_ACCESS_DENIED || ::GetFileAttributesW(lock.c_str()) == INVALID_FILE_ATTRIBUTES;
+  return error != ERROR_ACCESS_DENIED ||
+         ::GetFileAttributesW(lock.c_str()) == INVALID_FILE_ATTRIBUTES;
 }
 
 void DataFiles::VisitEntries(const std::function<void(std::string_view name)>& visit) const {
@@ -434,8 +435,7 @@ bool DataFiles::MayHoldEntry(const std::string& name) const {
 
 bool DataFiles::IsDirectory(const std::string& name) const {
   const DWORD attributes = ::GetFileAttributesW((system_dir_ + WideFromUtf8(name)).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES &&
-         (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
          (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
 }
 

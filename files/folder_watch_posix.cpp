@@ -1,5 +1,7 @@
 // The folder's changes on Linux: inotify, and a poll on its descriptor and
 // the stop request's.
+#include "files/folder_watch.h"
+
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -10,7 +12,6 @@
 #include <cstring>
 
 #include "base/run_error.h"
-#include "files/folder_watch.h"
 #include "files/stop_signals.h"
 
 namespace qm {

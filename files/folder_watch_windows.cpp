@@ -3,13 +3,14 @@
 // of no file closed after writing, so a file written to counts as being
 // written until nobody holds it open for writing any more, looked at while
 // the watch waits.
+#include "files/folder_watch.h"
+
 #include <windows.h>
 
 #include <array>
 #include <cstddef>
 
 #include "base/run_error.h"
-#include "files/folder_watch.h"
 #include "files/stop_signals.h"
 #include "files/wide_text.h"
 #include "files/windows_errors.h"
@@ -42,10 +43,10 @@ FolderWatch::FolderWatch(const DataFiles& files, NameFilter watched)
       system_(std::make_unique<SystemWatch>()) {
   if (StopRequestEvent() == nullptr) throw RunError(kTooManyFiles, "watching " + data_dir_);
   folder_path_ = files.SystemDir();
-  system_->folder = ::CreateFileW(folder_path_.c_str(), FILE_LIST_DIRECTORY,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED,
-                                  nullptr);
+  system_->folder =
+      ::CreateFileW(folder_path_.c_str(), FILE_LIST_DIRECTORY,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
   if (system_->folder == INVALID_HANDLE_VALUE) {
     ThrowWindowsError(::GetLastError(), "watching " + data_dir_);
   }

@@ -3,12 +3,13 @@
 // calls the handler on a thread of its own and ends the process when the
 // handler leaves it to the default, or, after the last three, as soon as the
 // handler returns.
+#include "files/stop_signals.h"
+
 #include <windows.h>
 
 #include <algorithm>
 #include <atomic>
 
-#include "files/stop_signals.h"
 #include "files/temporary_files.h"
 
 namespace qm {

@@ -59,8 +59,8 @@ std::string SystemMessage(DWORD error) {
   wchar_t* text = nullptr;
   const DWORD size = ::FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), reinterpret_cast<wchar_t*>(&text),
-      0, nullptr);
+      nullptr, error, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+      reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::wstring message = size == 0 ? L"" : std::wstring(text, size);
   ::LocalFree(text);
   while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||

@@ -314,7 +314,8 @@ namespace {
 // the step's line.
 void WriteTextFile(const ScriptStep& step, const std::string& text) {
   std::FILE* out = OpenPath(step.text, "wb");
-  const bool written = out != nullptr && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  const bool written =
+      out != nullptr && std::fwrite(text.data(), 1, text.size(), out) == text.size();
   if ((out == nullptr || std::fclose(out) != 0) || !written) {
     throw ScriptError{step.line, "cannot write " + ScriptTextQuoted(step.text)};
   }

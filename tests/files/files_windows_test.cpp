@@ -3,9 +3,8 @@
 // them, UTF-16 paths.
 #include <windows.h>
 // After windows.h, which it needs.
-#include <psapi.h>
-
 #include <gtest/gtest.h>
+#include <psapi.h>
 
 #include <cstdio>
 #include <set>
@@ -44,8 +43,8 @@ TEST(WindowsFiles, WorkingFilesCreateNewOrReplaceAndNeverWriteThroughAHardLink) 
 
   dir.Write("KEEP.TXT", "kept");
   ASSERT_TRUE(::DeleteFileW(Wide(dir.File("HISTORY.TXT")).c_str()));
-  if (!::CreateHardLinkW(Wide(dir.File("HISTORY.TXT")).c_str(),
-                         Wide(dir.File("KEEP.TXT")).c_str(), nullptr)) {
+  if (!::CreateHardLinkW(Wide(dir.File("HISTORY.TXT")).c_str(), Wide(dir.File("KEEP.TXT")).c_str(),
+                         nullptr)) {
     GTEST_SKIP() << "this file system makes no hard links";
   }
   Write(files, "HISTORY.TXT", "two\r\n");
@@ -139,10 +138,8 @@ TEST(WindowsFiles, NamesCompareAsWindowsComparesThem) {
     bool same;
   };
   const Case cases[] = {
-      {"week01.stn", "WEEK01.STN", true},
-      {"Saison été.toml", "SAISON ÉTÉ.TOML", true},
-      {"Ωmega.json", "ωMEGA.JSON", true},
-      {"straße.stn", "STRASSE.STN", false},
+      {"week01.stn", "WEEK01.STN", true},  {"Saison été.toml", "SAISON ÉTÉ.TOML", true},
+      {"Ωmega.json", "ωMEGA.JSON", true},  {"straße.stn", "STRASSE.STN", false},
       {"week01.stn", "week02.stn", false},
   };
   for (const Case& c : cases) EXPECT_EQ(SameFileName(c.a, c.b), c.same) << c.a << " / " << c.b;

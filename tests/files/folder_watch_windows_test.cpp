@@ -1,8 +1,9 @@
 // The folder watch on Windows, where the system tells of no file closed after
 // writing: a file still held open for writing is not given out.
-#include <windows.h>
+#include "files/folder_watch.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <atomic>
 #include <string>
@@ -10,7 +11,6 @@
 #include <vector>
 
 #include "files/files.h"
-#include "files/folder_watch.h"
 #include "files/stop_signals.h"
 #include "files/wide_text.h"
 #include "tests/support/scratch_dir.h"
@@ -28,8 +28,8 @@ TEST(WindowsFolderWatch, AFileIsGivenOutOnceItsWriterClosedItOthersAreNotLookedA
   std::atomic<bool> closing{false};
   std::thread writer([&] {
     const HANDLE file =
-        ::CreateFileW(WideFromUtf8(dir.File("race é.json")).c_str(), GENERIC_WRITE,
-                      FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ::CreateFileW(WideFromUtf8(dir.File("race é.json")).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     for (int part = 0; part < 5; ++part) {
       DWORD written = 0;
       ::WriteFile(file, "{}\r\n", 4, &written, nullptr);

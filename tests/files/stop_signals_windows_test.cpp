@@ -1,14 +1,14 @@
 // The console's control events, answered as the handler answers them (the
 // system calls it on a thread of its own; here it is called directly).
-#include <windows.h>
+#include "files/stop_signals.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdlib>
 #include <set>
 #include <string>
 
-#include "files/stop_signals.h"
 #include "files/temporary_files.h"
 #include "files/wide_text.h"
 #include "tests/support/scratch_dir.h"
