@@ -68,12 +68,10 @@ std::wstring FullPath(const std::wstring& path) {
 // rewriting (trailing dots, device names) touch.
 std::wstring SystemFolderPath(const std::string& dir) {
   std::wstring full = FullPath(WideFromUtf8(dir));
-  if (full.starts_with(kLongPathPrefix)) {
-    // given in the long form already
-  } else if (full.size() > 2 && IsSeparator(full[0]) && IsSeparator(full[1])) {
-    full = std::wstring(kLongUncPrefix) + full.substr(2);
-  } else {
-    full = std::wstring(kLongPathPrefix) + full;
+  if (!full.starts_with(kLongPathPrefix)) {
+    const bool unc = full.size() > 2 && IsSeparator(full[0]) && IsSeparator(full[1]);
+    full = unc ? std::wstring(kLongUncPrefix) + full.substr(2)
+               : std::wstring(kLongPathPrefix) + full;
   }
   if (!IsSeparator(full.back())) full += L'\\';
   return full;
