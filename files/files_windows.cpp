@@ -70,8 +70,8 @@ std::wstring SystemFolderPath(const std::string& dir) {
   std::wstring full = FullPath(WideFromUtf8(dir));
   if (!full.starts_with(kLongPathPrefix)) {
     const bool unc = full.size() > 2 && IsSeparator(full[0]) && IsSeparator(full[1]);
-    full = unc ? std::wstring(kLongUncPrefix) + full.substr(2)
-               : std::wstring(kLongPathPrefix) + full;
+    full =
+        unc ? std::wstring(kLongUncPrefix) + full.substr(2) : std::wstring(kLongPathPrefix) + full;
   }
   if (!IsSeparator(full.back())) full += L'\\';
   return full;
@@ -209,6 +209,11 @@ class WindowsOutputFile final : public TemporaryOutputFile {
     if (!Rename()) {
       const DWORD error = ::GetLastError();
       ::DeleteFileW(temp_.c_str());
+      // A directory under the name, which Windows refuses as access denied.
+      const DWORD attributes = ::GetFileAttributesW(target_.c_str());
+      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        throw RunError(kPathFileAccessError, "writing " + where_, "Is a directory");
+      }
       ThrowWindowsError(error, "writing " + where_);
     }
   }

@@ -165,6 +165,7 @@ TEST(WindowsFiles, SeasonFoldersWithNonAsciiNamesAndEitherSeparator) {
   DataFiles other(real + "\\exports\\..");
   EXPECT_TRUE(files.IsSameFolder(other));
   EXPECT_EQ(ErrorCodeOf([&] { files.ReadAll("exports"); }), kPathFileAccessError);
+  EXPECT_EQ(ErrorCodeOf([&] { Write(files, "exports", "a file"); }), kPathFileAccessError);
   EXPECT_EQ(ErrorCodeOf([&] { files.ReadAll("missing.txt"); }), kFileNotFound);
   EXPECT_EQ(ErrorCodeOf([&] { files.ReadAll("a:stream"); }), kBadFileName);
   EXPECT_EQ(ErrorCodeOf([&] { files.ReadAll("exports\\web"); }), kBadFileName);
