@@ -2,7 +2,9 @@
 // window closed, the user logging off, the system shutting down. The system
 // calls the handler on a thread of its own and ends the process when the
 // handler leaves it to the default, or, after the last three, as soon as the
-// handler returns.
+// handler returns. A program that has the window system's library loaded
+// (the window is linked into it) is told of the session's end by window
+// messages instead: a hidden window on a thread of its own takes them.
 #include "files/stop_signals.h"
 
 #include <windows.h>
@@ -39,8 +41,42 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
   return taken ? TRUE : FALSE;
 }
 
+// The session ends: answered as the console's event, and held, as the
+// handler holds it, until the clean-up ended the process; the system may end
+// it as soon as this returns.
+LRESULT CALLBACK OnSessionMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_QUERYENDSESSION) return TRUE;
+  if (message == WM_ENDSESSION) {
+    if (wparam != FALSE) {
+      OnConsoleControl((lparam & ENDSESSION_LOGOFF) != 0 ? CTRL_LOGOFF_EVENT : CTRL_SHUTDOWN_EVENT);
+    }
+    return 0;
+  }
+  return ::DefWindowProcW(window, message, wparam, lparam);
+}
+
+DWORD WINAPI WatchSession(void* /*unused*/) {
+  WNDCLASSW kind{};
+  kind.lpfnWndProc = OnSessionMessage;
+  kind.hInstance = ::GetModuleHandleW(nullptr);
+  kind.lpszClassName = L"QuillmarkSessionEnd";
+  if (::RegisterClassW(&kind) == 0 ||
+      ::CreateWindowExW(0, kind.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
+                        kind.hInstance, nullptr) == nullptr) {
+    return 1;
+  }
+  MSG message;
+  while (::GetMessageW(&message, nullptr, 0, 0) > 0) ::DispatchMessageW(&message);
+  return 0;
+}
+
 void InstallHandler(Answer answer) {
-  if (g_answer.exchange(answer) == Answer::kNone) ::SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+  if (g_answer.exchange(answer) != Answer::kNone) return;
+  ::SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+  if (::GetModuleHandleW(L"user32.dll") != nullptr) {
+    const HANDLE watcher = ::CreateThread(nullptr, 0, WatchSession, nullptr, 0, nullptr);
+    if (watcher != nullptr) ::CloseHandle(watcher);
+  }
 }
 
 // A stop request is looked at this often while sleeping without the event.

@@ -46,6 +46,29 @@ TEST(ConsoleControl, EachEventStopsOnceAndItsSecondEndsTheProcess) {
   EXPECT_EXIT(std::exit(UnexpectedAnswers()), ::testing::ExitedWithCode(0), "");
 }
 
+// With the window system's library loaded the end of the session comes as
+// window messages to a hidden window, not as the console's event.
+int StopsOnSessionEnd() {
+  CatchStopSignals();
+  HWND window = nullptr;
+  for (int look = 0; look < 1000 && window == nullptr; ++look) {
+    window = ::FindWindowW(L"QuillmarkSessionEnd", nullptr);
+    if (window == nullptr) ::Sleep(10);  // its thread is still making it
+  }
+  if (window == nullptr) return 1;
+  ::PostMessageW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  return ::WaitForSingleObject(StopRequestEvent(), 60 * 1000) == WAIT_OBJECT_0 ? 0 : 2;
+}
+
+TEST(ConsoleControl, TheSessionsEndIsAStopRequestToo) {
+  const HWND probe = ::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 0, 0, nullptr,
+                                       nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  if (probe == nullptr) GTEST_SKIP() << "no window can be made here (Wine without a display)";
+  ::DestroyWindow(probe);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(StopsOnSessionEnd()), ::testing::ExitedWithCode(0), "");
+}
+
 TEST(ConsoleControl, TheReportsStopRemovesItsTemporaryFilesAndLeavesTheEndToTheSystem) {
   testing::ScratchDir dir;
   dir.Write("SEASON.TXT", "old");
