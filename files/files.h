@@ -110,6 +110,10 @@ class DataFiles {
   // ".." taken out ("/league/2026/." -> "/league/2026"); the path it was
   // opened by when that cannot be found.
   std::string RealDir() const;
+#ifdef _WIN32
+  // The folder's path for the system: "\\?\" form, ending in a separator.
+  const std::wstring& SystemDir() const { return system_dir_; }
+#endif
 
   // Takes an exclusive lock on the folder, held while this object lives; it
   // leaves no file behind. False when another process holds it. A folder on a
@@ -213,12 +217,6 @@ class DataFiles {
 
   std::string data_dir_;
 #ifdef _WIN32
-
- public:
-  // The folder's path for the system: "\\?\" form, ending in a separator.
-  const std::wstring& SystemDir() const { return system_dir_; }
-
- private:
   std::wstring system_dir_;
   void* dir_handle_ = nullptr;   // held without delete sharing
   void* lock_handle_ = nullptr;  // the lock file, from LockFolder on

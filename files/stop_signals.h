@@ -1,7 +1,8 @@
 // Requests from outside to stop: SIGTERM, SIGINT and SIGHUP (the terminal was
-// closed); on Windows Ctrl+C, Ctrl+Break, the console closed, the user logging
-// off and the system shutting down (stop_signals_windows.cpp). The program answers the first one as
-// the Exit button, through its clean-up; a second one of the same kind ends the process at once.
+// closed); on Windows Ctrl+C, Ctrl+Break, the console closed, the user
+// logging off and the system shutting down. The program answers the first
+// one as the Exit button, through its clean-up; a second one of the same kind
+// ends the process at once.
 #pragma once
 
 namespace qm {
