@@ -52,16 +52,75 @@ void TemporaryOutputFile::Write(std::string_view bytes) {
   if (bytes.size() >= kWriteBufferBytes) {
     // A whole file in one piece goes out as it is, without a copy.
     Flush();
-    WriteOut(bytes);
+    WriteOrThrow(bytes);
     return;
   }
   buffer_.append(bytes);
   if (buffer_.size() >= kWriteBufferBytes) Flush();
 }
 
+void TemporaryOutputFile::Close() {
+  if (Finish()) TakeName();
+}
+
+void TemporaryOutputFile::StartWriteBack() {
+  if (!IsOpen()) return;
+  Flush();
+  if (is_report_) HintWriteBack();
+}
+
+bool TemporaryOutputFile::Finish() {
+  if (!IsOpen()) return false;
+  Flush();
+  if (!in_place_) KeepTargetsMetadata();
+  if (is_report_) {
+    if (const unsigned long error = SyncToDisk(); error != 0) CloseAndThrow(error);
+  }
+  if (const unsigned long error = CloseFile(); error != 0) {
+    GiveUp();
+    throw ErrorOf(error, "writing " + where_);
+  }
+  finished_ = true;
+  return true;
+}
+
+void TemporaryOutputFile::TakeName() {
+  finished_ = false;
+  if (in_place_) return;
+  if (const unsigned long error = RenameOverTarget(); error != 0) {
+    RemoveTemporary();
+    throw ErrorOf(error, "writing " + where_);
+  }
+}
+
+void TemporaryOutputFile::Abandon() noexcept {
+  if (IsOpen()) {
+    CloseFile();
+    GiveUp();
+  } else if (finished_ && !in_place_) {
+    RemoveTemporary();  // finished, never given its name
+  }
+}
+
 void TemporaryOutputFile::Flush() {
-  WriteOut(buffer_);
+  WriteOrThrow(buffer_);
   buffer_.clear();
+}
+
+void TemporaryOutputFile::WriteOrThrow(std::string_view bytes) {
+  if (const unsigned long error = WriteAll(bytes); error != 0) CloseAndThrow(error);
+}
+
+void TemporaryOutputFile::CloseAndThrow(unsigned long error) {
+  CloseFile();
+  buffer_.clear();
+  GiveUp();
+  throw ErrorOf(error, "writing " + where_);
+}
+
+void TemporaryOutputFile::GiveUp() {
+  if (in_place_) return;  // what reached the disk stays, as for a replaced name
+  if (is_report_ || RenameOverTarget() != 0) RemoveTemporary();
 }
 
 // The process id in a name of the temporary files' form, or 0.

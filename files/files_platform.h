@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/run_error.h"
 #include "files/files.h"
 #include "files/temporary_files.h"
 
@@ -54,30 +55,58 @@ std::string TooLargeReason();
 std::string ReadKnownSize(size_t known_size, size_t cut_after, const std::string& where,
                           const std::function<size_t(char* room, size_t room_size)>& read_some);
 
-// A file being written to a temporary name in the folder, or under its own
-// name, its writes buffered here; the system's part writes them out, flushes
-// and closes it and gives it its name.
+// A file being written to a temporary name in the folder (held while it
+// lives, see temporary_files.h), or under its own name (`in_place`), its
+// writes buffered; Close renames it over the target. A working file left
+// unfinished (abandoned, or a failed write) still takes the name with what
+// reached the disk, as a file written in place would; a report's temporary
+// file is removed instead, so that its old content stays. The system's part
+// does the system calls, each answering 0 or the system's error number.
 class TemporaryOutputFile : public OutputFile {
  public:
   void Write(std::string_view bytes) final;
+  void Close() final;
 
   // Writes out the buffer and, for a report, has the disk start writing the
   // file without waiting for it, so that Finish later finds it mostly done.
-  virtual void StartWriteBack() = 0;
+  void StartWriteBack();
   // Writes out the buffer and closes the file (flushed to the disk first for
   // a report); false when it was closed before.
-  virtual bool Finish() = 0;
+  bool Finish();
   // The finished file takes the target's name.
-  virtual void TakeName() = 0;
+  void TakeName();
 
  protected:
+  TemporaryOutputFile(bool in_place, bool is_report, std::string where)
+      : in_place_(in_place), is_report_(is_report), where_(std::move(where)) {}
+  // For the system's destructor: an open file is closed and given up, a
+  // finished one never given its name removed.
+  void Abandon() noexcept;
+
   virtual bool IsOpen() const = 0;
-  // Writes all of `bytes` to the file, or closes it and throws.
-  virtual void WriteOut(std::string_view bytes) = 0;
-  void Flush();
-  void DropBuffer() { buffer_.clear(); }
+  virtual unsigned long WriteAll(std::string_view bytes) = 0;
+  // Only a hint: a failure to write shows in SyncToDisk.
+  virtual void HintWriteBack() = 0;
+  // Before the file is closed: what it takes over from the file it replaces.
+  virtual void KeepTargetsMetadata() = 0;
+  virtual unsigned long SyncToDisk() = 0;
+  // Closes the file, which is no longer open then, whatever the answer.
+  virtual unsigned long CloseFile() = 0;
+  virtual unsigned long RenameOverTarget() = 0;
+  virtual void RemoveTemporary() = 0;
+  virtual RunError ErrorOf(unsigned long error, const std::string& what) const = 0;
 
  private:
+  void Flush();
+  void WriteOrThrow(std::string_view bytes);
+  [[noreturn]] void CloseAndThrow(unsigned long error);
+  // The temporary file once it is closed unfinished.
+  void GiveUp();
+
+  bool in_place_;
+  bool is_report_;
+  std::string where_;      // the target and its folder, for messages
+  bool finished_ = false;  // closed, waiting for TakeName
   std::string buffer_;
 };
 

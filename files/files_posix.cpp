@@ -87,119 +87,76 @@ std::string ReadWhole(int fd, const std::string& where, size_t cut_after = 0) {
 
 }  // namespace
 
-// A file being written to a temporary name in the folder (held while this
-// lives, see temporary_files.h), or under its own name when `held` is null.
-// Close renames it over the target. A working file left unfinished
-// (abandoned, or a failed write) still takes the name with what reached the
-// disk, as a file written in place would; a report's temporary file is
-// removed instead, so that its old content stays.
+// A file being written through a descriptor; the names are relative to the
+// folder's descriptor.
 class PosixOutputFile final : public TemporaryOutputFile {
  public:
   PosixOutputFile(int dir_fd, int fd, std::unique_ptr<HeldTemporaryName> held, std::string target,
                   std::string where, bool is_report)
-      : dir_fd_(dir_fd),
+      : TemporaryOutputFile(held == nullptr, is_report, std::move(where)),
+        dir_fd_(dir_fd),
         fd_(fd),
         held_(std::move(held)),
         temp_(held_ ? held_->name() : target),
-        target_(std::move(target)),
-        where_(std::move(where)),
-        is_report_(is_report) {}
+        target_(std::move(target)) {}
 
-  ~PosixOutputFile() override {
-    if (fd_ >= 0) {
-      ::close(fd_);
-      GiveUp();
-    } else if (finished_ && !InPlace()) {
-      ::unlinkat(dir_fd_, temp_.c_str(), 0);  // finished, never given its name
-    }
-  }
+  ~PosixOutputFile() override { Abandon(); }
 
   PosixOutputFile(const PosixOutputFile&) = delete;
   PosixOutputFile& operator=(const PosixOutputFile&) = delete;
 
-  void Close() override {
-    if (Finish()) TakeName();
-  }
-
-  void StartWriteBack() override {
-    if (fd_ < 0) return;
-    Flush();
-    // Only a hint: a failure to write shows in Finish's fsync.
-    if (is_report_) (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
-  }
-
-  // The file gets the permissions of the file it is to replace.
-  bool Finish() override {
-    if (fd_ < 0) return false;
-    Flush();
-    KeepTargetsPermissions();
-    if (is_report_ && ::fsync(fd_) != 0) CloseAndThrow(errno);
-    const int fd = fd_;
-    fd_ = -1;
-    // Linux releases the descriptor even when close reports EINTR.
-    if (::close(fd) != 0 && errno != EINTR) {
-      const int err = errno;
-      GiveUp();
-      ThrowErrno(err, "writing " + where_);
-    }
-    finished_ = true;
-    return true;
-  }
-
-  void TakeName() override {
-    finished_ = false;
-    if (InPlace()) return;
-    if (::renameat(dir_fd_, temp_.c_str(), dir_fd_, target_.c_str()) != 0) {
-      const int err = errno;
-      ::unlinkat(dir_fd_, temp_.c_str(), 0);
-      ThrowErrno(err, "writing " + where_);
-    }
-  }
-
  private:
   bool IsOpen() const override { return fd_ >= 0; }
 
-  void WriteOut(std::string_view bytes) override {
+  unsigned long WriteAll(std::string_view bytes) override {
     size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
       if (n < 0) {
         if (errno == EINTR) continue;
-        CloseAndThrow(errno);
+        return static_cast<unsigned long>(errno);
       }
       done += static_cast<size_t>(n);
     }
+    return 0;
   }
 
-  [[noreturn]] void CloseAndThrow(int err) {
-    ::close(fd_);
-    fd_ = -1;
-    DropBuffer();
-    GiveUp();
-    ThrowErrno(err, "writing " + where_);
-  }
-
-  // A file created under its own name, because nothing held it.
-  bool InPlace() const { return temp_ == target_; }
+  void HintWriteBack() override { (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE); }
 
   // A file that replaces a regular file gets its permissions, so that a
   // report the user made readable to a web server stays readable. A file
   // system without permissions (FAT) refuses, and the content is what counts.
-  void KeepTargetsPermissions() const {
+  void KeepTargetsMetadata() override {
     struct stat st;
-    if (InPlace() || ::fstatat(dir_fd_, target_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+    if (::fstatat(dir_fd_, target_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(st.st_mode)) {
       return;
     }
     static_cast<void>(::fchmod(fd_, st.st_mode & 0777));
   }
 
-  // The temporary file once it is closed unfinished.
-  void GiveUp() const {
-    if (InPlace()) return;  // what reached the disk stays, as for a replaced name
-    if (is_report_ || ::renameat(dir_fd_, temp_.c_str(), dir_fd_, target_.c_str()) != 0) {
-      ::unlinkat(dir_fd_, temp_.c_str(), 0);
-    }
+  unsigned long SyncToDisk() override {
+    return ::fsync(fd_) == 0 ? 0 : static_cast<unsigned long>(errno);
+  }
+
+  // Linux releases the descriptor even when close reports EINTR.
+  unsigned long CloseFile() override {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0 || errno == EINTR ? 0 : static_cast<unsigned long>(errno);
+  }
+
+  unsigned long RenameOverTarget() override {
+    return ::renameat(dir_fd_, temp_.c_str(), dir_fd_, target_.c_str()) == 0
+               ? 0
+               : static_cast<unsigned long>(errno);
+  }
+
+  void RemoveTemporary() override { ::unlinkat(dir_fd_, temp_.c_str(), 0); }
+
+  RunError ErrorOf(unsigned long error, const std::string& what) const override {
+    const int err = static_cast<int>(error);
+    return RunError(ErrorCodeFromErrno(err), what, std::strerror(err));
   }
 
   int dir_fd_;
@@ -207,9 +164,6 @@ class PosixOutputFile final : public TemporaryOutputFile {
   std::unique_ptr<HeldTemporaryName> held_;
   std::string temp_;
   std::string target_;
-  std::string where_;  // the target and its folder, for messages
-  bool is_report_;
-  bool finished_ = false;  // closed, waiting for TakeName
 };
 
 bool SameFileName(std::string_view a, std::string_view b) { return EqualsNoCase(a, b); }

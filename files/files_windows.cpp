@@ -149,119 +149,73 @@ HANDLE OpenToRead(const std::wstring& path, DWORD flags = 0) {
 
 }  // namespace
 
-// A file being written under a temporary name of the folder (held while this
-// lives, see temporary_files.h), or under its own name when `held` is null.
-// Close renames it over the target. A working file left unfinished (abandoned,
-// or a failed write) still takes the name with what reached the disk, as a
-// file written in place would; a report's temporary file is removed instead,
-// so that its old content stays.
+// A file being written through a handle; the names are full paths.
 class WindowsOutputFile final : public TemporaryOutputFile {
  public:
   WindowsOutputFile(const std::wstring& folder, HANDLE file,
                     std::unique_ptr<HeldTemporaryName> held, const std::string& target,
                     std::string where, bool is_report)
-      : file_(file),
+      : TemporaryOutputFile(held == nullptr, is_report, std::move(where)),
+        file_(file),
         held_(std::move(held)),
         temp_(folder + WideFromUtf8(held_ ? held_->name() : target)),
-        target_(folder + WideFromUtf8(target)),
-        where_(std::move(where)),
-        is_report_(is_report) {}
+        target_(folder + WideFromUtf8(target)) {}
 
-  ~WindowsOutputFile() override {
-    if (file_ != INVALID_HANDLE_VALUE) {
-      ::CloseHandle(file_);
-      GiveUp();
-    } else if (finished_ && !InPlace()) {
-      ::DeleteFileW(temp_.c_str());  // finished, never given its name
-    }
-  }
+  ~WindowsOutputFile() override { Abandon(); }
 
   WindowsOutputFile(const WindowsOutputFile&) = delete;
   WindowsOutputFile& operator=(const WindowsOutputFile&) = delete;
 
-  void Close() override {
-    if (Finish()) TakeName();
-  }
-
-  // The system writes back on its own; there is no hint to give it here.
-  void StartWriteBack() override {
-    if (IsOpen()) Flush();
-  }
-
-  bool Finish() override {
-    if (!IsOpen()) return false;
-    Flush();
-    if (is_report_ && !::FlushFileBuffers(file_)) CloseAndThrow(::GetLastError());
-    const HANDLE file = file_;
-    file_ = INVALID_HANDLE_VALUE;
-    if (!::CloseHandle(file)) {
-      const DWORD error = ::GetLastError();
-      GiveUp();
-      ThrowWindowsError(error, "writing " + where_);
-    }
-    finished_ = true;
-    return true;
-  }
-
-  void TakeName() override {
-    finished_ = false;
-    if (InPlace()) return;
-    if (!Rename()) {
-      const DWORD error = ::GetLastError();
-      ::DeleteFileW(temp_.c_str());
-      // A directory under the name, which Windows refuses as access denied.
-      const DWORD attributes = ::GetFileAttributesW(target_.c_str());
-      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        throw RunError(kPathFileAccessError, "writing " + where_, "Is a directory");
-      }
-      ThrowWindowsError(error, "writing " + where_);
-    }
-  }
-
  private:
   bool IsOpen() const override { return file_ != INVALID_HANDLE_VALUE; }
 
-  void WriteOut(std::string_view bytes) override {
+  unsigned long WriteAll(std::string_view bytes) override {
     while (!bytes.empty()) {
       DWORD written = 0;
       const DWORD asked = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
-      if (!::WriteFile(file_, bytes.data(), asked, &written, nullptr)) {
-        CloseAndThrow(::GetLastError());
-      }
+      if (!::WriteFile(file_, bytes.data(), asked, &written, nullptr)) return ::GetLastError();
       bytes.remove_prefix(written);
     }
+    return 0;
   }
 
-  [[noreturn]] void CloseAndThrow(DWORD error) {
-    ::CloseHandle(file_);
+  // The system writes back on its own; there is no hint to give it.
+  void HintWriteBack() override {}
+  // The new file has the folder's permissions, as a file made there has.
+  void KeepTargetsMetadata() override {}
+
+  unsigned long SyncToDisk() override { return ::FlushFileBuffers(file_) ? 0 : ::GetLastError(); }
+
+  unsigned long CloseFile() override {
+    const HANDLE file = file_;
     file_ = INVALID_HANDLE_VALUE;
-    DropBuffer();
-    GiveUp();
-    ThrowWindowsError(error, "writing " + where_);
+    return ::CloseHandle(file) ? 0 : ::GetLastError();
   }
-
-  // A file created under its own name, because nothing held it.
-  bool InPlace() const { return temp_ == target_; }
 
   // Over whatever holds the name: a file, or a link, which is replaced itself.
-  bool Rename() const {
+  unsigned long RenameOverTarget() override {
     return ::MoveFileExW(temp_.c_str(), target_.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+               ? 0
+               : ::GetLastError();
   }
 
-  // The temporary file once it is closed unfinished.
-  void GiveUp() const {
-    if (InPlace()) return;  // what reached the disk stays, as for a replaced name
-    if (is_report_ || !Rename()) ::DeleteFileW(temp_.c_str());
+  void RemoveTemporary() override { ::DeleteFileW(temp_.c_str()); }
+
+  RunError ErrorOf(unsigned long error, const std::string& what) const override {
+    // A directory under the name, which Windows refuses as access denied.
+    const DWORD attributes = ::GetFileAttributesW(target_.c_str());
+    if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      return RunError(kPathFileAccessError, what, "Is a directory");
+    }
+    return WindowsError(error, what);
   }
 
   HANDLE file_;
   std::unique_ptr<HeldTemporaryName> held_;
   std::wstring temp_;
   std::wstring target_;
-  std::string where_;  // the target and its folder, for messages
-  bool is_report_;
-  bool finished_ = false;  // closed, waiting for TakeName
 };
 
 bool IsNameSurrogate(unsigned long attributes, unsigned long reparse_tag) {

@@ -4,10 +4,15 @@
 
 #include <string>
 
+#include "base/run_error.h"
+
 namespace qm {
 
-// Throws RunError for the system error `error` (GetLastError), `what` saying
+// The RunError for the system error `error` (GetLastError), `what` saying
 // what failed ("writing HISTORY.TXT in C:\season").
+RunError WindowsError(unsigned long error, const std::string& what);
+
+// Throws it.
 [[noreturn]] void ThrowWindowsError(unsigned long error, const std::string& what);
 
 }  // namespace qm

@@ -72,11 +72,15 @@ std::string SystemMessage(DWORD error) {
 
 }  // namespace
 
-void ThrowWindowsError(unsigned long error, const std::string& what) {
+RunError WindowsError(unsigned long error, const std::string& what) {
   for (const ErrorRow& row : kErrorRows) {
-    if (row.error == error) throw RunError(row.code, what, row.reason);
+    if (row.error == error) return RunError(row.code, what, row.reason);
   }
-  throw RunError(kDeviceIoError, what, SystemMessage(error));
+  return RunError(kDeviceIoError, what, SystemMessage(error));
+}
+
+void ThrowWindowsError(unsigned long error, const std::string& what) {
+  throw WindowsError(error, what);
 }
 
 }  // namespace qm
