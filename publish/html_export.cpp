@@ -8,6 +8,7 @@
 #include "publish/exports.h"
 #include "publish/page_table.h"
 #include "publish/text_encoding.h"
+#include "season/standings.h"
 #include "season/statistics.h"
 
 namespace qm {
@@ -74,13 +75,25 @@ std::string StandingsHtml(const SeasonModel& model, std::string& layout) {
   return Placed(table, layout);
 }
 
+// Per race, the row of its fastest lap when the rules award one; else none.
+std::vector<const RaceRow*> FastestLapRows(const SeasonModel& model) {
+  std::vector<const RaceRow*> rows;
+  for (const ScoredRace& race : model.season.races) {
+    const std::optional<size_t> fastest = FastestLapRow(race.rows);
+    rows.push_back(model.FastestLaps() && fastest ? &race.rows[*fastest] : nullptr);
+  }
+  return rows;
+}
+
 // Each driver's race points plus bonus in every race, with the finishing
-// position in brackets; two rows of one race show both positions.
+// position in brackets (and "FL" for the race's fastest lap, when the rules
+// award one); two rows of one race show both positions.
 std::string ByRaceTable(const SeasonModel& model, const PageNames& names, std::string& layout) {
   std::vector<std::string> captions = {"Pos", "Driver"};
   captions.insert(captions.end(), names.races.begin(), names.races.end());
   PageTable table("by-race", std::move(captions));
   constexpr double kSmall = 0.83;  // the size of <small> text
+  const std::vector<const RaceRow*> fastest_laps = FastestLapRows(model);
   std::string cell, positions;
   for (const StandingsPlace& place : model.standings) {
     const size_t driver = model.DriverIndex(place.row->driver_name);
@@ -95,6 +108,7 @@ std::string ByRaceTable(const SeasonModel& model, const PageNames& names, std::s
       for (; next != results.end() && next->race == race; ++next) {
         if (!positions.empty()) positions += ", ";
         positions += std::to_string(next->row->finish_pos);
+        if (fastest_laps[static_cast<size_t>(race - 1)] == next->row) positions += ", FL";
       }
       const std::optional<int> score = model.RaceScore(driver, race);
       // A result the driver drops is struck through.
@@ -128,11 +142,51 @@ std::string AdjustmentList(const SeasonModel& model) {
     const int adjustment = model.Adjustment(model.DriverIndex(place.row->driver_name));
     if (adjustment == 0) continue;
     const int points = adjustment < 0 ? -adjustment : adjustment;
+    const std::optional<std::string> reason = model.AdjustmentReasonOf(place.row->driver_name);
     items += "<li>" + Shown(place.row->driver_name) + ": " +
              (adjustment < 0 ? "penalty of " : "award of ") + std::to_string(points) +
-             (points == 1 ? " point" : " points") + "</li>\n";
+             (points == 1 ? " point" : " points") +
+             (reason ? " (" + HtmlEscaped(*reason) + ")" : std::string()) + "</li>\n";
   }
   return items.empty() ? "" : "<ul id=\"adjustments\">\n" + items + "</ul>\n";
+}
+
+// What a penalty did, in words: "5 seconds added", "disqualified".
+std::string PenaltyText(const Penalty& penalty) {
+  const int amount = penalty.amount;
+  const auto counted = [&](std::string_view one, std::string_view many) {
+    return std::to_string(amount) + " " + std::string(amount == 1 || amount == -1 ? one : many);
+  };
+  switch (penalty.kind) {
+    case PenaltyKind::kPoints:
+      return amount < 0 ? counted("point", "points").substr(1) + " taken away"
+                        : counted("point", "points") + " added";
+    case PenaltyKind::kPositions:
+      return "dropped " + counted("place", "places");
+    case PenaltyKind::kSeconds:
+      return counted("second", "seconds") + " added";
+    case PenaltyKind::kDisqualified:
+      break;
+  }
+  return "disqualified";
+}
+
+// The stewards' decisions, race by race, each with its reason.
+std::string DecisionsList(const SeasonModel& model, const PageNames& names) {
+  std::string html;
+  for (size_t r = 0; r < model.season.races.size(); ++r) {
+    const std::vector<Penalty>& penalties = model.season.races[r].decisions.penalties;
+    if (penalties.empty()) continue;
+    html += "<h3>" + HtmlEscaped(names.races[r]) + "</h3>\n<ul>\n";
+    for (const Penalty& penalty : penalties) {
+      html += "<li>" + Shown(penalty.driver) + ": " + PenaltyText(penalty) +
+              (penalty.reason ? " (" + HtmlEscaped(*penalty.reason) + ")" : std::string()) +
+              "</li>\n";
+    }
+    html += "</ul>\n";
+  }
+  if (html.empty()) return html;
+  return "<section id=\"decisions\">\n<h2>Stewards' decisions</h2>\n" + html + "</section>\n";
 }
 
 // An id for a class, the same for no two names: letters, digits and '-'
@@ -193,6 +247,7 @@ std::string TableSummary(const SettingTable& table, const Rules& rules) {
   std::string text, bonus;
   for (const Setting* setting : SettingsOf(table.name, false)) {
     const SettingValue value = setting->access.get(rules, 0);
+    if (!ShownInExports(*setting, value)) continue;
     if (setting->bonus) {
       bonus += (bonus.empty() ? "" : ", ") + SettingText(value) + " " +
                std::string(setting->bonus_phrase);
@@ -409,6 +464,7 @@ std::vector<ExportFile> RenderHtml(const SeasonModel& model) {
       {"teams_and_classes", TeamAndClassTables(model, layout)},
       {"rules", RulesSummary(model)},
       {"by_race", ByRaceTable(model, names, layout)},
+      {"decisions", DecisionsList(model, names)},
       {"progression", ProgressionChart(model)},
       {"rankings", RankingTables(model, layout)}};
   parts.emplace_back("layout", std::move(layout));

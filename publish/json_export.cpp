@@ -14,6 +14,7 @@
 
 #include "publish/exports.h"
 #include "publish/text_encoding.h"
+#include "season/standings.h"
 #include "season/statistics.h"
 
 namespace qm {
@@ -150,6 +151,45 @@ void MemberText(JsonStream& json, std::string_view key, std::string_view bytes) 
   PutText(json, bytes);
 }
 
+void PutPlace(JsonStream& json, int16_t position, std::string_view driver, std::string_view status) {
+  json.OpenObject();
+  json.Member("position", position);
+  MemberText(json, "driver", driver);
+  MemberText(json, "status", status);
+  json.Close();
+}
+
+// A race the classification changed: its order in the file, and as scored.
+void PutClassification(JsonStream& json, const ScoredRace& race) {
+  json.OpenObject();
+  json.Key("before");
+  json.OpenArray();
+  for (const FilePlace& place : race.decisions.before) {
+    PutPlace(json, place.finish_pos, place.driver_name, place.status);
+  }
+  json.Close();
+  json.Key("after");
+  json.OpenArray();
+  for (const RaceRow& row : race.rows) PutPlace(json, row.finish_pos, row.driver_name, row.status);
+  json.Close();
+  json.Close();
+}
+
+// The race's lowest best lap time and whether its row earned the bonus.
+void PutFastestLap(JsonStream& json, const SeasonModel& model, const ScoredRace& race) {
+  const std::optional<size_t> fastest = FastestLapRow(race.rows);
+  if (!fastest) {
+    json.Put(nullptr);
+    return;
+  }
+  const RaceRow& row = race.rows[*fastest];
+  json.OpenObject();
+  MemberText(json, "driver", row.driver_name);
+  json.Member("time_ms", row.best_lap_ms);
+  json.Member("awarded", EarnsFastestLap(row, model.rules.points));
+  json.Close();
+}
+
 void PutRaces(JsonStream& json, const SeasonModel& model) {
   json.OpenArray();
   for (size_t r = 0; r < model.season.races.size(); ++r) {
@@ -167,8 +207,30 @@ void PutRaces(JsonStream& json, const SeasonModel& model) {
       PutText(json, winner->driver_name);
     }
     json.Member("laps", race.laps);
+    if (model.FastestLaps()) {
+      json.Key("fastest_lap");
+      PutFastestLap(json, model, race);
+    }
+    if (race.decisions.Reclassified()) {
+      json.Key("classification");
+      PutClassification(json, race);
+    }
     json.Close();
   }
+  json.Close();
+}
+
+// A penalty as the settings file writes it.
+void PutPenaltyRule(JsonStream& json, const Penalty& penalty) {
+  json.OpenObject();
+  json.Member("driver", penalty.driver);
+  json.Key(PenaltyKindName(penalty.kind));
+  if (penalty.kind == PenaltyKind::kDisqualified) {
+    json.Put(true);
+  } else {
+    json.Put(penalty.amount);
+  }
+  if (penalty.reason) json.Member("reason", *penalty.reason);
   json.Close();
 }
 
@@ -180,6 +242,10 @@ void PutSetting(JsonStream& json, const SettingValue& value) {
           json.Put(nullptr);
         } else if constexpr (std::is_same_v<Held, int64_t> || std::is_same_v<Held, std::string>) {
           json.Put(held);
+        } else if constexpr (std::is_same_v<Held, std::vector<Penalty>>) {
+          json.OpenArray();
+          for (const Penalty& penalty : held) PutPenaltyRule(json, penalty);
+          json.Close();
         } else {
           json.OpenArray();
           for (const auto& item : held) json.Put(item);
@@ -200,8 +266,10 @@ void PutEntry(JsonStream& json, const Rules& rules, const std::vector<const Sett
   });
   for (const Setting* setting : keys) {
     if (alone != keys.end() ? setting != *alone : setting->alone) continue;
+    const SettingValue value = setting->access.get(rules, entry);
+    if (!ShownInExports(*setting, value)) continue;
     json.Key(setting->key);
-    PutSetting(json, setting->access.get(rules, entry));
+    PutSetting(json, value);
   }
   json.Close();
 }
@@ -213,8 +281,10 @@ void PutRules(JsonStream& json, const Rules& rules) {
     json.Key(table.name);
     json.OpenObject();
     for (const Setting* setting : SettingsOf(table.name, false)) {
+      const SettingValue value = setting->access.get(rules, 0);
+      if (!ShownInExports(*setting, value)) continue;
       json.Key(setting->key);
-      PutSetting(json, setting->access.get(rules, 0));
+      PutSetting(json, value);
     }
     const size_t entries = table.entry_count != nullptr ? table.entry_count(rules) : 0;
     const std::vector<const Setting*> keys = SettingsOf(table.name, true);
@@ -275,7 +345,33 @@ void PutStandings(JsonStream& json, const SeasonModel& model) {
     json.Member("behind_leader", place.behind_leader);
     json.Member("to_next", place.to_next);
     if (model.league) json.Member("adjustment", model.Adjustment(model.DriverIndex(d.driver_name)));
+    if (model.AdjustmentReasons()) {
+      json.Member("adjustment_reason", model.AdjustmentReasonOf(d.driver_name));
+    }
     json.Close();
+  }
+  json.Close();
+}
+
+// The stewards' decisions of every race, in race order and then in the
+// order applied.
+void PutPenalties(JsonStream& json, const SeasonModel& model) {
+  json.OpenArray();
+  for (size_t r = 0; r < model.season.races.size(); ++r) {
+    for (const Penalty& penalty : model.season.races[r].decisions.penalties) {
+      json.OpenObject();
+      json.Member("race", r + 1);
+      MemberText(json, "driver", penalty.driver);
+      json.Member("kind", PenaltyKindName(penalty.kind));
+      json.Key("amount");
+      if (penalty.kind == PenaltyKind::kDisqualified) {
+        json.Put(nullptr);
+      } else {
+        json.Put(penalty.amount);
+      }
+      json.Member("reason", penalty.reason);
+      json.Close();
+    }
   }
   json.Close();
 }
@@ -374,6 +470,10 @@ std::vector<ExportFile> RenderJson(const SeasonModel& model) {
   }
   json.Key("races");
   PutRaces(json, model);
+  if (model.Stewarded()) {
+    json.Key("penalties");
+    PutPenalties(json, model);
+  }
   json.Key("standings");
   PutStandings(json, model);
   json.Key("drivers");

@@ -104,6 +104,21 @@ std::optional<std::string> SeasonModel::ClassOf(const std::string& driver_name) 
   return rule ? rule->class_name : std::nullopt;
 }
 
+std::optional<std::string> SeasonModel::AdjustmentReasonOf(const std::string& driver_name) const {
+  const DriverRule* rule = rules.RuleOf(driver_name);
+  return rule ? rule->adjustment_reason : std::nullopt;
+}
+
+bool SeasonModel::AdjustmentReasons() const {
+  return std::any_of(rules.drivers.begin(), rules.drivers.end(),
+                     [](const DriverRule& rule) { return rule.adjustment_reason.has_value(); });
+}
+
+bool SeasonModel::Stewarded() const {
+  return std::any_of(season.races.begin(), season.races.end(),
+                     [](const ScoredRace& race) { return !race.decisions.penalties.empty(); });
+}
+
 void BuildSeasonModel(SeasonModel& model, ComputedSeason season, std::string title, Rules rules) {
   model.title = std::move(title);
   model.rules = std::move(rules);

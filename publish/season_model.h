@@ -105,6 +105,14 @@ struct SeasonModel {
   // The team or class the rules give the driver; none when unset.
   std::optional<std::string> TeamOf(const std::string& driver_name) const;
   std::optional<std::string> ClassOf(const std::string& driver_name) const;
+  // The reason the rules give for the driver's adjustment; none when unset.
+  std::optional<std::string> AdjustmentReasonOf(const std::string& driver_name) const;
+  // The rules give a reason for an adjustment: the exports show the reasons.
+  bool AdjustmentReasons() const;
+  // The rules award a fastest lap: the exports show each race's.
+  bool FastestLaps() const { return rules.points.fastest_lap > 0; }
+  // A race of the season has penalties.
+  bool Stewarded() const;
 };
 
 // Builds the model of a season computed under `rules`; `title` names it.

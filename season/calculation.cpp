@@ -10,6 +10,7 @@
 #include "base/ascii.h"
 #include "base/run_error.h"
 #include "season/nearest_name.h"
+#include "season/penalties.h"
 #include "season/season_file.h"
 #include "season/standings.h"
 #include "text/textfile.h"
@@ -59,11 +60,14 @@ decltype(auto) AtStep(const SeasonJournal* journal, const std::string& name, Wor
 }
 
 // The points rules of one race: a race whose file records no laps led
-// awards no lap-leader bonus.
-PointsRules RacePoints(const RaceSource& source, const PointsRules& points) {
-  if (source.laps_led_known) return points;
+// awards no lap-leader bonus, one without lap times no fastest lap.
+PointsRules RacePoints(const RaceSource& source, const PointsRules& points,
+                       const std::vector<RaceRow>& rows) {
+  const bool lap_times = points.fastest_lap == 0 || FastestLapRow(rows).has_value();
+  if (source.laps_led_known && lap_times) return points;
   PointsRules race = points;
-  race.led_a_lap = race.led_most_laps = 0;
+  if (!source.laps_led_known) race.led_a_lap = race.led_most_laps = 0;
+  if (!lap_times) race.fastest_lap = 0;
   return race;
 }
 
@@ -86,16 +90,20 @@ ScoredRace ScoreOneRace(const RaceSource& source, const Rules& rules, bool name_
   if (!rules.drivers.empty()) {
     for (RaceRow& row : race.rows) row.driver_name = rules.SeasonNameOf(row.driver_name);
   }
-  race.multiplier = rules.MultiplierOf(source.file, source.disk_name);
-  race.bonus_awarded =
-      ScoreRace(race.rows, RacePoints(source, rules.points), race.multiplier, place);
+  const RaceRule* race_rule = rules.RaceRuleOf(source.file, source.disk_name);
+  race.multiplier = race_rule != nullptr ? race_rule->multiplier : 1;
+  race.decisions = ClassifyRace(race.rows, race_rule, rules, source.file);
+  const PointsRules points = RacePoints(source, rules.points, race.rows);
+  race.bonus_awarded = ScoreRace(race.rows, points, race.multiplier, place);
+  AddPenaltyPoints(race.rows, race.decisions, place);
+  race.bonus_allowed = BonusPerRace(points) * race.multiplier;
   return race;
 }
 
 // Counts a scored race into the season's figures.
-void CountRace(ScoredRaces& scored, const ScoredRace& race, const PointsRules& points) {
+void CountRace(ScoredRaces& scored, const ScoredRace& race) {
   scored.bonus_awarded = race.bonus_awarded;
-  scored.bonus_allowed += BonusPerRace(points) * race.multiplier;
+  scored.bonus_allowed += race.bonus_allowed;
   ++scored.total_races;
 }
 
@@ -129,6 +137,7 @@ std::vector<std::string> UnscoredRaceWarnings(const Rules& rules,
     if (!nearest) nearest.emplace(RaceNames(races));
     warnings.push_back(std::string(kRulesFile) + ": races." + SettingKeyText(race.race_file) +
                        " is not among the races scored" +
+                       (race.penalties.empty() ? "" : "; its penalties apply to no race") +
                        DidYouMean(NearestRace(*nearest, race.race_file)));
   }
   return warnings;
@@ -207,7 +216,7 @@ void ScoreSeasonRaces(ComputedSeason& season, const std::vector<RaceSource>& rac
   for (const RaceSource& source : races) {
     ScoredRace race = AtStep(journal, source.file,
                              [&] { return ScoreOneRace(source, rules, journal == nullptr); });
-    CountRace(season.scored, race, RacePoints(source, rules.points));
+    CountRace(season.scored, race);
     if (journal != nullptr) journal->RaceScored(season.scored.total_races, race.rows);
     season.races.push_back(std::move(race));
   }

@@ -9,6 +9,7 @@
 
 #include "files/files.h"
 #include "season/league.h"
+#include "season/penalties.h"
 #include "season/rules.h"
 #include "season/season.h"
 
@@ -69,8 +70,9 @@ class SeasonJournal {
 struct ScoredRaces {
   int16_t total_races = 0;
   int16_t bonus_awarded = 0;  // bonus given in the last race scored
-  // The most bonus one driver could earn: every race's led_a_lap,
-  // led_most_laps and pole, counted by its multiplier.
+  // The most bonus one driver could earn: every race's bonuses (led_a_lap,
+  // led_most_laps, pole, and fastest_lap where it has lap times), counted by
+  // its multiplier.
   int32_t bonus_allowed = 0;
   std::vector<std::string> warnings;  // races the rules name but the season lacks
 };
@@ -86,6 +88,8 @@ struct ScoredRace {
   int16_t bonus_awarded = 0;
   int laps = 0;                     // what the race adds to TotalLaps
   bool zero_start_unknown = false;  // as its RaceSource says
+  int32_t bonus_allowed = 0;        // what the race adds to the bonus allowed
+  RaceDecisions decisions = {};     // of the stewards and the minimum distance
 };
 
 // A whole season as the calculation computes it.
@@ -98,8 +102,9 @@ struct ComputedSeason {
 };
 
 // The one calculation. Scores every race in order under the rules (drivers
-// renamed by same_as, points and bonus by the points rules, counted by the
-// race's multiplier), then merges them into the season table and applies the
+// renamed by same_as, classified by the minimum distance and the stewards'
+// decisions, points and bonus by the points rules, counted by the race's
+// multiplier, points penalties added), then merges them into the season table and applies the
 // season rules (dropped results, adjustments). With a journal the working
 // files are written at their steps. Errors stop it where they arise: a value
 // beyond 16 bits is error 6, and so is a driver past the points limit.

@@ -74,7 +74,10 @@ void LeagueTally::Add(int race, const RaceRow& row) {
 LeagueSeason LeagueTally::Apply(SeasonTable table, const Rules& rules) const {
   LeagueSeason season;
   season.tie_break.countback = rules.tie_break == TieBreak::kCountback;
-  const bool dropping = rules.drop_worst > 0 && rules.drop_worst < total_races_;
+  // count_best leaves out all but the best: the lowest of the others.
+  const int left_out = rules.count_best > 0 ? std::max(0, total_races_ - rules.count_best)
+                                            : rules.drop_worst;
+  const bool dropping = left_out > 0 && left_out < total_races_;
   if (rules.drop_worst > 0 && !dropping) {
     season.warnings.push_back(
         std::string(kRulesFile) + ": season.drop_worst = " + std::to_string(rules.drop_worst) +
@@ -83,7 +86,7 @@ LeagueSeason LeagueTally::Apply(SeasonTable table, const Rules& rules) const {
   for (SeasonRow& row : table.rows) {
     const Driver& driver = drivers_.at(row.driver_name);
     DriverOutcome outcome{driver.scores, std::vector<bool>(driver.scores.size(), true), 0};
-    if (dropping) Drop(row, outcome, rules.drop_worst);
+    if (dropping) Drop(row, outcome, left_out);
     if (const DriverRule* rule = rules.RuleOf(row.driver_name)) {
       outcome.adjustment = rule->adjustment;
       row.points = Fit16(row.points + rule->adjustment, "adjusted points", row.driver_name);

@@ -65,7 +65,8 @@ class LeagueTally {
   // A row of race `race` (from 1), as merged into the season table.
   void Add(int race, const RaceRow& row);
 
-  // Drops each driver's lowest race scores, adds the adjustments (a season
+  // Drops each driver's lowest race scores (drop_worst of them, or all but
+  // the count_best best), adds the adjustments (a season
   // total outside the 16-bit range: error 6) and gathers the count-back.
   // Drivers that the rules name but the season lacks are warnings.
   LeagueSeason Apply(SeasonTable table, const Rules& rules) const;

@@ -19,6 +19,9 @@ namespace {
 constexpr int64_t kMaxPoints = 32767;
 constexpr int64_t kMaxMultiplier = 10;
 constexpr int64_t kMaxDropWorst = 499;
+constexpr int64_t kMaxPercent = 100;
+constexpr int64_t kMaxPlaces = 500;  // a race holds at most that many rows
+constexpr int64_t kMaxPenaltySeconds = 86400;
 // The tie-breaks as the settings file names them, in the order of TieBreak.
 constexpr std::string_view kTieBreaks[] = {"first-appearance", "countback"};
 
@@ -213,6 +216,11 @@ std::string_view TieBreakName(TieBreak tie_break) {
   return kTieBreaks[tie_break == TieBreak::kCountback ? 1 : 0];
 }
 
+std::string_view PenaltyKindName(PenaltyKind kind) {
+  constexpr std::string_view kNames[] = {"points", "positions", "seconds", "disqualified"};
+  return kNames[static_cast<size_t>(kind)];
+}
+
 namespace {
 
 // A member of the rules as a setting's value, and back. The reader has
@@ -227,6 +235,7 @@ SettingValue ToSetting(const std::optional<std::string>& value) {
 SettingValue ToSetting(const std::vector<int16_t>& value) {
   return std::vector<int64_t>(value.begin(), value.end());
 }
+SettingValue ToSetting(const std::vector<Penalty>& value) { return value; }
 
 template <class Number>
 requires std::is_integral_v<Number>
@@ -242,6 +251,9 @@ void FromSetting(const SettingValue& value, TieBreak& member) {
 }
 void FromSetting(const SettingValue& value, std::optional<std::string>& member) {
   member = std::get<std::string>(value);
+}
+void FromSetting(const SettingValue& value, std::vector<Penalty>& member) {
+  member = std::get<std::vector<Penalty>>(value);
 }
 void FromSetting(const SettingValue& value, std::vector<int16_t>& member) {
   const auto& numbers = std::get<std::vector<int64_t>>(value);
@@ -317,8 +329,14 @@ constexpr SettingTable kSettingTables[] = {
      .add_entry = AddEntry<&Rules::races, &RaceRule::race_file>,
      .same_entry = RaceFileKey,
      .entries_comment =
-         "# A race's points and bonus count N times (0: the race counts for nothing)\n",
-     .entries_example = "# \"WEEK12.STN\" = { multiplier = 2 }\n",
+         "# A race's points and bonus count N times (0: the race counts for nothing);\n"
+         "# penalties: the stewards' decisions, applied in order, each a driver with\n"
+         "# exactly one of points (after the multiplier), positions (places dropped),\n"
+         "# seconds (added to the total race time) or disqualified = true, and a reason\n",
+     .entries_example =
+         "# \"WEEK12.STN\" = { multiplier = 2 }\n"
+         "# \"WEEK03.STN\" = { penalties = [{ driver = \"Keaton Kestrelwood\", seconds = 5, "
+         "reason = \"Causing a collision\" }] }\n",
      .entry_example = "{ multiplier = 2 }"},
     {.name = "drivers",
      .entry_noun = "driver",
@@ -328,11 +346,12 @@ constexpr SettingTable kSettingTables[] = {
      .entry_key = SettingType::kName,
      .entries_comment =
          "# same_as: one driver raced under two names; adjustment: season points added\n"
-         "# or taken away; team and class label the driver in the exports\n",
+         "# or taken away, reason: why; team and class label the driver in the exports\n",
      .entries_example =
          "# \"J. Kestrelwood\" = { same_as = \"Keaton Kestrelwood\" }\n"
          "# \"Keaton Kestrelwood\" = { adjustment = -25, team = \"Harrow Motorsport\", class = "
-         "\"Pro\" }\n",
+         "\"Pro\" }\n"
+         "# \"Orrin Oakhollow\" = { adjustment = -10, reason = \"Unsafe release, race 4\" }\n",
      .entry_example = "{ adjustment = -25 }"},
     {.name = "export"},
 };
@@ -389,6 +408,26 @@ constexpr Setting kSettings[] = {
      .bonus = true,
      .bonus_phrase = "for the pole",
      .access = Field<&Rules::points, &PointsRules::pole>()},
+    {.table = "points",
+     .key = "fastest_lap",
+     .most = INT16_MAX,
+     .comment = "# Bonus for the row with the race's lowest best lap time (the first of equals\n"
+                "# in finishing order); a race without lap times awards none\n",
+     .bonus = true,
+     .bonus_phrase = "for the fastest lap",
+     .shown_when_set = true,
+     .access = Field<&Rules::points, &PointsRules::fastest_lap>()},
+    {.table = "points",
+     .key = "fastest_lap_top",
+     .most = kMaxPlaces,
+     .comment =
+         "# The fastest lap's bonus only for a row that finishes in the top N (0: any place)\n",
+     .summary = [](const SettingValue& value, std::string_view) -> std::string {
+       if (Number(value) == 0) return "";
+       return "; the fastest lap's bonus only in the top " + std::to_string(Number(value));
+     },
+     .shown_when_set = true,
+     .access = Field<&Rules::points, &PointsRules::fastest_lap_top>()},
     {.table = "season",
      .key = "drop_worst",
      .most = kMaxDropWorst,
@@ -399,7 +438,32 @@ constexpr Setting kSettings[] = {
               Times(Number(value), "lowest race score does", "lowest race scores do") +
               " not count.";
      },
+     .excludes = "count_best",
      .access = Field<&Rules::drop_worst>()},
+    {.table = "season",
+     .key = "count_best",
+     .most = kMaxDropWorst,
+     .comment = "# Or: only each driver's N best race scores count (not with drop_worst)\n",
+     .summary = [](const SettingValue& value, std::string_view) -> std::string {
+       if (Number(value) == 0) return "";
+       return " Only each driver's " +
+              Times(Number(value), "best race score counts.", "best race scores count.");
+     },
+     .shown_when_set = true,
+     .excludes = "drop_worst",
+     .access = Field<&Rules::count_best>()},
+    {.table = "season",
+     .key = "classified_percent",
+     .most = kMaxPercent,
+     .comment = "# A row whose laps run are below N % of the winner's laps (rounded down) is\n"
+                "# not classified: below every classified row, scoring only per_start (0: all are)\n",
+     .summary = [](const SettingValue& value, std::string_view) -> std::string {
+       if (Number(value) == 0) return "";
+       return " A car is classified when it runs " + std::to_string(Number(value)) +
+              "% of the winner's laps.";
+     },
+     .shown_when_set = true,
+     .access = Field<&Rules::classified_percent>()},
     {.table = "season",
      .key = "tie_break",
      .type = SettingType::kChoice,
@@ -421,6 +485,13 @@ constexpr Setting kSettings[] = {
      },
      .always_printed = true,
      .access = Field<&Rules::races, &RaceRule::multiplier>()},
+    {.table = "races",
+     .key = "penalties",
+     .of_entry = true,
+     .type = SettingType::kPenaltyList,
+     .example = "[{ driver = \"Keaton Kestrelwood\", seconds = 5 }]",
+     .shown_when_set = true,
+     .access = Field<&Rules::races, &RaceRule::penalties>()},
     {.table = "drivers",
      .key = "same_as",
      .of_entry = true,
@@ -433,6 +504,13 @@ constexpr Setting kSettings[] = {
      .least = INT16_MIN,
      .most = INT16_MAX,
      .access = Field<&Rules::drivers, &DriverRule::adjustment>()},
+    {.table = "drivers",
+     .key = "reason",
+     .of_entry = true,
+     .type = SettingType::kText,
+     .scoring = false,
+     .shown_when_set = true,
+     .access = Field<&Rules::drivers, &DriverRule::adjustment_reason>()},
     {.table = "drivers",
      .key = "team",
      .of_entry = true,
@@ -582,6 +660,71 @@ bool IsChoice(const Setting& setting, const toml::node& node) {
                                        value->get()) != setting.choices.end();
 }
 
+// The kinds of penalty, by the key that gives each and the amounts it takes.
+struct PenaltySetting {
+  std::string_view key;
+  PenaltyKind kind;
+  int64_t least;
+  int64_t most;
+};
+constexpr PenaltySetting kPenaltySettings[] = {
+    {"points", PenaltyKind::kPoints, INT16_MIN, INT16_MAX},
+    {"positions", PenaltyKind::kPositions, 0, kMaxPlaces},
+    {"seconds", PenaltyKind::kSeconds, 0, kMaxPenaltySeconds},
+    {"disqualified", PenaltyKind::kDisqualified, 0, 0},
+};
+
+// The key of a penalty entry that gives its kind, read into `penalty`; false
+// for another key.
+bool ReadPenaltyKind(const toml::key& key, const toml::node& node, const std::string& name,
+                     Penalty& penalty) {
+  const auto* kind = std::find_if(std::begin(kPenaltySettings), std::end(kPenaltySettings),
+                                  [&](const PenaltySetting& k) { return k.key == key.str(); });
+  if (kind == std::end(kPenaltySettings)) return false;
+  penalty.kind = kind->kind;
+  if (kind->kind == PenaltyKind::kDisqualified) {
+    const toml::value<bool>* value = node.as_boolean();
+    if (value == nullptr || !value->get()) {
+      ThrowRulesError(node.source(), name + " must be true (leave it out otherwise)");
+    }
+  } else {
+    penalty.amount = static_cast<int>(WholeNumber(node, name, kind->least, kind->most));
+  }
+  return true;
+}
+
+// One entry of a race's penalties: a driver, exactly one kind, a reason.
+Penalty ReadPenalty(const toml::node& node, const std::string& name) {
+  const toml::table& table =
+      TableOf(node, name, "[[races.\"WEEK03.STN\".penalties]] with driver and seconds");
+  Penalty penalty;
+  penalty.line = table.source().begin.line;
+  const toml::key* kind_key = nullptr;
+  for (auto&& [key, value] : table) {
+    const std::string value_name = Joined(name, key);
+    if (key.str() == "driver") {
+      penalty.driver = Name(value, value_name);
+    } else if (key.str() == "reason") {
+      penalty.reason = Text(value, value_name);
+    } else if (ReadPenaltyKind(key, value, value_name, penalty)) {
+      if (kind_key != nullptr) {
+        ThrowRulesError(key.source(), name + " gives both " + std::string(kind_key->str()) +
+                                          " and " + std::string(key.str()) +
+                                          "; each penalty is an entry of its own");
+      }
+      kind_key = &key;
+    } else {
+      UnknownKey(key, value_name);
+    }
+  }
+  if (kind_key == nullptr) {
+    ThrowRulesError(table.source(),
+                    name + " needs one of points, positions, seconds or disqualified");
+  }
+  if (penalty.driver.empty()) ThrowRulesError(table.source(), name + " needs a driver");
+  return penalty;
+}
+
 // The value of a key, checked against its row; `name` is the key's path.
 SettingValue ReadValue(const Setting& setting, const toml::node& node, const std::string& name) {
   switch (setting.type) {
@@ -614,6 +757,13 @@ SettingValue ReadValue(const Setting& setting, const toml::node& node, const std
       }
       return texts;
     }
+    case SettingType::kPenaltyList: {
+      std::vector<Penalty> penalties;
+      const toml::array& list = ArrayOf(node, name, setting.example);
+      for (size_t i = 0; i < list.size(); ++i)
+        penalties.push_back(ReadPenalty(list[i], Element(name, i)));
+      return penalties;
+    }
   }
   return {};
 }
@@ -634,8 +784,27 @@ void ReadKey(const SettingTable& table, const toml::key& key, const toml::node& 
   setting->access.set(rules, entry.value_or(0), ReadValue(*setting, node, name));
 }
 
+// Two keys that exclude each other are refused at the later one.
+void CheckExclusions(const SettingTable& table, const toml::table& keys) {
+  for (const Setting* setting : SettingsOf(table.name, false)) {
+    if (setting->excludes.empty() || !keys.contains(setting->key) ||
+        !keys.contains(setting->excludes)) {
+      continue;
+    }
+    const toml::node& one = *keys.get(setting->key);
+    const toml::node& other = *keys.get(setting->excludes);
+    const toml::node& later = one.source().begin < other.source().begin ? other : one;
+    const std::string table_name(table.name);
+    const auto [first, second] = std::minmax(setting->key, setting->excludes);
+    ThrowRulesError(later.source(), table_name + "." + std::string(first) + " and " + table_name +
+                                        "." + std::string(second) +
+                                        " cannot both be given; give one of them");
+  }
+}
+
 // Reads a table: its own keys, and an entry for each other key it names.
 void ReadTable(const SettingTable& table, const toml::table& keys, Rules& rules) {
+  CheckExclusions(table, keys);
   const std::string table_name(table.name);
   std::unordered_map<std::string, size_t> same;  // same_entry form -> entry
   for (auto&& [key, node] : keys) {
@@ -865,14 +1034,32 @@ std::string TextsText(const std::vector<std::string>& texts) {
   return out + "]";
 }
 
+// A key that another excludes is printed as a comment while it is 0 and the
+// other is set or comes first, so that the printed rules read back.
+bool PrintedAsComment(const Setting& setting, const Rules& rules) {
+  if (setting.excludes.empty() || setting.access.get(rules, 0) != SettingValue(int64_t{0}))
+    return false;
+  const auto* other = std::find_if(std::begin(kSettings), std::end(kSettings), [&](const Setting& s) {
+    return s.table == setting.table && s.key == setting.excludes && !s.of_entry;
+  });
+  return other < &setting || other->access.get(rules, 0) != SettingValue(int64_t{0});
+}
+
 // A key of a table under its comment.
-std::string KeyText(const Setting& setting, const SettingValue& value) {
+std::string KeyText(const Setting& setting, const SettingValue& value, bool as_comment) {
   std::string comment(setting.comment);
   if (const size_t mark = comment.find(kChoicesMark); mark != std::string::npos)
     comment.replace(mark, kChoicesMark.size(), Choices(setting.choices));
   const std::string key = SettingKeyText(setting.key);
   if (std::holds_alternative<std::monostate>(value)) return comment + "# " + key + " = \"\"\n";
-  return comment + key + " = " + SettingText(value) + "\n";
+  return comment + (as_comment ? "# " : "") + key + " = " + SettingText(value) + "\n";
+}
+
+// True for a value that the printed entries and season.json leave out.
+bool LeftOutOfEntry(const Setting& setting, const SettingValue& value) {
+  if (std::holds_alternative<std::monostate>(value)) return true;
+  if (const auto* penalties = std::get_if<std::vector<Penalty>>(&value)) return penalties->empty();
+  return !setting.always_printed && value == SettingValue(int64_t{0});
 }
 
 // An entry on one line: its key and an inline table of the keys it gives.
@@ -881,8 +1068,7 @@ std::string EntryText(const SettingTable& table, const Rules& rules, size_t entr
   bool empty = true;
   for (const Setting* setting : SettingsOf(table.name, true)) {
     const SettingValue value = setting->access.get(rules, entry);
-    if (std::holds_alternative<std::monostate>(value)) continue;
-    if (!setting->always_printed && value == SettingValue(int64_t{0})) continue;
+    if (LeftOutOfEntry(*setting, value)) continue;
     out += (empty ? " " : ", ") + SettingKeyText(setting->key) + " = " + SettingText(value);
     empty = false;
   }
@@ -892,7 +1078,7 @@ std::string EntryText(const SettingTable& table, const Rules& rules, size_t entr
 std::string TableText(const SettingTable& table, const Rules& rules) {
   std::string out = "[" + std::string(table.name) + "]\n";
   for (const Setting* setting : SettingsOf(table.name, false))
-    out += KeyText(*setting, setting->access.get(rules, 0));
+    out += KeyText(*setting, setting->access.get(rules, 0), PrintedAsComment(*setting, rules));
   if (table.entry_count == nullptr) return out;
   out += table.entries_comment;
   const size_t entries = table.entry_count(rules);
@@ -903,7 +1089,34 @@ std::string TableText(const SettingTable& table, const Rules& rules) {
 
 }  // namespace
 
+namespace {
+
+// A penalty as an inline table: { driver = "A", seconds = 5, reason = "..." }.
+std::string PenaltyText(const Penalty& penalty) {
+  std::string out = "{ driver = " + TomlQuoted(penalty.driver) + ", " +
+                    std::string(PenaltyKindName(penalty.kind)) + " = " +
+                    (penalty.kind == PenaltyKind::kDisqualified ? std::string("true")
+                                                                : std::to_string(penalty.amount));
+  if (penalty.reason) out += ", reason = " + TomlQuoted(*penalty.reason);
+  return out + " }";
+}
+
+}  // namespace
+
+bool ShownInExports(const Setting& setting, const SettingValue& value) {
+  if (!setting.shown_when_set) return true;
+  if (std::holds_alternative<std::monostate>(value)) return false;
+  if (const auto* penalties = std::get_if<std::vector<Penalty>>(&value)) return !penalties->empty();
+  return value != SettingValue(int64_t{0});
+}
+
 std::string SettingText(const SettingValue& value) {
+  if (const auto* penalties = std::get_if<std::vector<Penalty>>(&value)) {
+    std::string out = "[";
+    for (const Penalty& penalty : *penalties)
+      out += (out.size() == 1 ? "" : ", ") + PenaltyText(penalty);
+    return out + "]";
+  }
   if (const auto* number = std::get_if<int64_t>(&value)) return std::to_string(*number);
   if (const auto* text = std::get_if<std::string>(&value)) return TomlQuoted(*text);
   if (const auto* numbers = std::get_if<std::vector<int64_t>>(&value)) return NumbersText(*numbers);

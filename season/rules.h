@@ -42,15 +42,48 @@ struct PointsRules {
   int16_t led_a_lap = 5;        // every row with laps led above 0
   int16_t led_most_laps = 5;    // the first row with the most laps led
   int16_t pole = 0;             // every row with starting position 1
+  int16_t fastest_lap = 0;      // the row of the race's lowest best lap time
+  // The fastest lap's bonus goes to that row only when it finishes in the
+  // top fastest_lap_top places; 0: in any place.
+  int16_t fastest_lap_top = 0;
 
   static std::vector<int16_t> FixedPositions();
   bool operator==(const PointsRules&) const = default;
 };
 
-// A race whose points and bonus count `multiplier` times.
+// What a stewards' decision does to a driver's row of one race.
+enum class PenaltyKind : uint8_t {
+  kPoints,        // race points added after the multiplier (taken away when negative)
+  kPositions,     // the row drops `amount` places
+  kSeconds,       // `amount` seconds added to the row's total race time
+  kDisqualified,  // the row goes below every other and scores nothing
+};
+
+// One stewards' decision of a race, in the order the settings file writes it.
+struct Penalty {
+  std::string driver;  // as the settings file spells it (UTF-8)
+  PenaltyKind kind = PenaltyKind::kPoints;
+  int amount = 0;  // points, places or seconds; 0 for a disqualification
+  std::optional<std::string> reason;
+  size_t line = 0;  // of the entry in the settings file, for the messages about it
+
+  // Where the entry stands makes no other penalty: the line is left out.
+  bool operator==(const Penalty& other) const {
+    return driver == other.driver && kind == other.kind && amount == other.amount &&
+           reason == other.reason;
+  }
+};
+
+// The kind as the settings file and the exports name it: "points",
+// "positions", "seconds" or "disqualified".
+std::string_view PenaltyKindName(PenaltyKind kind);
+
+// A race whose points and bonus count `multiplier` times, with the
+// stewards' decisions on it.
 struct RaceRule {
   std::string race_file;  // as the settings file spells it
   int multiplier = 1;
+  std::vector<Penalty> penalties = {};
   bool operator==(const RaceRule&) const = default;
 };
 
@@ -61,6 +94,7 @@ struct DriverRule {
   int16_t adjustment = 0;              // season points added (or taken away)
   std::optional<std::string> team;
   std::optional<std::string> class_name;
+  std::optional<std::string> adjustment_reason = {};  // why, as the exports show it
   bool operator==(const DriverRule&) const = default;
 };
 
@@ -91,6 +125,10 @@ struct RulesIndex {
 struct Rules {
   PointsRules points;
   int drop_worst = 0;  // each driver's lowest race scores left out
+  int count_best = 0;  // only each driver's best race scores count; 0: every one
+  // A row whose laps run are below this share (in per cent, of the winner's
+  // laps) is not classified; 0: every row is.
+  int classified_percent = 0;
   TieBreak tie_break = TieBreak::kFirstAppearance;
   std::vector<RaceRule> races;      // in key order
   std::vector<DriverRule> drivers;  // in key order
@@ -132,11 +170,12 @@ enum class SettingType {
   kChoiceList,   // a list of `choices`
   kName,         // a name a standings file could hold (a driver, team, class)
   kText,         // any text
+  kPenaltyList,  // a list of penalties, each a table (Penalty)
 };
 
 // A setting's value: unset (a name left out), a number, a text, or a list.
 using SettingValue = std::variant<std::monostate, int64_t, std::string, std::vector<int64_t>,
-                                  std::vector<std::string>>;
+                                  std::vector<std::string>, std::vector<Penalty>>;
 
 // How a row reaches its member in the rules: `entry` is the place of the
 // race or driver in its list, for a key of an entry.
@@ -176,6 +215,15 @@ struct Setting {
   // Of a key of an entry: when given, it stands alone in season.json (a
   // renamed driver has nothing else); when not, season.json leaves it out.
   bool alone = false;
+  // season.json's rules, the page's rules summary and the printed entries
+  // give it only when it is not at its fixed value (0, unset, an empty
+  // list), so that a league that leaves it out keeps its exports' bytes.
+  bool shown_when_set = false;
+  // A key of the same table that cannot stand beside this one in a file
+  // (whatever their values): the reader refuses both, and the printed rules
+  // give this one as a comment while it is 0 and the other is set, or comes
+  // first.
+  std::string_view excludes = {};
   SettingAccess access = {};
 };
 
@@ -223,6 +271,10 @@ int BonusPerRace(const PointsRules& points);
 
 // A value as the settings file writes it: 7, "countback", [1, 2].
 std::string SettingText(const SettingValue& value);
+
+// False for a value that season.json's rules and the page leave out: one of
+// a shown_when_set row at its fixed value (0, unset, an empty list).
+bool ShownInExports(const Setting& setting, const SettingValue& value);
 
 // A settings file that cannot be used. The message is one line naming the
 // file, the line and the key: "quillmark.toml line 7: points.positions[3]

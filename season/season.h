@@ -11,6 +11,15 @@ namespace qm {
 
 constexpr int kMaxRows = 500;  // drivers per race, drivers per season, files
 
+// Whether a race row is classified, after the league's minimum distance and
+// the stewards' decisions: only a classified row scores by its position and
+// keeps its bonus.
+enum class Classification : uint8_t {
+  kClassified,
+  kNotClassified,  // below every classified row; scores only per_start
+  kDisqualified,   // below every other row; scores nothing
+};
+
 // One driver line of a standings file, scored.
 struct RaceRow {
   std::string driver_name;  // columns 14-37, trailing blanks removed
@@ -28,6 +37,9 @@ struct RaceRow {
   std::string car;
   int64_t best_lap_ms = -1;    // -1: not known
   int64_t total_time_ms = -1;  // -1: not known
+  // Set by the league's rules only; a race file does not keep it, its status
+  // says it.
+  Classification classification = Classification::kClassified;
 };
 
 // One driver's season, the statistics in the order of SEASON.TXT.

@@ -286,9 +286,38 @@ std::vector<RaceRow> ReadRaceRows(std::string bytes, std::string_view source) {
   return rows;
 }
 
+std::optional<size_t> FastestLapRow(const std::vector<RaceRow>& rows) {
+  std::optional<size_t> fastest;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].best_lap_ms <= 0) continue;
+    if (!fastest || rows[i].best_lap_ms < rows[*fastest].best_lap_ms) fastest = i;
+  }
+  return fastest;
+}
+
+namespace {
+
+// The fastest lap's bonus, to its row when that row is in the top places.
+template <class Give>
+void GiveFastestLap(std::vector<RaceRow>& rows, const PointsRules& points, const Give& give) {
+  if (points.fastest_lap == 0) return;
+  const std::optional<size_t> fastest = FastestLapRow(rows);
+  if (fastest && EarnsFastestLap(rows[*fastest], points)) give(rows[*fastest], points.fastest_lap);
+}
+
+}  // namespace
+
+bool EarnsFastestLap(const RaceRow& row, const PointsRules& points) {
+  return row.classification == Classification::kClassified &&
+         (points.fastest_lap_top == 0 ||
+          (row.finish_pos >= 1 && row.finish_pos <= points.fastest_lap_top));
+}
+
 int16_t ApplyBonus(std::vector<RaceRow>& rows, const PointsRules& points, std::string_view source) {
   int awarded = 0;
+  // A bonus of a row that is not classified is lost: no other row has it.
   const auto give = [&](RaceRow& row, int bonus) {
+    if (row.classification != Classification::kClassified) return;
     row.race_bonus = Fit16(row.race_bonus + bonus, "race bonus", row.driver_name, source);
     awarded += bonus;
   };
@@ -308,14 +337,32 @@ int16_t ApplyBonus(std::vector<RaceRow>& rows, const PointsRules& points, std::s
   for (RaceRow& row : rows) {
     if (row.start_pos == 1) give(row, points.pole);
   }
+  GiveFastestLap(rows, points, give);
   return Fit16(awarded, "bonus awarded", {}, source);
 }
+
+namespace {
+
+// The race points of a row before the multiplier: by its position when it is
+// classified, per_start alone when it is not, nothing when disqualified.
+int RowPoints(const RaceRow& row, const PointsRules& points) {
+  switch (row.classification) {
+    case Classification::kNotClassified:
+      return points.per_start;
+    case Classification::kDisqualified:
+      return 0;
+    case Classification::kClassified:
+      break;
+  }
+  return RacePointsFor(row.finish_pos, points) + points.per_start;
+}
+
+}  // namespace
 
 int16_t ScoreRace(std::vector<RaceRow>& rows, const PointsRules& points, int multiplier,
                   std::string_view source) {
   for (RaceRow& row : rows) {
-    row.race_points = Fit16((RacePointsFor(row.finish_pos, points) + points.per_start) * multiplier,
-                            "race points", row.driver_name, source);
+    row.race_points = Fit16(RowPoints(row, points) * multiplier, "race points", row.driver_name, source);
     row.race_bonus = 0;
   }
   const int awarded = ApplyBonus(rows, points, source) * multiplier;

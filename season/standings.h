@@ -93,16 +93,26 @@ RaceRow ReadDriverLine(std::string_view line, std::string_view where = {});
 // the error's detail.
 std::vector<RaceRow> ReadRaceRows(std::string bytes, std::string_view source = {});
 
+// The row of a race's lowest best lap time, the first of equal times; none
+// when no row has a lap time.
+std::optional<size_t> FastestLapRow(const std::vector<RaceRow>& rows);
+// True when the row of the fastest lap keeps its bonus: it is classified and
+// finished within fastest_lap_top (0: anywhere).
+bool EarnsFastestLap(const RaceRow& row, const PointsRules& points);
+
 // Gives the bonus: led_a_lap to every row that led a lap, led_most_laps to
 // the first row with the most laps led (row 1 when nobody led), pole to every
-// row that started first. Returns the sum given, which counts led_most_laps
-// even for a race without rows. A bonus beyond 16 bits: error 6, naming
+// row that started first, fastest_lap to the row of FastestLapRow when it
+// finished within fastest_lap_top. A row that is not classified keeps no
+// bonus, and its bonus goes to no other row. Returns the sum given, which
+// counts led_most_laps even for a race without rows. A bonus beyond 16 bits: error 6, naming
 // `source` (the standings file) when given.
 int16_t ApplyBonus(std::vector<RaceRow>& rows, const PointsRules& points = FixedPointsRules(),
                    std::string_view source = {});
 
-// Scores the rows of a race: race points by position plus per_start, and the
-// bonus, both counted `multiplier` times. Returns the bonus given, counted
+// Scores the rows of a race: race points by position plus per_start (a row
+// not classified only per_start, a disqualified one nothing), and the bonus,
+// both counted `multiplier` times. Returns the bonus given, counted
 // the same. A value beyond 16 bits: error 6, as for ApplyBonus.
 int16_t ScoreRace(std::vector<RaceRow>& rows, const PointsRules& points, int multiplier,
                   std::string_view source = {});

@@ -164,12 +164,17 @@ void ExpectSchemaOf(const Setting& setting, const nlohmann::json& property) {
     case SettingType::kText:
       EXPECT_NE(property["type"].dump().find("\"string\""), std::string::npos) << where;
       break;
+    case SettingType::kPenaltyList:
+      EXPECT_EQ(property["type"], "array") << where;
+      EXPECT_EQ(property["items"]["type"], "object") << where;
+      break;
   }
 }
 
 // The rules of season.json hold every table, each every key of its own in the
 // order of the table and, for each entry, the keys of an entry: a key that
-// stands alone in a form of its own.
+// stands alone in a form of its own. A key shown only when set is described
+// but not required.
 TEST(Settings, TheSchemaDescribesEverySetting) {
   const nlohmann::json schema = Schema();
   const nlohmann::json& rules = schema["properties"]["rules"];
@@ -179,7 +184,7 @@ TEST(Settings, TheSchemaDescribesEverySetting) {
     const nlohmann::json& of_table = rules["properties"][std::string(table.name)];
     std::vector<std::string> keys, required;
     for (const Setting* setting : SettingsOf(table.name, false)) {
-      keys.emplace_back(setting->key);
+      if (!setting->shown_when_set) keys.emplace_back(setting->key);
       ExpectSchemaOf(*setting, of_table["properties"][std::string(setting->key)]);
     }
     if (of_table.contains("required"))
@@ -193,7 +198,7 @@ TEST(Settings, TheSchemaDescribesEverySetting) {
       for (const auto& key : form["required"]) entry_required.push_back(key);
     }
     for (const Setting* setting : SettingsOf(table.name, true)) {
-      entry_keys.emplace_back(setting->key);
+      if (!setting->shown_when_set) entry_keys.emplace_back(setting->key);
       for (const nlohmann::json& form : forms) {
         if (form["properties"].contains(std::string(setting->key))) {
           ExpectSchemaOf(*setting, form["properties"][std::string(setting->key)]);
@@ -338,13 +343,20 @@ TEST(Documents, TheGuidesExampleSetsEverySetting) {
     }
     if (tables.empty() || line.empty()) continue;
     std::vector<std::string>& table = keys[tables.back()];
+    // A key that excludes another stands as a comment beside it.
+    if (std::regex_search(line, std::regex("^# [a-z_]+ = "))) {
+      table.push_back(line.substr(2, line.find(' ', 2) - 2));
+      continue;
+    }
     const size_t inline_table = line.find("{");
     const std::string said = line.substr(0, line.find('#'));
     if (inline_table == std::string::npos) {
       table.push_back(said.substr(0, said.find(' ')));
       continue;
     }
-    const std::string inside = said.substr(inline_table);
+    // The keys of a list of tables inside an entry belong to that list.
+    const std::string inside =
+        std::regex_replace(said.substr(inline_table), std::regex(R"(\[\{.*\}\])"), "[]");
     for (auto k = std::sregex_iterator(inside.begin(), inside.end(), entry_key);
          k != std::sregex_iterator(); ++k) {
       if (std::find(table.begin(), table.end(), (*k)[1].str()) == table.end())
