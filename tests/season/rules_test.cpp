@@ -112,6 +112,71 @@ TEST(RulesTest, ThePrintedRulesReadBackAsThemselves) {
   }
 }
 
+// The stewards' decisions, the minimum distance, count_best, the fastest
+// lap and an adjustment's reason: read, printed with their comments, and
+// read back as themselves; their neutral values are the fixed rules.
+TEST(RulesTest, ReadsAndPrintsPenaltiesAndTheirNeighbours) {
+  const Rules rules = ParseRules(
+      "[points]\nfastest_lap = 3\nfastest_lap_top = 10\n"
+      "[season]\ncount_best = 8\nclassified_percent = 75\n"
+      "[races]\nweek02 = { multiplier = 2 }\n"
+      "[[races.\"WEEK03.STN\".penalties]]\ndriver = \"Keaton \\\"K\\\"\"\nseconds = 5\n"
+      "reason = \"Causing a collision, turn 1\"\n"
+      "[[races.\"WEEK03.STN\".penalties]]\ndriver = \"Orrin\"\ndisqualified = true\n"
+      "[[races.\"WEEK03.STN\".penalties]]\ndriver = \"Avery\"\npoints = -10\n"
+      "[[races.\"WEEK03.STN\".penalties]]\ndriver = \"Brook\"\npositions = 3\n"
+      "[drivers]\nAvery = { adjustment = -25, reason = \"Unsafe release\" }\n");
+  EXPECT_EQ(rules.points.fastest_lap, 3);
+  EXPECT_EQ(rules.points.fastest_lap_top, 10);
+  EXPECT_EQ(rules.count_best, 8);
+  EXPECT_EQ(rules.classified_percent, 75);
+  ASSERT_NE(rules.RaceRuleOf("WEEK03.STN"), nullptr);
+  const std::vector<Penalty>& penalties = rules.RaceRuleOf("WEEK03.STN")->penalties;
+  EXPECT_EQ(penalties, (std::vector<Penalty>{
+                           {"Keaton \"K\"", PenaltyKind::kSeconds, 5,
+                            "Causing a collision, turn 1", 9},
+                           {"Orrin", PenaltyKind::kDisqualified, 0, std::nullopt, 13},
+                           {"Avery", PenaltyKind::kPoints, -10, std::nullopt, 16},
+                           {"Brook", PenaltyKind::kPositions, 3, std::nullopt, 19},
+                       }));
+  EXPECT_EQ(rules.RuleOf("Avery")->adjustment_reason, "Unsafe release");
+  EXPECT_FALSE(rules.ScoresAsFixed());
+
+  const std::string text = RulesText(rules);
+  Rules again = ParseRules(text);
+  for (RaceRule& race : again.races) {
+    for (Penalty& penalty : race.penalties) penalty.line = 0;  // the printed lines differ
+  }
+  Rules unlined = rules;
+  for (RaceRule& race : unlined.races) {
+    for (Penalty& penalty : race.penalties) penalty.line = 0;
+  }
+  unlined.IndexNames();
+  again.IndexNames();
+  EXPECT_EQ(again, unlined);
+  EXPECT_NE(text.find("\n# drop_worst = 0\n# Or: only each driver's N best race scores count (not "
+                      "with drop_worst)\ncount_best = 8\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\nAvery = { adjustment = -25, reason = \"Unsafe release\" }\n"),
+            std::string::npos);
+
+  // The fixed rules print every new key, the one of drop_worst and count_best
+  // not in use as a comment.
+  const std::string fixed = RulesText(Rules{});
+  for (const char* key : {"fastest_lap = 0", "fastest_lap_top = 0", "drop_worst = 0",
+                          "# count_best = 0", "classified_percent = 0",
+                          "# \"WEEK03.STN\" = { penalties = [{ driver = \"Keaton Kestrelwood\", "
+                          "seconds = 5, reason = \"Causing a collision\" }] }"}) {
+    EXPECT_NE(fixed.find(std::string("\n") + key + "\n"), std::string::npos) << key;
+  }
+  EXPECT_EQ(ParseRules("[points]\nfastest_lap = 0\nfastest_lap_top = 0\n"
+                       "[season]\ncount_best = 0\nclassified_percent = 0\n"
+                       "[drivers]\nAvery = { reason = \"none\" }\n")
+                .ScoresAsFixed(),
+            true);
+}
+
 struct BadFile {
   const char* text;
   const char* message;
@@ -171,6 +236,32 @@ TEST(RulesTest, RefusesABadFileWithItsLineAndKey) {
        "quillmark.toml line 2: export.formats[1] must be one of txt, csv, json, html, xlsx"},
       {"[export]\nformat = [\"html\"]\n",
        "quillmark.toml line 2: export.format is not a known setting"},
+      {"[[races.R1.penalties]]\ndriver = \"A\"\npoints = 1\nseconds = 2\n",
+       "quillmark.toml line 4: races.R1.penalties[0] gives both points and seconds; each penalty "
+       "is an entry of its own"},
+      {"\n[[races.R1.penalties]]\ndriver = \"A\"\nreason = \"x\"\n",
+       "quillmark.toml line 2: races.R1.penalties[0] needs one of points, positions, seconds or "
+       "disqualified"},
+      {"[[races.R1.penalties]]\npositions = 1\n",
+       "quillmark.toml line 1: races.R1.penalties[0] needs a driver"},
+      {"[[races.R1.penalties]]\ndriver = \"A\"\ndisqualified = false\n",
+       "quillmark.toml line 3: races.R1.penalties[0].disqualified must be true (leave it out "
+       "otherwise)"},
+      {"[[races.R1.penalties]]\ndriver = \"A\"\npositions = -1\n",
+       "quillmark.toml line 3: races.R1.penalties[0].positions must be a whole number from 0 to "
+       "500"},
+      {"[[races.R1.penalties]]\ndriver = \"A\"\nsconds = 5\n",
+       "quillmark.toml line 3: races.R1.penalties[0].sconds is not a known setting"},
+      {"[races]\nR1 = { penalties = 5 }\n",
+       "quillmark.toml line 2: races.R1.penalties must be a list such as [{ driver = \"Keaton "
+       "Kestrelwood\", seconds = 5 }]"},
+      {"[season]\ndrop_worst = 0\ncount_best = 2\n",
+       "quillmark.toml line 3: season.count_best and season.drop_worst cannot both be given; give "
+       "one of them"},
+      {"[season]\nclassified_percent = 101\n",
+       "quillmark.toml line 2: season.classified_percent must be a whole number from 0 to 100"},
+      {"[drivers]\nA = { adjustment = -5, reason = 5 }\n",
+       "quillmark.toml line 2: drivers.A.reason must be a string in quotes"},
       {"[points]\npole = 1\npole = 2\n", "quillmark.toml line 3: ", false},
       {"\n[points\n", "quillmark.toml line 2: ", false},
       {"[season]\ntie_break = t\n\n", "quillmark.toml line 2: ", false},  // quotes "t\n"
