@@ -83,6 +83,7 @@ std::vector<ExportFile> RenderCsv(const SeasonModel& model) {
   std::vector<ExportFile> files = {{"standings.csv", CsvText(StandingsTable(model))},
                                    {"results.csv", CsvText(ResultsTable(model))}};
   if (model.league) files.push_back({"teams.csv", CsvText(TeamsTable(model))});
+  if (model.Stewarded()) files.push_back({"penalties.csv", CsvText(PenaltiesTable(model))});
   return files;
 }
 

@@ -110,8 +110,9 @@ std::optional<std::string> SeasonModel::AdjustmentReasonOf(const std::string& dr
 }
 
 bool SeasonModel::AdjustmentReasons() const {
-  return std::any_of(rules.drivers.begin(), rules.drivers.end(),
-                     [](const DriverRule& rule) { return rule.adjustment_reason.has_value(); });
+  return std::any_of(rules.drivers.begin(), rules.drivers.end(), [](const DriverRule& rule) {
+    return rule.adjustment != 0 && rule.adjustment_reason.has_value();
+  });
 }
 
 bool SeasonModel::Stewarded() const {

@@ -74,12 +74,12 @@ struct SeasonModel {
 
   // The cell tables of the CSV files and the spreadsheet, each built once,
   // by the first export to ask (publish/table_columns.h), on any thread.
-  enum class CellTableKind { kStandings, kResults, kTeams };
+  enum class CellTableKind { kStandings, kResults, kTeams, kPenalties };
   struct CachedCellTable {
     std::once_flag built;
     std::shared_ptr<const CellTable> table;
   };
-  mutable std::array<CachedCellTable, 3> cell_tables;
+  mutable std::array<CachedCellTable, 4> cell_tables;
 
   SeasonModel() = default;
   SeasonModel(const SeasonModel&) = delete;  // the places point into it
@@ -107,7 +107,8 @@ struct SeasonModel {
   std::optional<std::string> ClassOf(const std::string& driver_name) const;
   // The reason the rules give for the driver's adjustment; none when unset.
   std::optional<std::string> AdjustmentReasonOf(const std::string& driver_name) const;
-  // The rules give a reason for an adjustment: the exports show the reasons.
+  // The rules give a reason for an adjustment they make: the exports show
+  // the reasons.
   bool AdjustmentReasons() const;
   // The rules award a fastest lap: the exports show each race's.
   bool FastestLaps() const { return rules.points.fastest_lap > 0; }

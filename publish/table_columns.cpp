@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "publish/text_encoding.h"
+#include "season/standings.h"
 #include "season/statistics.h"
 
 namespace qm {
@@ -71,6 +72,7 @@ void AddStandingsColumns(CellTable& table, const SeasonModel& model) {
                      {"behind_leader", "Behind leader"},
                      {"to_next", "To next"}});
   if (model.league) AddColumns(table, {{"adjustment", "Adjustment"}});
+  if (model.AdjustmentReasons()) AddColumns(table, {{"adjustment_reason", "Adjustment reason"}});
   AddStatisticColumns(table, StandingsGroup::kCount);
   AddColumns(table, {{"average_start", "Average start"}, {"average_finish", "Average finish"}});
   AddStatisticColumns(table, StandingsGroup::kPositions);
@@ -90,6 +92,9 @@ void AddStandingsRow(CellTable& table, const SeasonModel& model, const Standings
   AddStatistics(row, d, StandingsGroup::kScore);
   AddIntegers(row, {d.SeasonTotal(), place.behind_leader, place.to_next});
   if (model.league) row.push_back(Cell::Integer(model.Adjustment(driver)));
+  if (model.AdjustmentReasons()) {
+    row.push_back(RuleName(model, d.driver_name, &DriverRule::adjustment_reason));
+  }
   AddStatistics(row, d, StandingsGroup::kCount);
   row.push_back(Cell::Decimal(
       Keep(table, AverageText(d.start_sum, AverageDivisor(d, &SeasonRow::start_sum)))));
@@ -113,6 +118,64 @@ CellTable BuildStandingsTable(const SeasonModel& model) {
   return table;
 }
 
+bool AnyReclassified(const SeasonModel& model) {
+  return std::any_of(model.season.races.begin(), model.season.races.end(),
+                     [](const ScoredRace& race) { return race.decisions.Reclassified(); });
+}
+
+// Per row of a race, the position its file gave: the first place of its
+// driver's name not yet taken.
+std::vector<int16_t> FilePositions(const ScoredRace& race) {
+  std::vector<int16_t> positions;
+  if (!race.decisions.Reclassified()) {
+    for (const RaceRow& row : race.rows) positions.push_back(row.finish_pos);
+    return positions;
+  }
+  std::vector<bool> taken(race.decisions.before.size());
+  for (const RaceRow& row : race.rows) {
+    for (size_t i = 0; i < taken.size(); ++i) {
+      if (taken[i] || race.decisions.before[i].driver_name != row.driver_name) continue;
+      taken[i] = true;
+      positions.push_back(race.decisions.before[i].finish_pos);
+      break;
+    }
+  }
+  return positions;
+}
+
+// The columns a league's rules add to the results, each only where it says
+// something, so that other seasons keep their columns.
+struct ResultExtras {
+  bool counted;      // under a league's rules
+  bool file_finish;  // a race of the season was re-classified
+  bool fastest_lap;  // the rules award a fastest lap
+};
+
+// What those columns take of one race, found once for all its rows.
+struct RaceExtras {
+  int number;                          // from 1
+  std::vector<int16_t> file_positions;  // with file_finish
+  std::optional<size_t> fastest_lap;   // its row, with fastest_lap
+};
+
+RaceExtras RaceExtrasOf(const ScoredRace& race, int number, const ResultExtras& extras) {
+  RaceExtras of{number, {}, std::nullopt};
+  if (extras.file_finish) of.file_positions = FilePositions(race);
+  if (extras.fastest_lap) of.fastest_lap = FastestLapRow(race.rows);
+  return of;
+}
+
+// The cells of those columns for row `row` of a race.
+void AddResultExtras(CellTable& table, const SeasonModel& model, const ResultExtras& extras,
+                     const RaceExtras& race, const RaceRow& result, size_t row) {
+  if (extras.counted) {
+    const bool counted = model.Counted(model.DriverIndex(result.driver_name), race.number);
+    table.cells.push_back(Cell::Text(counted ? "true" : "false"));
+  }
+  if (extras.file_finish) table.cells.push_back(Cell::Integer(race.file_positions[row]));
+  if (extras.fastest_lap) table.cells.push_back(Cell::Text(race.fastest_lap == row ? "true" : "false"));
+}
+
 CellTable BuildResultsTable(const SeasonModel& model) {
   CellTable table;
   AddColumns(table, {{"race", "Race"},
@@ -125,24 +188,25 @@ CellTable BuildResultsTable(const SeasonModel& model) {
                      {"status", "Status"},
                      {"points", "Points"},
                      {"bonus", "Bonus"}});
-  if (model.league) AddColumns(table, {{"counted", "Counted"}});
+  const ResultExtras extras{model.league, AnyReclassified(model), model.FastestLaps()};
+  if (extras.counted) AddColumns(table, {{"counted", "Counted"}});
+  if (extras.file_finish) AddColumns(table, {{"file_finish", "File finish"}});
+  if (extras.fastest_lap) AddColumns(table, {{"fastest_lap", "Fastest lap"}});
   size_t rows = 0;
   for (const ScoredRace& race : model.season.races) rows += race.rows.size();
   table.cells.reserve(table.columns.size() * rows);
   for (size_t r = 0; r < model.season.races.size(); ++r) {
     const ScoredRace& race = model.season.races[r];
-    for (const RaceRow& result : race.rows) {
+    const RaceExtras race_extras = RaceExtrasOf(race, static_cast<int>(r + 1), extras);
+    for (size_t i = 0; i < race.rows.size(); ++i) {
+      const RaceRow& result = race.rows[i];
       table.cells.insert(table.cells.end(),
                          {Cell::Integer(static_cast<long>(r + 1)), Cell::Text(race.file),
                           Cell::Text(result.driver_name), Cell::Integer(result.start_pos),
                           Cell::Integer(result.finish_pos), Cell::Integer(result.laps_run),
                           Cell::Integer(result.laps_led), Cell::Text(result.status),
                           Cell::Integer(result.race_points), Cell::Integer(result.race_bonus)});
-      if (model.league) {
-        const bool counted =
-            model.Counted(model.DriverIndex(result.driver_name), static_cast<int>(r + 1));
-        table.cells.push_back(Cell::Text(counted ? "true" : "false"));
-      }
+      AddResultExtras(table, model, extras, race_extras, result, i);
     }
   }
   return table;
@@ -163,6 +227,28 @@ CellTable BuildTeamsTable(const SeasonModel& model) {
     table.cells.insert(table.cells.end(), {Cell::Integer(team.position), Cell::Utf8Text(team.team),
                                            Cell::Integer(team.total_points),
                                            Cell::Text(Keep(table, std::move(drivers)))});
+  }
+  return table;
+}
+
+CellTable BuildPenaltiesTable(const SeasonModel& model) {
+  CellTable table;
+  AddColumns(table, {{"race", "Race"},
+                     {"race_file", "Race file"},
+                     {"driver", "Driver"},
+                     {"kind", "Kind"},
+                     {"amount", "Amount"},
+                     {"reason", "Reason"}});
+  for (size_t r = 0; r < model.season.races.size(); ++r) {
+    const ScoredRace& race = model.season.races[r];
+    for (const Penalty& penalty : race.decisions.penalties) {
+      table.cells.insert(table.cells.end(),
+                         {Cell::Integer(static_cast<long>(r + 1)), Cell::Text(race.file),
+                          Cell::Text(penalty.driver), Cell::Text(PenaltyKindName(penalty.kind)),
+                          penalty.kind == PenaltyKind::kDisqualified ? Cell{}
+                                                                     : Cell::Integer(penalty.amount),
+                          RulesName(penalty.reason)});
+    }
   }
   return table;
 }
@@ -198,6 +284,10 @@ const CellTable& ResultsTable(const SeasonModel& model) {
 
 const CellTable& TeamsTable(const SeasonModel& model) {
   return Built(model, SeasonModel::CellTableKind::kTeams, BuildTeamsTable);
+}
+
+const CellTable& PenaltiesTable(const SeasonModel& model) {
+  return Built(model, SeasonModel::CellTableKind::kPenalties, BuildPenaltiesTable);
 }
 
 }  // namespace qm

@@ -88,11 +88,16 @@ struct CellTable {
 // driver's race points plus bonus (empty without a row in it; `dropped` for
 // a race the driver drops).
 const CellTable& StandingsTable(const SeasonModel& model);
-// One row per race row, in race order and then in file order; under a
-// league's rules `counted` is false for a race its driver drops.
+// One row per race row, in race order and then in the order scored; under a
+// league's rules `counted` is false for a race its driver drops. Where a race
+// was re-classified, `file_finish` holds the position its file gave; where
+// the rules award a fastest lap, `fastest_lap` marks the row that set it.
 const CellTable& ResultsTable(const SeasonModel& model);
 // One row per team, in the order of the team standings; the drivers in the
 // order of the standings, joined by "; ".
 const CellTable& TeamsTable(const SeasonModel& model);
+// One row per penalty, in race order and then in the order applied (written
+// when a race has penalties: SeasonModel::Stewarded).
+const CellTable& PenaltiesTable(const SeasonModel& model);
 
 }  // namespace qm

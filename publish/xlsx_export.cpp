@@ -216,6 +216,7 @@ std::string ClippedCellWarning(const CellTable& table, size_t row, size_t col) {
 std::vector<std::string> SpreadsheetWarnings(const SeasonModel& model) {
   std::vector<const CellTable*> tables = {&StandingsTable(model), &ResultsTable(model)};
   if (model.league) tables.push_back(&TeamsTable(model));
+  if (model.Stewarded()) tables.push_back(&PenaltiesTable(model));
   std::vector<std::string> warnings;
   std::string scratch;
   for (const CellTable* table : tables) {
@@ -245,6 +246,10 @@ std::vector<ExportFile> RenderXlsx(const SeasonModel& model) {
                                           std::cref(model))});
   if (model.league) {
     sheets.push_back({"Teams", std::async(std::launch::deferred, TeamsTable, std::cref(model))});
+  }
+  if (model.Stewarded()) {
+    sheets.push_back(
+        {"Penalties", std::async(std::launch::deferred, PenaltiesTable, std::cref(model))});
   }
   return {{kSpreadsheetFile, DataFiles::BytesWrittenBy(
                                  [&](const std::string& path) { WriteWorkbook(sheets, path); })}};

@@ -19,7 +19,8 @@ import sys
 
 import openpyxl
 
-FILES = {"Standings": "standings.csv", "Results": "results.csv", "Teams": "teams.csv"}
+FILES = {"Standings": "standings.csv", "Results": "results.csv", "Teams": "teams.csv",
+         "Penalties": "penalties.csv"}
 
 
 def number(field):
