@@ -151,7 +151,8 @@ void MemberText(JsonStream& json, std::string_view key, std::string_view bytes) 
   PutText(json, bytes);
 }
 
-void PutPlace(JsonStream& json, int16_t position, std::string_view driver, std::string_view status) {
+void PutPlace(JsonStream& json, int16_t position, std::string_view driver,
+              std::string_view status) {
   json.OpenObject();
   json.Member("position", position);
   MemberText(json, "driver", driver);

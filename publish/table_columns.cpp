@@ -153,9 +153,9 @@ struct ResultExtras {
 
 // What those columns take of one race, found once for all its rows.
 struct RaceExtras {
-  int number;                          // from 1
+  int number;                           // from 1
   std::vector<int16_t> file_positions;  // with file_finish
-  std::optional<size_t> fastest_lap;   // its row, with fastest_lap
+  std::optional<size_t> fastest_lap;    // its row, with fastest_lap
 };
 
 RaceExtras RaceExtrasOf(const ScoredRace& race, int number, const ResultExtras& extras) {
@@ -173,7 +173,8 @@ void AddResultExtras(CellTable& table, const SeasonModel& model, const ResultExt
     table.cells.push_back(Cell::Text(counted ? "true" : "false"));
   }
   if (extras.file_finish) table.cells.push_back(Cell::Integer(race.file_positions[row]));
-  if (extras.fastest_lap) table.cells.push_back(Cell::Text(race.fastest_lap == row ? "true" : "false"));
+  if (extras.fastest_lap)
+    table.cells.push_back(Cell::Text(race.fastest_lap == row ? "true" : "false"));
 }
 
 CellTable BuildResultsTable(const SeasonModel& model) {
@@ -242,12 +243,12 @@ CellTable BuildPenaltiesTable(const SeasonModel& model) {
   for (size_t r = 0; r < model.season.races.size(); ++r) {
     const ScoredRace& race = model.season.races[r];
     for (const Penalty& penalty : race.decisions.penalties) {
-      table.cells.insert(table.cells.end(),
-                         {Cell::Integer(static_cast<long>(r + 1)), Cell::Text(race.file),
-                          Cell::Text(penalty.driver), Cell::Text(PenaltyKindName(penalty.kind)),
-                          penalty.kind == PenaltyKind::kDisqualified ? Cell{}
-                                                                     : Cell::Integer(penalty.amount),
-                          RulesName(penalty.reason)});
+      table.cells.insert(
+          table.cells.end(),
+          {Cell::Integer(static_cast<long>(r + 1)), Cell::Text(race.file),
+           Cell::Text(penalty.driver), Cell::Text(PenaltyKindName(penalty.kind)),
+           penalty.kind == PenaltyKind::kDisqualified ? Cell{} : Cell::Integer(penalty.amount),
+           RulesName(penalty.reason)});
     }
   }
   return table;

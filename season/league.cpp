@@ -75,8 +75,8 @@ LeagueSeason LeagueTally::Apply(SeasonTable table, const Rules& rules) const {
   LeagueSeason season;
   season.tie_break.countback = rules.tie_break == TieBreak::kCountback;
   // count_best leaves out all but the best: the lowest of the others.
-  const int left_out = rules.count_best > 0 ? std::max(0, total_races_ - rules.count_best)
-                                            : rules.drop_worst;
+  const int left_out =
+      rules.count_best > 0 ? std::max(0, total_races_ - rules.count_best) : rules.drop_worst;
   const bool dropping = left_out > 0 && left_out < total_races_;
   if (rules.drop_worst > 0 && !dropping) {
     season.warnings.push_back(

@@ -42,8 +42,8 @@ void MoveDown(std::vector<Entry>& entries, size_t from, size_t to) {
 // order. True when there is one.
 bool MarkNotClassified(std::vector<Entry>& entries, int percent) {
   if (percent == 0 || entries.empty()) return false;
-  const int64_t limit = int64_t{percent} * std::max<int16_t>(entries.front().row.laps_run, 0) /
-                        kPercent;
+  const int64_t limit =
+      int64_t{percent} * std::max<int16_t>(entries.front().row.laps_run, 0) / kPercent;
   bool any = false;
   for (Entry& entry : entries) {
     if (entry.row.laps_run >= limit) continue;
@@ -62,9 +62,8 @@ std::string PenaltyName(const RaceRule& rule, size_t index) {
 }
 
 [[noreturn]] void RefusePenalty(const RaceRule& rule, size_t index, const std::string& what) {
-  throw RulesError(std::string(kRulesFile) + " line " +
-                   std::to_string(rule.penalties[index].line) + ": " + PenaltyName(rule, index) +
-                   what);
+  throw RulesError(std::string(kRulesFile) + " line " + std::to_string(rule.penalties[index].line) +
+                   ": " + PenaltyName(rule, index) + what);
 }
 
 // Entry `i` ranks after `next` by laps run, then total time.
@@ -81,8 +80,9 @@ struct PenaltyStep {
 };
 
 void AddSeconds(std::vector<Entry>& entries, size_t i, const PenaltyStep& step) {
-  const bool race_timed = std::any_of(entries.begin(), entries.end(),
-                                      [](const Entry& entry) { return entry.row.total_time_ms >= 0; });
+  const bool race_timed = std::any_of(entries.begin(), entries.end(), [](const Entry& entry) {
+    return entry.row.total_time_ms >= 0;
+  });
   const std::string race(step.race_file);
   if (!race_timed) {
     RefusePenalty(step.rule, step.index,

@@ -362,7 +362,8 @@ int RowPoints(const RaceRow& row, const PointsRules& points) {
 int16_t ScoreRace(std::vector<RaceRow>& rows, const PointsRules& points, int multiplier,
                   std::string_view source) {
   for (RaceRow& row : rows) {
-    row.race_points = Fit16(RowPoints(row, points) * multiplier, "race points", row.driver_name, source);
+    row.race_points =
+        Fit16(RowPoints(row, points) * multiplier, "race points", row.driver_name, source);
     row.race_bonus = 0;
   }
   const int awarded = ApplyBonus(rows, points, source) * multiplier;

@@ -57,9 +57,9 @@ TEST(PenaltiesReport, TheWindowAndTheReportAgreeOnEveryFigure) {
   const SeasonDir::Outcome report = dir.Run("report -f txt,csv,json,html,xlsx -o out");
   ASSERT_EQ(report.status, 0) << report.err;
   std::string errors;
-  ASSERT_EQ(dir.RunScript(std::string(kSelectAll) + kCalculate + SaveEveryList() + kResultsExit,
-                          &errors),
-            0)
+  ASSERT_EQ(
+      dir.RunScript(std::string(kSelectAll) + kCalculate + SaveEveryList() + kResultsExit, &errors),
+      0)
       << errors;
   size_t compared = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir.File("out"))) {
@@ -82,12 +82,14 @@ TEST(PenaltiesReport, TheWindowAndTheReportAgreeOnEveryFigure) {
                                                  "Cara Lind 10", "Dan Quist 0"}));
   EXPECT_EQ(season["standings"][0]["adjustment_reason"], "Late entry");
   EXPECT_EQ(season["standings"][1]["adjustment_reason"], nullptr);
-  EXPECT_EQ(season["penalties"], nlohmann::json::parse(R"([{"race": 2, "driver": "J\u00f6rg M\u00fcller",
+  EXPECT_EQ(season["penalties"],
+            nlohmann::json::parse(R"([{"race": 2, "driver": "J\u00f6rg M\u00fcller",
       "kind": "seconds", "amount": 5, "reason": "Track limits, turn 3"}])"));
   const nlohmann::json& race = season["races"][1];
   EXPECT_EQ(race["winner"], "Ben Smith");
-  EXPECT_EQ(race["fastest_lap"], nlohmann::json::parse(
-                                     R"({"driver": "J\u00f6rg M\u00fcller", "time_ms": 59000, "awarded": true})"));
+  EXPECT_EQ(race["fastest_lap"],
+            nlohmann::json::parse(
+                R"({"driver": "J\u00f6rg M\u00fcller", "time_ms": 59000, "awarded": true})"));
   std::vector<std::string> before, after;
   for (const auto& place : race["classification"]["before"]) before.push_back(place["driver"]);
   for (const auto& place : race["classification"]["after"]) {
@@ -129,10 +131,12 @@ TEST(PenaltiesReport, ThePageShowsTheDecisionsTheFastestLapAndTheReasons) {
   WriteSeason(dir, kRules);
   ASSERT_EQ(dir.Run("report -f html").status, 0);
   const std::string page = dir.Read("season.html");
+  const std::string decisions =
+      "<section id=\"decisions\">\n<h2>Stewards' decisions</h2>\n<h3>race_weekend Race</h3>\n"
+      "<ul>\n<li>J\u00f6rg M\u00fcller: 5 seconds added (Track limits, turn 3)</li>\n</ul>\n"
+      "</section>\n";
   for (const char* part : {
-           "<section id=\"decisions\">\n<h2>Stewards' decisions</h2>\n<h3>race_weekend "
-           "Race</h3>\n<ul>\n<li>J\u00f6rg M\u00fcller: 5 seconds added (Track limits, turn "
-           "3)</li>\n</ul>\n</section>\n",
+           decisions.c_str(),
            "<li>Ben Smith: penalty of 1 point (Late entry)</li>",
            "8 <small>(2, FL)</small>",
            "2 for the fastest lap.",

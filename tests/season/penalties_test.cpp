@@ -43,8 +43,7 @@ struct Standing {
 };
 
 std::ostream& operator<<(std::ostream& out, const Standing& s) {
-  return out << s.driver << " " << s.points << "+" << s.bonus << " w" << s.wins << " dnf"
-             << s.dnfs;
+  return out << s.driver << " " << s.points << "+" << s.bonus << " w" << s.wins << " dnf" << s.dnfs;
 }
 
 struct PenaltyCase {
@@ -123,21 +122,27 @@ const PenaltyCase kCases[] = {
      {{"A", 11, 0}, {"B", 7, 1}, {"C", 1, 0, 0, 1}},
      6},
     {"seconds re-classify by laps, then total time",
-     {{{"A", 1, 10, 0, 600000}, {"B", 2, 10, 0, 603000}, {"C", 3, 10, 0, 604500},
+     {{{"A", 1, 10, 0, 600000},
+       {"B", 2, 10, 0, 603000},
+       {"C", 3, 10, 0, 604500},
        {"D", 4, 9, 0, 610000}}},
      POINTS "[[races.R1.penalties]]\ndriver = \"A\"\nseconds = 5\n",
      // A's 600 s become 605 s: behind B's 603 and C's 604.5, ahead of D,
      // who ran a lap less.
      {{"1 B 10+0", "2 C 6+0", "3 A 4+0", "4 D 3+0"}}},
     {"two penalties of one race: seconds, then positions",
-     {{{"A", 1, 10, 0, 600000}, {"B", 2, 10, 0, 602000}, {"C", 3, 10, 0, 603000},
+     {{{"A", 1, 10, 0, 600000},
+       {"B", 2, 10, 0, 602000},
+       {"C", 3, 10, 0, 603000},
        {"D", 4, 10, 0, 609000}}},
      POINTS "[[races.R1.penalties]]\ndriver = \"A\"\nseconds = 4\n"
             "[[races.R1.penalties]]\ndriver = \"C\"\npositions = 1\n",
      // A's 604 s: B, C, A, D. Then C drops one place: B, A, C, D.
      {{"1 B 10+0", "2 A 6+0", "3 C 4+0", "4 D 3+0"}}},
     {"the same two penalties the other way round",
-     {{{"A", 1, 10, 0, 600000}, {"B", 2, 10, 0, 602000}, {"C", 3, 10, 0, 603000},
+     {{{"A", 1, 10, 0, 600000},
+       {"B", 2, 10, 0, 602000},
+       {"C", 3, 10, 0, 603000},
        {"D", 4, 10, 0, 609000}}},
      POINTS "[[races.R1.penalties]]\ndriver = \"C\"\npositions = 1\n"
             "[[races.R1.penalties]]\ndriver = \"A\"\nseconds = 4\n",
@@ -172,7 +177,9 @@ const PenaltyCase kCases[] = {
      {{"B", 10, 1, 1, 0}, {"D", 6, 0, 0, 0}, {"A", 0, 0, 0, 1}, {"C", 0, 0, 0, 1}},
      1 + 2 + 3},
     {"the fastest lap in any place; a race without lap times awards none",
-     {{{"A", 1, 10, 0, -1, 61000}, {"B", 2, 10, 0, -1, 60500}, {"C", 3, 10, 0, -1, 60500},
+     {{{"A", 1, 10, 0, -1, 61000},
+       {"B", 2, 10, 0, -1, 60500},
+       {"C", 3, 10, 0, -1, 60500},
        {"D", 4, 10}},
       {{"A", 1, 10}, {"B", 2, 10}}},
      POINTS "fastest_lap = 2\n",
