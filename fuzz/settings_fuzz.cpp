@@ -73,8 +73,9 @@ const SeasonFolder& Season() {
   return folder;
 }
 
-// The season under `rules`; false when the calculation ended in an overflow
-// or in two settings of one race, which the rules may well cause.
+// The season under `rules`; false when the calculation ended in an overflow,
+// in two settings of one race or in a penalty the race cannot take, which
+// the rules may well cause.
 bool Compute(const Rules& rules, ComputedSeason& season) {
   try {
     season = ComputeSeason(Season().files(), Season().races(), rules);
@@ -82,7 +83,9 @@ bool Compute(const Rules& rules, ComputedSeason& season) {
   } catch (const RunError& error) {
     if (error.code() != kOverflow) fuzz::AbortWithFinding("settings_fuzz", error.what());
   } catch (const RulesError& error) {
-    if (std::string(error.what()).find("names the same race") == std::string::npos) {
+    const std::string message = error.what();
+    if (message.find("names the same race") == std::string::npos &&
+        message.find(".penalties[") == std::string::npos) {
       fuzz::AbortWithFinding("settings_fuzz", error.what());
     }
   }

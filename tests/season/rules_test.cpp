@@ -142,18 +142,12 @@ TEST(RulesTest, ReadsAndPrintsPenaltiesAndTheirNeighbours) {
   EXPECT_EQ(rules.RuleOf("Avery")->adjustment_reason, "Unsafe release");
   EXPECT_FALSE(rules.ScoresAsFixed());
 
+  std::vector<size_t> lines;
+  for (const Penalty& penalty : penalties) lines.push_back(penalty.line);
+  EXPECT_EQ(lines, (std::vector<size_t>{9, 13, 16, 19}));
+
   const std::string text = RulesText(rules);
-  Rules again = ParseRules(text);
-  for (RaceRule& race : again.races) {
-    for (Penalty& penalty : race.penalties) penalty.line = 0;  // the printed lines differ
-  }
-  Rules unlined = rules;
-  for (RaceRule& race : unlined.races) {
-    for (Penalty& penalty : race.penalties) penalty.line = 0;
-  }
-  unlined.IndexNames();
-  again.IndexNames();
-  EXPECT_EQ(again, unlined);
+  EXPECT_EQ(ParseRules(text), rules);
   EXPECT_NE(text.find("\n# drop_worst = 0\n# Or: only each driver's N best race scores count (not "
                       "with drop_worst)\ncount_best = 8\n"),
             std::string::npos)
