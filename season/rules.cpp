@@ -455,8 +455,9 @@ constexpr Setting kSettings[] = {
     {.table = "season",
      .key = "classified_percent",
      .most = kMaxPercent,
-     .comment = "# A row whose laps run are below N % of the winner's laps (rounded down) is\n"
-                "# not classified: below every classified row, scoring only per_start (0: all are)\n",
+     .comment =
+         "# A row whose laps run are below N % of the winner's laps (rounded down) is\n"
+         "# not classified: below every classified row, scoring only per_start (0: all are)\n",
      .summary = [](const SettingValue& value, std::string_view) -> std::string {
        if (Number(value) == 0) return "";
        return " A car is classified when it runs " + std::to_string(Number(value)) +
@@ -1039,9 +1040,10 @@ std::string TextsText(const std::vector<std::string>& texts) {
 bool PrintedAsComment(const Setting& setting, const Rules& rules) {
   if (setting.excludes.empty() || setting.access.get(rules, 0) != SettingValue(int64_t{0}))
     return false;
-  const auto* other = std::find_if(std::begin(kSettings), std::end(kSettings), [&](const Setting& s) {
-    return s.table == setting.table && s.key == setting.excludes && !s.of_entry;
-  });
+  const auto* other =
+      std::find_if(std::begin(kSettings), std::end(kSettings), [&](const Setting& s) {
+        return s.table == setting.table && s.key == setting.excludes && !s.of_entry;
+      });
   return other < &setting || other->access.get(rules, 0) != SettingValue(int64_t{0});
 }
 

@@ -132,13 +132,13 @@ TEST(RulesTest, ReadsAndPrintsPenaltiesAndTheirNeighbours) {
   EXPECT_EQ(rules.classified_percent, 75);
   ASSERT_NE(rules.RaceRuleOf("WEEK03.STN"), nullptr);
   const std::vector<Penalty>& penalties = rules.RaceRuleOf("WEEK03.STN")->penalties;
-  EXPECT_EQ(penalties, (std::vector<Penalty>{
-                           {"Keaton \"K\"", PenaltyKind::kSeconds, 5,
-                            "Causing a collision, turn 1", 9},
-                           {"Orrin", PenaltyKind::kDisqualified, 0, std::nullopt, 13},
-                           {"Avery", PenaltyKind::kPoints, -10, std::nullopt, 16},
-                           {"Brook", PenaltyKind::kPositions, 3, std::nullopt, 19},
-                       }));
+  EXPECT_EQ(penalties,
+            (std::vector<Penalty>{
+                {"Keaton \"K\"", PenaltyKind::kSeconds, 5, "Causing a collision, turn 1", 9},
+                {"Orrin", PenaltyKind::kDisqualified, 0, std::nullopt, 13},
+                {"Avery", PenaltyKind::kPoints, -10, std::nullopt, 16},
+                {"Brook", PenaltyKind::kPositions, 3, std::nullopt, 19},
+            }));
   EXPECT_EQ(rules.RuleOf("Avery")->adjustment_reason, "Unsafe release");
   EXPECT_FALSE(rules.ScoresAsFixed());
 
