@@ -216,11 +216,6 @@ std::string_view TieBreakName(TieBreak tie_break) {
   return kTieBreaks[tie_break == TieBreak::kCountback ? 1 : 0];
 }
 
-std::string_view PenaltyKindName(PenaltyKind kind) {
-  constexpr std::string_view kNames[] = {"points", "positions", "seconds", "disqualified"};
-  return kNames[static_cast<size_t>(kind)];
-}
-
 namespace {
 
 // A member of the rules as a setting's value, and back. The reader has
@@ -675,6 +670,17 @@ constexpr PenaltySetting kPenaltySettings[] = {
     {"disqualified", PenaltyKind::kDisqualified, 0, 0},
 };
 
+}  // namespace
+
+std::string_view PenaltyKindName(PenaltyKind kind) {
+  for (const PenaltySetting& setting : kPenaltySettings) {
+    if (setting.kind == kind) return setting.key;
+  }
+  return {};
+}
+
+namespace {
+
 // The key of a penalty entry that gives its kind, read into `penalty`; false
 // for another key.
 bool ReadPenaltyKind(const toml::key& key, const toml::node& node, const std::string& name,
@@ -1057,11 +1063,15 @@ std::string KeyText(const Setting& setting, const SettingValue& value, bool as_c
   return comment + (as_comment ? "# " : "") + key + " = " + SettingText(value) + "\n";
 }
 
-// True for a value that the printed entries and season.json leave out.
-bool LeftOutOfEntry(const Setting& setting, const SettingValue& value) {
-  if (std::holds_alternative<std::monostate>(value)) return true;
+// A value that gives nothing: unset, or an empty list of penalties.
+bool GivesNothing(const SettingValue& value) {
   if (const auto* penalties = std::get_if<std::vector<Penalty>>(&value)) return penalties->empty();
-  return !setting.always_printed && value == SettingValue(int64_t{0});
+  return std::holds_alternative<std::monostate>(value);
+}
+
+// True for a value that the printed entries leave out.
+bool LeftOutOfEntry(const Setting& setting, const SettingValue& value) {
+  return GivesNothing(value) || (!setting.always_printed && value == SettingValue(int64_t{0}));
 }
 
 // An entry on one line: its key and an inline table of the keys it gives.
@@ -1106,10 +1116,7 @@ std::string PenaltyText(const Penalty& penalty) {
 }  // namespace
 
 bool ShownInExports(const Setting& setting, const SettingValue& value) {
-  if (!setting.shown_when_set) return true;
-  if (std::holds_alternative<std::monostate>(value)) return false;
-  if (const auto* penalties = std::get_if<std::vector<Penalty>>(&value)) return !penalties->empty();
-  return value != SettingValue(int64_t{0});
+  return !setting.shown_when_set || !LeftOutOfEntry(setting, value);
 }
 
 std::string SettingText(const SettingValue& value) {

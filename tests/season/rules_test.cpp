@@ -158,10 +158,12 @@ TEST(RulesTest, ReadsAndPrintsPenaltiesAndTheirNeighbours) {
   // The fixed rules print every new key, the one of drop_worst and count_best
   // not in use as a comment.
   const std::string fixed = RulesText(Rules{});
-  for (const char* key : {"fastest_lap = 0", "fastest_lap_top = 0", "drop_worst = 0",
-                          "# count_best = 0", "classified_percent = 0",
-                          "# \"WEEK03.STN\" = { penalties = [{ driver = \"Keaton Kestrelwood\", "
-                          "seconds = 5, reason = \"Causing a collision\" }] }"}) {
+  const std::string penalties_example =
+      "# \"WEEK03.STN\" = { penalties = [{ driver = \"Keaton Kestrelwood\", seconds = 5, reason = "
+      "\"Causing a collision\" }] }";
+  for (const char* key :
+       {"fastest_lap = 0", "fastest_lap_top = 0", "drop_worst = 0", "# count_best = 0",
+        "classified_percent = 0", penalties_example.c_str()}) {
     EXPECT_NE(fixed.find(std::string("\n") + key + "\n"), std::string::npos) << key;
   }
   EXPECT_EQ(ParseRules("[points]\nfastest_lap = 0\nfastest_lap_top = 0\n"
