@@ -59,6 +59,7 @@ struct PenaltyCase {
   std::vector<std::string> warnings = {};
   // By driver: false for each race left out of the season total.
   std::map<std::string, std::vector<bool>> counted = {};
+  int bonus_awarded = -1;  // in the last race; checked when not -1
 };
 
 std::vector<RaceSource> SourcesOf(const std::vector<Race>& races) {
@@ -120,7 +121,10 @@ const PenaltyCase kCases[] = {
      // leading a lap. The allowed bonus stays 1 + 2 + 3.
      {{"1 A 11+0", "2 B 7+1", "3 C 1+0 Not classified"}},
      {{"A", 11, 0}, {"B", 7, 1}, {"C", 1, 0, 0, 1}},
-     6},
+     6,
+     {},
+     {},
+     1},
     {"seconds re-classify by laps, then total time",
      {{{"A", 1, 10, 0, 600000},
        {"B", 2, 10, 0, 603000},
@@ -171,11 +175,15 @@ const PenaltyCase kCases[] = {
      "[[races.R1.penalties]]\ndriver = \"C\"\ndisqualified = true\n",
      // A goes below everyone and scores nothing: no points, no lap-leader or
      // most-laps bonus (B led fewer: it keeps 1, not A's 2), no pole; the -5
-     // after it changes nothing. C, disqualified later, goes below A. B wins.
+     // after it changes nothing. C, disqualified later, goes below A. B wins;
+     // the bonus awarded is B's 1 alone.
      // A has the DNF, its pole and laps led stay as run.
      {{"1 B 10+1", "2 D 6+0", "3 A 0+0 Disqualified", "4 C 0+0 Disqualified"}},
      {{"B", 10, 1, 1, 0}, {"D", 6, 0, 0, 0}, {"A", 0, 0, 0, 1}, {"C", 0, 0, 0, 1}},
-     1 + 2 + 3},
+     1 + 2 + 3,
+     {},
+     {},
+     1},
     {"the fastest lap in any place; a race without lap times awards none",
      {{{"A", 1, 10, 0, -1, 61000},
        {"B", 2, 10, 0, -1, 60500},
@@ -237,6 +245,9 @@ TEST(Penalties, SmallSeasonsScoreByTheirDecisions) {
     }
     if (c.bonus_allowed != -1) {
       EXPECT_EQ(season.scored.bonus_allowed, c.bonus_allowed);
+    }
+    if (c.bonus_awarded != -1) {
+      EXPECT_EQ(season.scored.bonus_awarded, c.bonus_awarded);
     }
     std::vector<std::string> warnings = season.scored.warnings;
     warnings.insert(warnings.end(), season.league.warnings.begin(), season.league.warnings.end());
