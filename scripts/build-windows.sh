@@ -104,15 +104,20 @@ build_dependency() {
   deps_prefixes+=("$prefix")
 }
 
-cmake_dependency() {
-  local source=$1 prefix=$2; shift 2
+# A CMake project built in BUILD_FOLDER from SOURCE and installed in PREFIX.
+cmake_dependency_in() {
+  local folder=$1 source=$2 prefix=$3; shift 3
   local prefixes
   prefixes=$(IFS=";"; echo "${deps_prefixes[*]}")
-  cmake -S "$source" -B "$source/qm-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  cmake -S "$source" -B "$folder" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DQM_WINDOWS_DEPS="$prefixes" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DBUILD_SHARED_LIBS=OFF "$@"
-  cmake --build "$source/qm-build" -j"$jobs"
-  cmake --install "$source/qm-build"
+  cmake --build "$folder" -j"$jobs"
+  cmake --install "$folder"
+}
+cmake_dependency() {
+  local source=$1 prefix=$2; shift 2
+  cmake_dependency_in "$source/qm-build" "$source" "$prefix" "$@"
 }
 build_sdl2() { cmake_dependency "$1" "$2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF; }
 build_libpng() { cmake_dependency "$1" "$2" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF; }
@@ -128,6 +133,26 @@ build_libcsv() {
   cp "$source/csv.h" "$prefix/include/"
 }
 
+# GoogleTest, for the unit tests of the Windows build: Debian's googletest
+# package is its source (/usr/src/googletest).
+build_googletest() {
+  local version prefix
+  version=$(dpkg-query -W -f='${Version}' googletest)
+  prefix=$build/deps/googletest-$version
+  if [[ ! -f $prefix/.built ]]; then
+    echo "== Building googletest $version for Windows"
+    rm -rf "$prefix" "$build/deps/work/googletest"
+    if ! cmake_dependency_in "$build/deps/work/googletest" /usr/src/googletest "$prefix" \
+         -Dgtest_disable_pthreads=OFF >"$build/deps/googletest.log" 2>&1; then
+      tail -n 40 "$build/deps/googletest.log" >&2
+      exit 1
+    fi
+    touch "$prefix/.built"
+    rm -rf "$build/deps/work/googletest"
+  fi
+  deps_prefixes+=("$prefix")
+}
+
 prepare_source_list
 build_dependency libsdl2 build_sdl2
 build_dependency libpng1.6 build_libpng
@@ -135,6 +160,7 @@ build_dependency libxlsxwriter build_xlsxwriter
 build_dependency pugixml build_pugixml
 build_dependency utf8proc build_utf8proc
 build_dependency libcsv build_libcsv
+build_googletest
 echo "Libraries for Windows: ${deps_prefixes[*]}"
 
 # --- The build-time generators, built for this machine -------------------------
