@@ -33,3 +33,7 @@ if(NOT EXISTS "${QM_HOST_TOOLS}")
                       "(scripts/build-windows.sh makes one)")
 endif()
 include(${QM_HOST_TOOLS})
+
+# The Windows build's tests run under Wine, in a prefix of the build folder.
+set(CMAKE_CROSSCOMPILING_EMULATOR env QM_WINEPREFIX=${PROJECT_BINARY_DIR}/wine-prefix
+    ${PROJECT_SOURCE_DIR}/tests/windows/wine-run.sh)

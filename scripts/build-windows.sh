@@ -9,7 +9,7 @@
 # Windows from Debian's own source packages, each once per version, under
 # BUILD_DIR/deps. The build-time generators (the font table, the icons) run
 # from a Linux build of their own, BUILD_DIR/host-tools.
-# Exits with status 77 when mingw-w64 or NSIS cannot be installed.
+# Exits with status 77 when mingw-w64, NSIS or Wine cannot be installed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(mkdir -p "${1:-$root/build-windows}" && cd "${1:-$root/build-windows}" && pwd)
@@ -17,8 +17,10 @@ jobs=${QM_JOBS:-$(nproc)}
 toolchain=$root/cmake/mingw-w64.cmake
 
 install_packages() {
+  # What the build needs, then what its tests need (Wine, a virtual display).
   local packages=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev nsis
-                  cmark-gfm icoutils zip dpkg-dev googletest) missing=() package
+                  cmark-gfm icoutils zip dpkg-dev googletest
+                  wine64 xvfb xdotool x11-apps unzip) missing=() package
   for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
       missing+=("$package")
@@ -33,7 +35,7 @@ install_packages() {
 }
 
 if ! "$root/scripts/install-deps.sh" || ! install_packages; then
-  echo "SKIP: mingw-w64 or NSIS cannot be installed here; no Windows build"
+  echo "SKIP: mingw-w64, NSIS or Wine cannot be installed here; no Windows build"
   exit 77
 fi
 
