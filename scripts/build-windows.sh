@@ -175,7 +175,7 @@ echo "== Quillmark for Windows"
 prefixes=$(IFS=";"; echo "${deps_prefixes[*]}")
 cmake -S "$root" -B "$build/program" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DQM_WINDOWS_DEPS="$prefixes" -DQM_HOST_TOOLS="$build/host-tools/host-tools.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DQM_WERROR=ON -DQM_BUILD_TESTS="${QM_WINDOWS_TESTS:-ON}" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_WERROR=ON -DQM_BUILD_TESTS="${QM_WINDOWS_TESTS:-ON}" \
   >/dev/null
 cmake --build "$build/program" -j"$jobs"
 
