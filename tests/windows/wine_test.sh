@@ -156,7 +156,7 @@ report_every_format() {
     else
       make_seasons "$season" "${sim_files[@]}"
     fi
-    same_run "$season" report -o published -f txt,csv,json,html,xlsx -v || return 1
+    same_run "$season" report -o published -f txt,csv,json,html,xlsx || return 1
     same_run "$season" rules || return 1
     same_folders "$work/linux/$season/published" "$work/windows/$season/published" || return 1
   done
