@@ -231,6 +231,34 @@ links_keep_their_targets() {
   done
 }
 
+# --- The installer -------------------------------------------------------------------
+# Installed silently into the prefix, then removed with its uninstaller.
+installer() {
+  local setup installed="$QM_WINEPREFIX/drive_c/Program Files/Quillmark" name
+  setup=$(find "$windows_build" -maxdepth 1 -name 'quillmark-*-windows-x64-setup.exe' | head -n 1)
+  [[ -n $setup ]] || { echo "  no installer in $windows_build" >&2; return 1; }
+  "$here/wine-run.sh" "$setup" /S || { echo "  the installer failed" >&2; return 1; }
+  for name in quillmark.exe guide.html LICENSE.txt licenses sample/tour.script sample/WEEK01.STN \
+    uninstall.exe; do
+    [[ -e "$installed/$name" ]] || { echo "  $name not installed" >&2; return 1; }
+  done
+  [[ -f "$QM_WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Quillmark.lnk" ]] ||
+    { echo "  no Start-menu entry" >&2; return 1; }
+  # The registry names the program only in its uninstaller's key: no file type.
+  if awk 'tolower($0) ~ /^\[/ { key = tolower($0) }
+           tolower($0) ~ /quillmark/ && key !~ /uninstall\\\\quillmark\]/ { print; found = 1 }
+           END { exit !found }' "$QM_WINEPREFIX/system.reg" "$QM_WINEPREFIX/user.reg"; then
+    echo "  the registry mentions Quillmark outside its uninstaller's key" >&2
+    return 1
+  fi
+  [[ "$("$here/wine-run.sh" "C:\\Program Files\\Quillmark\\quillmark.exe" --version)" == "quillmark "* ]] ||
+    { echo "  the installed program does not start" >&2; return 1; }
+  "$here/wine-run.sh" "C:\\Program Files\\Quillmark\\uninstall.exe" /S
+  wait_until 60 test ! -e "$installed" || { echo "  the uninstaller left $installed" >&2; return 1; }
+  [[ ! -e "$QM_WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Quillmark.lnk" ]] ||
+    { echo "  the uninstaller left the Start-menu entry" >&2; return 1; }
+}
+
 # --- The real window ---------------------------------------------------------------
 window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 # Puts the pointer on screen pixel ($2, $3) of window $1 (the screen is the
@@ -263,6 +291,7 @@ real_window() {
   ((status == 0)) || { echo "  Exit: status $status: $(cat "$dir.err")" >&2; return 1; }
 }
 
+check "the installer: Program Files, the Start menu, the uninstaller, no file types" installer
 check "the automation mode on the sample season" sample_tour
 check "the automation mode and races on a season of sims' result files" sim_season
 check "quillmark report, every format, and rules" report_every_format
