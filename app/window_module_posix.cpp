@@ -1,11 +1,10 @@
-#include "app/window_module.h"
-
 #include <dlfcn.h>
 
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+#include "app/window_module.h"
 #include "host/sdl/sdl_host.h"
 
 namespace qm {

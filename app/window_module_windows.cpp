@@ -1,5 +1,4 @@
 #include "app/window_module.h"
-
 #include "host/sdl/sdl_host.h"
 
 namespace qm {
