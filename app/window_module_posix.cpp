@@ -1,10 +1,11 @@
+#include "app/window_module.h"
+
 #include <dlfcn.h>
 
 #include <filesystem>
 #include <string>
 #include <system_error>
 
-#include "app/window_module.h"
 #include "host/sdl/sdl_host.h"
 
 namespace qm {

@@ -1,4 +1,5 @@
 #include "app/window_module.h"
+
 #include "host/sdl/sdl_host.h"
 
 namespace qm {
