@@ -3,38 +3,22 @@
 # quillmark-VERSION-windows-x64.zip and quillmark-VERSION-windows-x64-setup.exe
 # (NSIS), in BUILD_DIR (build-windows by default).
 #   scripts/build-windows.sh [BUILD_DIR]
-# It installs the Debian packages it needs, as scripts/install-deps.sh does.
+# It installs the Debian packages it needs (scripts/install-deps.sh --windows).
 # The libraries Debian ships only for Linux (SDL2, libpng, libxlsxwriter,
 # pugixml, utf8proc, libcsv, and GoogleTest for the tests) are built for
 # Windows from Debian's own source packages, each once per version, under
 # BUILD_DIR/deps. The build-time generators (the font table, the icons) run
 # from a Linux build of their own, BUILD_DIR/host-tools.
-# Exits with status 77 when mingw-w64, NSIS or Wine cannot be installed.
+# QM_JOBS sets the parallel jobs (default: every processor); QM_WINDOWS_TESTS=OFF
+# leaves the unit tests out. Exits with status 77 when mingw-w64, NSIS or Wine
+# cannot be installed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(mkdir -p "${1:-$root/build-windows}" && cd "${1:-$root/build-windows}" && pwd)
 jobs=${QM_JOBS:-$(nproc)}
 toolchain=$root/cmake/mingw-w64.cmake
 
-install_packages() {
-  # What the build needs, then what its tests need (Wine, a virtual display).
-  local packages=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev nsis
-                  cmark-gfm icoutils zip dpkg-dev googletest
-                  wine64 xvfb xdotool x11-apps unzip) missing=() package
-  for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-      missing+=("$package")
-  done
-  [[ ${#missing[@]} -eq 0 ]] && return 0
-  echo "Installing: ${missing[*]}"
-  local sudo=()
-  [[ $(id -u) -ne 0 ]] && sudo=(sudo)
-  "${sudo[@]}" apt-get update -qq &&
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-      "${missing[@]}"
-}
-
-if ! "$root/scripts/install-deps.sh" || ! install_packages; then
+if ! "$root/scripts/install-deps.sh" || ! "$root/scripts/install-deps.sh" --windows; then
   echo "SKIP: mingw-w64, NSIS or Wine cannot be installed here; no Windows build"
   exit 77
 fi
