@@ -75,10 +75,10 @@ run_linux() { # run_linux NAME ARGUMENT...: in the season's folder
   shift
   (cd "$dir" && "$linux" "$@")
 }
-run_windows() {
+run_windows() { # the same, ended after 2 minutes (a run that waits for input)
   local dir=$work/windows/$1
   shift
-  (cd "$dir" && "$here/wine-run.sh" "$exe" "$@")
+  (cd "$dir" && timeout 120 "$here/wine-run.sh" "$exe" "$@")
 }
 
 # The two folders hold the same files: pictures with the same pixels,
@@ -237,7 +237,7 @@ installer() {
   local setup installed="$QM_WINEPREFIX/drive_c/Program Files/Quillmark" name
   setup=$(find "$windows_build" -maxdepth 1 -name 'quillmark-*-windows-x64-setup.exe' | head -n 1)
   [[ -n $setup ]] || { echo "  no installer in $windows_build" >&2; return 1; }
-  "$here/wine-run.sh" "$setup" /S || { echo "  the installer failed" >&2; return 1; }
+  timeout 120 "$here/wine-run.sh" "$setup" /S || { echo "  the installer failed" >&2; return 1; }
   for name in quillmark.exe guide.html LICENSE.txt licenses sample/tour.script sample/WEEK01.STN \
     uninstall.exe; do
     [[ -e "$installed/$name" ]] || { echo "  $name not installed" >&2; return 1; }
@@ -251,9 +251,9 @@ installer() {
     echo "  the registry mentions Quillmark outside its uninstaller's key" >&2
     return 1
   fi
-  [[ "$("$here/wine-run.sh" "C:\\Program Files\\Quillmark\\quillmark.exe" --version)" == "quillmark "* ]] ||
+  [[ "$(timeout 60 "$here/wine-run.sh" "C:\\Program Files\\Quillmark\\quillmark.exe" --version)" == "quillmark "* ]] ||
     { echo "  the installed program does not start" >&2; return 1; }
-  "$here/wine-run.sh" "C:\\Program Files\\Quillmark\\uninstall.exe" /S
+  timeout 120 "$here/wine-run.sh" "C:\\Program Files\\Quillmark\\uninstall.exe" /S
   wait_until 60 test ! -e "$installed" || { echo "  the uninstaller left $installed" >&2; return 1; }
   [[ ! -e "$QM_WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Quillmark.lnk" ]] ||
     { echo "  the uninstaller left the Start-menu entry" >&2; return 1; }
