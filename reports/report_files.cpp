@@ -1,5 +1,7 @@
 #include "reports/report_files.h"
 
+#include <iterator>
+
 #include "reports/view_table.h"
 #include "season/calculation.h"
 #include "text/code_page.h"
@@ -15,16 +17,27 @@ void AddHeadings(const ViewLayout& layout, std::vector<std::string>& lines) {
 
 void AddRows(int view, std::span<const SeasonRow> rows, const SeasonFigures& figures,
              std::vector<std::string>& lines) {
-  const std::string_view row_template = LayoutOfView(view).report_template;
+  const RowTemplate row_template(LayoutOfView(view).report_template);
   for (size_t i = 0; i < rows.size(); ++i) {
-    lines.push_back(FormatTemplate(row_template, ViewRowValues(view, rows, i, figures)));
+    lines.push_back(row_template.Fill(ViewRowValues(view, rows, i, figures)));
   }
 }
 
 std::string TextOfLines(const std::vector<std::string>& lines) {
+  size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + 2;
   std::string text;
-  // A report is written in code page 437, as the screen shows it.
-  for (const std::string& line : lines) text += CodePage437Picture(line) + "\r\n";
+  text.reserve(size);
+  // A report is written in code page 437, as the screen shows it; ASCII is
+  // its own picture.
+  for (const std::string& line : lines) {
+    if (IsAscii(line)) {
+      text.append(line);
+    } else {
+      text.append(CodePage437Picture(line));
+    }
+    text.append("\r\n", 2);
+  }
   return text;
 }
 
@@ -83,8 +96,9 @@ std::string SummaryReportText(const SeasonTable& table, const SeasonScoring& sco
   std::vector<std::string> lines;
   for (const ViewDefinition& definition : AllViews()) {
     if (!definition.HasReport()) continue;
-    const std::vector<std::string> section = SummarySectionLines(definition.view, table, scoring);
-    lines.insert(lines.end(), section.begin(), section.end());
+    std::vector<std::string> section = SummarySectionLines(definition.view, table, scoring);
+    lines.insert(lines.end(), std::make_move_iterator(section.begin()),
+                 std::make_move_iterator(section.end()));
   }
   return TextOfLines(lines);
 }

@@ -52,6 +52,11 @@ constexpr int16_t RaceRow::*kRaceNumbers[] = {&RaceRow::start_pos,   &RaceRow::f
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 void AppendTextLine(std::string& out, std::string_view text) {
+  // ASCII is its own picture, and cannot start with the mark.
+  if (IsAscii(text)) {
+    AppendLine(out, text);
+    return;
+  }
   if (FitsCodePage437(text)) {
     std::string bytes = CodePage437Picture(text);
     if (!bytes.starts_with(kUtf8Mark)) {

@@ -159,12 +159,42 @@ std::optional<int16_t> FieldNumber::RoundedInRange() const {
   return static_cast<int16_t>(value);
 }
 
-int16_t FieldValue(std::string_view field) { return FieldNumber::Read(field).Rounded(); }
+namespace {
+// The value of a field of blanks and at most five significant digits, the
+// form of nearly every field, as FieldNumber::Read reads it; nothing for a
+// field of any other form, which FieldNumber reads.
+std::optional<int> PlainFieldValue(std::string_view field) {
+  int value = 0;
+  int digits = 0;
+  for (const char c : field) {
+    if (IsDecimalDigit(c)) {
+      value = value * 10 + (c - '0');
+      if (value != 0 && ++digits > 5) return std::nullopt;
+    } else if (!IsSkipped(c)) {
+      return std::nullopt;
+    }
+  }
+  return value;
+}
+
+// The plain value of a field when it is in range.
+std::optional<int16_t> PlainValueInRange(std::string_view field) {
+  const std::optional<int> value = PlainFieldValue(field);
+  if (!value || *value > INT16_MAX) return std::nullopt;
+  return static_cast<int16_t>(*value);
+}
+}  // namespace
+
+int16_t FieldValue(std::string_view field) {
+  if (const std::optional<int16_t> plain = PlainValueInRange(field)) return *plain;
+  return FieldNumber::Read(field).Rounded();
+}
 
 namespace {
 // The value of a named field; with a place, its name and place are in the
 // detail of an error (made only then: most fields are in range).
 int16_t NamedFieldValue(std::string_view field, std::string_view where, std::string_view name) {
+  if (const std::optional<int16_t> plain = PlainValueInRange(field)) return *plain;
   const FieldNumber number = FieldNumber::Read(field);
   if (where.empty()) return number.Rounded();
   if (const std::optional<int16_t> value = number.RoundedInRange()) return *value;
@@ -219,8 +249,9 @@ void TakeTextFields(RaceRow& row, std::string_view line, bool saved_in_utf8) {
     row.driver_name = ComposedText(TrimTrailingBlanks(Utf8Columns(line, 14, 37)));
     row.status = ComposedText(TrimLeadingBlanks(Utf8Columns(line, 65)));
   } else {
-    row.driver_name = CodePage437ToUtf8(row.driver_name);
-    row.status = CodePage437ToUtf8(row.status);
+    // ASCII reads the same either way.
+    if (!IsAscii(row.driver_name)) row.driver_name = CodePage437ToUtf8(row.driver_name);
+    if (!IsAscii(row.status)) row.status = CodePage437ToUtf8(row.status);
   }
 }
 }  // namespace
@@ -239,7 +270,10 @@ bool HasStandingsHeading(std::string bytes, std::string_view source) {
 }
 
 bool IsDriverLine(std::string_view line) {
-  return FieldNumber::Read(FinishField(line)).Positive() && !NameField(line).empty();
+  const std::string_view finish = FinishField(line);
+  const std::optional<int> plain = PlainFieldValue(finish);
+  const bool positive = plain ? *plain > 0 : FieldNumber::Read(finish).Positive();
+  return positive && !NameField(line).empty();
 }
 
 const PointsRules& FixedPointsRules() {
@@ -268,6 +302,8 @@ RaceRow ReadDriverLine(std::string_view line, std::string_view where) {
 
 std::vector<RaceRow> ReadRaceRows(std::string bytes, std::string_view source) {
   std::vector<RaceRow> rows;
+  // Room for a driver line of every 64 bytes, about the length of one.
+  rows.reserve(std::min<size_t>(kMaxRows, bytes.size() / 64 + 1));
   TextReader reader(std::move(bytes));
   for (int line_number = 1; !reader.AtEnd(); ++line_number) {
     const std::string_view read = reader.ReadLine();

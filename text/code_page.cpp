@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace qm {
@@ -107,11 +109,23 @@ void AppendUtf8(std::string& out, char32_t c) {
   out += static_cast<char>(0x80 | (c & 0x3F));
 }
 
-bool IsAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
-}
-
 }  // namespace
+
+bool IsAscii(std::string_view text) {
+  // Eight bytes at a time: names and lines are mostly ASCII, and this test
+  // stands in front of every conversion.
+  constexpr uint64_t kHighBits = 0x8080808080808080;
+  size_t pos = 0;
+  for (; pos + sizeof(uint64_t) <= text.size(); pos += sizeof(uint64_t)) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + pos, sizeof word);
+    if ((word & kHighBits) != 0) return false;
+  }
+  for (; pos < text.size(); ++pos) {
+    if ((text[pos] & 0x80) != 0) return false;
+  }
+  return true;
+}
 
 std::string_view Utf8Columns(std::string_view line, size_t first, size_t last) {
   size_t column = 1;
@@ -143,6 +157,7 @@ std::string CodePage437Picture(std::string_view text) {
 }
 
 bool FitsCodePage437(std::string_view text) {
+  if (IsAscii(text)) return true;
   for (size_t pos = 0; pos < text.size();) {
     const std::optional<char32_t> character = DecodeUtf8(text, pos);
     if (!character || !OwnCodePage437Byte(*character)) return false;
@@ -188,6 +203,7 @@ std::u32string LooseCharacters(std::string_view text) {
 
 std::string CodePage437ToUtf8(std::string_view bytes, bool controls_as_replacement) {
   constexpr char32_t kReplacement = 0xFFFD;
+  if (!controls_as_replacement && IsAscii(bytes)) return std::string(bytes);
   std::string text;
   text.reserve(bytes.size());
   for (const char byte : bytes) {
@@ -204,6 +220,7 @@ std::string CodePage437ToUtf8(std::string_view bytes, bool controls_as_replaceme
 }
 
 bool IsUtf8(std::string_view text) {
+  if (IsAscii(text)) return true;
   for (size_t pos = 0; pos < text.size();) {
     if (!DecodeUtf8(text, pos)) return false;
   }

@@ -46,6 +46,10 @@ std::string ComposedText(std::string_view text);
 // names apart loosely.
 std::u32string LooseCharacters(std::string_view text);
 
+// True when every byte of `text` is below 128: the text reads the same in
+// code page 437 and in UTF-8, and every conversion here leaves it as it is.
+bool IsAscii(std::string_view text);
+
 // True when `text` is valid UTF-8 (no stray continuation byte, cut or overlong
 // sequence, surrogate, or character beyond U+10FFFF).
 bool IsUtf8(std::string_view text);

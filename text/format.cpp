@@ -1,6 +1,7 @@
 #include "text/format.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -17,12 +18,14 @@ std::string NumberText(int n) {
 }
 
 void AppendNumberText(std::string& out, int n) {
-  char digits[24];
+  // Sign, digits and blank go out in one append: the working files hold
+  // hundreds of thousands of these.
+  char text[24];
+  text[0] = n < 0 ? '-' : ' ';
   const long magnitude = std::labs(static_cast<long>(n));
-  char* const end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
-  out += n < 0 ? '-' : ' ';
-  out.append(digits, static_cast<size_t>(end - digits));
-  out += ' ';
+  char* const end = std::to_chars(text + 1, text + sizeof text - 1, magnitude).ptr;
+  *end = ' ';
+  out.append(text, static_cast<size_t>(end + 1 - text));
 }
 
 std::string DigitsText(int n) { return std::to_string(std::labs(static_cast<long>(n))); }
@@ -131,21 +134,97 @@ void RoundDecimal(ExactDecimal& number, size_t decimals) {
   StripLeadingZeros(number.integer_digits);
 }
 
-struct Field {
-  enum class Kind { kNumber, kText } kind = Kind::kNumber;
-  size_t begin = 0, end = 0;  // position in the template, end exclusive
-  int digits = 0;             // "#" before the point
-  bool has_point = false;
-  int decimals = 0;  // "#" after the point
-};
+// The magnitude of `value` rounded to `decimals` places as RoundDecimal
+// rounds its exact expansion, computed in 64 bits where they hold it: the
+// averages and shares of the reports. False for a value they do not hold.
+bool RoundRealQuickly(float value, size_t decimals, ExactDecimal& number) {
+  constexpr std::array<uint64_t, 10> kPowersOfTen = {
+      1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+  if (decimals >= kPowersOfTen.size()) return false;
+  int exponent = 0;
+  const float fraction = std::frexp(std::fabs(value), &exponent);  // [0.5, 1)
+  // The magnitude is mantissa / 2^shift, the mantissa below 2^24.
+  const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 24));
+  const int shift = 24 - exponent;
+  if (shift <= 0) return false;                               // 2^24 or more
+  const uint64_t scaled = mantissa * kPowersOfTen[decimals];  // below 2^54
+  // Halves round up; below 2^-10 (a shift of 64 or more) the result is 0.
+  const uint64_t rounded = shift >= 64 ? 0 : (scaled + (uint64_t{1} << (shift - 1))) >> shift;
+  const uint64_t integer = rounded / kPowersOfTen[decimals];
+  number.integer_digits = integer == 0 ? "" : std::to_string(integer);
+  const std::string fraction_digits = std::to_string(rounded % kPowersOfTen[decimals]);
+  number.fraction_digits.assign(decimals - std::min(decimals, fraction_digits.size()), '0');
+  if (decimals > 0) number.fraction_digits += fraction_digits;
+  return true;
+}
 
-// The fields of a template in order; everything between them is literal.
-std::vector<Field> FindFields(std::string_view templ) {
-  std::vector<Field> fields;
+// The magnitude of a value rounded to `decimals` places, a half away from
+// zero.
+ExactDecimal RoundedMagnitude(const FormatValue& value, size_t decimals) {
+  ExactDecimal number;
+  if (const long* integer = std::get_if<long>(&value)) {
+    number = ExpandInteger(*integer);
+  } else if (!RoundRealQuickly(std::get<float>(value), decimals, number)) {
+    number = ExpandReal(std::get<float>(value));
+  } else {
+    return number;
+  }
+  RoundDecimal(number, decimals);
+  return number;
+}
+
+using Field = TemplateField;
+
+void AppendNumber(std::string& out, const Field& field, const FormatValue& value) {
+  bool negative = false;
+  if (const long* integer = std::get_if<long>(&value)) {
+    negative = *integer < 0;
+  } else {
+    const float real = std::get<float>(value);
+    if (!std::isfinite(real)) {
+      out += std::isnan(real) ? "%NaN" : real < 0 ? "%-Inf" : "%Inf";
+      return;
+    }
+    negative = real < 0;
+  }
+  const ExactDecimal number = RoundedMagnitude(value, static_cast<size_t>(field.decimals));
+  const int needed = static_cast<int>(number.integer_digits.size()) + (negative ? 1 : 0);
+  if (needed <= field.digits) {
+    // Below 1 a "0" stands before the point when there is room for it.
+    const bool leading_zero = number.integer_digits.empty() && needed < field.digits;
+    out.append(field.digits - needed - (leading_zero ? 1 : 0), ' ');
+    if (negative) out += '-';
+    if (leading_zero) out += '0';
+  } else {
+    out += '%';
+    if (negative) out += '-';
+  }
+  out += number.integer_digits;
+  if (field.has_point) out.append(1, '.').append(number.fraction_digits);
+}
+
+// A text field is counted in characters: a UTF-8 name is cut and padded by
+// its characters, any other text by its bytes.
+void AppendText(std::string& out, const Field& field, const FormatValue& value) {
+  const size_t width = field.end - field.begin;
+  const std::string& whole = std::get<std::string>(value);
+  if (IsAscii(whole) || !IsUtf8(whole)) {
+    const std::string_view text = std::string_view(whole).substr(0, width);
+    out.append(text).append(width - text.size(), ' ');
+    return;
+  }
+  const std::string_view text = Utf8Columns(whole, 1, width);
+  const size_t characters = CodePage437Picture(text).size();
+  out.append(text).append(width - characters, ' ');
+}
+
+}  // namespace
+
+RowTemplate::RowTemplate(std::string_view templ) : templ_(templ) {
   size_t i = 0;
   while (i < templ.size()) {
     if (templ[i] == '#') {
-      Field field;
+      TemplateField field;
       field.begin = i;
       while (i < templ.size() && templ[i] == '#') ++field.digits, ++i;
       if (i < templ.size() && templ[i] == '.') {
@@ -154,12 +233,12 @@ std::vector<Field> FindFields(std::string_view templ) {
         while (i < templ.size() && templ[i] == '#') ++field.decimals, ++i;
       }
       field.end = i;
-      fields.push_back(field);
+      fields_.push_back(field);
     } else if (templ[i] == '\\') {
       size_t j = i + 1;
       while (j < templ.size() && templ[j] == ' ') ++j;
       if (j < templ.size() && templ[j] == '\\') {
-        fields.push_back({Field::Kind::kText, i, j + 1});
+        fields_.push_back({TemplateField::Kind::kText, i, j + 1});
         i = j + 1;
       } else {
         ++i;
@@ -168,74 +247,35 @@ std::vector<Field> FindFields(std::string_view templ) {
       ++i;
     }
   }
-  return fields;
 }
 
-std::string FormatNumber(const Field& field, const FormatValue& value) {
-  bool negative = false;
-  ExactDecimal number;
-  if (const long* integer = std::get_if<long>(&value)) {
-    negative = *integer < 0;
-    number = ExpandInteger(*integer);
-  } else {
-    const float real = std::get<float>(value);
-    if (!std::isfinite(real)) return std::isnan(real) ? "%NaN" : real < 0 ? "%-Inf" : "%Inf";
-    negative = real < 0;
-    number = ExpandReal(real);
-  }
-  RoundDecimal(number, static_cast<size_t>(field.decimals));
-
-  std::string text;
-  const int needed = static_cast<int>(number.integer_digits.size()) + (negative ? 1 : 0);
-  const std::string sign = negative ? "-" : "";
-  if (needed <= field.digits) {
-    // Below 1 a "0" stands before the point when there is room for it.
-    const bool leading_zero = number.integer_digits.empty() && needed < field.digits;
-    text.append(field.digits - needed - (leading_zero ? 1 : 0), ' ');
-    text += sign + (leading_zero ? "0" : "") + number.integer_digits;
-  } else {
-    text = "%" + sign + number.integer_digits;
-  }
-  if (field.has_point) text += "." + number.fraction_digits;
-  return text;
-}
-
-// A text field is counted in characters: a UTF-8 name is cut and padded by
-// its characters, any other text by its bytes.
-std::string FormatText(const Field& field, const FormatValue& value) {
-  const size_t width = field.end - field.begin;
-  const std::string& whole = std::get<std::string>(value);
-  if (!IsUtf8(whole)) {
-    std::string text = whole.substr(0, width);
-    text.resize(width, ' ');
-    return text;
-  }
-  std::string text(Utf8Columns(whole, 1, width));
-  const size_t characters = CodePage437Picture(text).size();
-  text.append(width - characters, ' ');
-  return text;
-}
-
-}  // namespace
-
-std::string FormatTemplate(std::string_view templ, const std::vector<FormatValue>& values) {
-  const std::vector<Field> fields = FindFields(templ);
-  if (fields.empty() && !values.empty()) throw RunError(kIllegalFunctionCall, "no field");
+std::string RowTemplate::Fill(const std::vector<FormatValue>& values) const {
+  if (fields_.empty() && !values.empty()) throw RunError(kIllegalFunctionCall, "no field");
+  const std::string_view templ = templ_;
   std::string result;
+  result.reserve(templ.size());
   size_t next_field = 0;
   for (const FormatValue& value : values) {
-    if (next_field == 0) result.append(templ.substr(0, fields.front().begin));
-    const Field& field = fields[next_field];
+    if (next_field == 0) result.append(templ.substr(0, fields_.front().begin));
+    const TemplateField& field = fields_[next_field];
     const bool is_text = std::holds_alternative<std::string>(value);
-    if (is_text != (field.kind == Field::Kind::kText)) {
+    if (is_text != (field.kind == TemplateField::Kind::kText)) {
       throw RunError(kIllegalFunctionCall, "value does not suit its field");
     }
-    result += is_text ? FormatText(field, value) : FormatNumber(field, value);
-    next_field = (next_field + 1) % fields.size();
-    const size_t literal_end = next_field == 0 ? templ.size() : fields[next_field].begin;
+    if (is_text) {
+      AppendText(result, field, value);
+    } else {
+      AppendNumber(result, field, value);
+    }
+    next_field = (next_field + 1) % fields_.size();
+    const size_t literal_end = next_field == 0 ? templ.size() : fields_[next_field].begin;
     result.append(templ.substr(field.end, literal_end - field.end));
   }
   return result;
+}
+
+std::string FormatTemplate(std::string_view templ, const std::vector<FormatValue>& values) {
+  return RowTemplate(templ).Fill(values);
 }
 
 float Average(long a, long b) {

@@ -25,6 +25,26 @@ using FormatValue = std::variant<long, float, std::string>;
 // field is written whole behind a "%".
 std::string FormatTemplate(std::string_view templ, const std::vector<FormatValue>& values);
 
+// A field of a template: where it stands and what it holds.
+struct TemplateField {
+  enum class Kind { kNumber, kText } kind = Kind::kNumber;
+  size_t begin = 0, end = 0;  // position in the template, end exclusive
+  int digits = 0;             // "#" before the point
+  bool has_point = false;
+  int decimals = 0;  // "#" after the point
+};
+
+// A template read once and filled row after row, as FormatTemplate fills it.
+class RowTemplate {
+ public:
+  explicit RowTemplate(std::string_view templ);
+  std::string Fill(const std::vector<FormatValue>& values) const;
+
+ private:
+  std::string templ_;
+  std::vector<TemplateField> fields_;
+};
+
 // a / b, computed wider and rounded once to single precision. b == 0: error 11.
 float Average(long a, long b);
 // a / b x 100 the same way. b == 0: error 11.

@@ -1,5 +1,6 @@
 #include "text/textfile.h"
 
+#include <cstring>
 #include <utility>
 
 #include "base/run_error.h"
@@ -29,10 +30,22 @@ void TextReader::SkipLineEnd() {
 std::string_view TextReader::ReadLine() {
   RequireMore();
   const size_t begin = pos_;
-  while (pos_ < bytes_.size() && !IsLineEnd(bytes_[pos_])) ++pos_;
+  pos_ = LineEndFrom(begin);
   const std::string_view line = std::string_view(bytes_).substr(begin, pos_ - begin);
   SkipLineEnd();
   return line;
+}
+
+// The line ends are found with memchr, which takes many bytes a step: the
+// next LF is kept, so that a file of lone CRs is still read in one pass.
+size_t TextReader::LineEndFrom(size_t pos) {
+  if (next_lf_ == kNotSearched || next_lf_ < pos) {
+    const void* lf = std::memchr(bytes_.data() + pos, '\n', bytes_.size() - pos);
+    next_lf_ = lf == nullptr ? bytes_.size() : static_cast<const char*>(lf) - bytes_.data();
+  }
+  const void* cr = std::memchr(bytes_.data() + pos, '\r', next_lf_ - pos);
+  return cr == nullptr ? next_lf_
+                       : static_cast<size_t>(static_cast<const char*>(cr) - bytes_.data());
 }
 
 int16_t TextReader::ReadNumber() {
@@ -71,14 +84,11 @@ std::string_view TextReader::ReadItem() {
   return item;
 }
 
-void AppendLine(std::string& out, std::string_view text) {
-  out += text;
-  out += "\r\n";
-}
+void AppendLine(std::string& out, std::string_view text) { out.append(text).append("\r\n", 2); }
 
 void AppendNumberLine(std::string& out, int n) {
   AppendNumberText(out, n);
-  out += "\r\n";
+  out.append("\r\n", 2);
 }
 
 void TextWriter::WriteLine(std::string_view text) {

@@ -31,8 +31,13 @@ class TextReader {
  private:
   void RequireMore() const;
   void SkipLineEnd();
+  // Where the line that starts at `pos` ends: its CR or LF, or the end.
+  size_t LineEndFrom(size_t pos);
   std::string bytes_;
   size_t pos_ = 0;
+  // The first LF at or after the line last read; the size when there is none.
+  static constexpr size_t kNotSearched = SIZE_MAX;
+  size_t next_lf_ = kNotSearched;
 };
 
 // Appends `text` and the CR LF that ends every line the program writes.

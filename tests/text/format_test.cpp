@@ -60,6 +60,15 @@ TEST(FormatTemplate, NumberFields) {
       {"##.#", 99.96f, "%100.0"},
       {"#", 1.0e10f, "%10000000000"},
       {"#.###", 1.0e-3f, "0.001"},
+      // Around 2^23 and 2^24, the largest reals that keep a fraction, and
+      // places beyond nine.
+      {"#######.#", 8388607.5f, "8388607.5"},
+      {"#######.", 8388607.5f, "8388608."},
+      {"########.##", 16777215.0f, "16777215.00"},
+      {"########.##", 16777216.0f, "16777216.00"},
+      {"#.#########", 1.0e-9f, "0.000000001"},
+      {"#.##########", 0.1f, "0.1000000015"},
+      {"#.##", 1.0e-30f, "0.00"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatTemplate(c.templ, {c.value}), c.expected) << c.templ << " " << c.expected;

@@ -27,6 +27,13 @@ TEST(TextReader, LinesEndAtCrLfOrALoneCrOrLf) {
     EXPECT_EQ(reader.ReadLine(), line);
   }
   EXPECT_TRUE(reader.AtEnd());
+  // Numbers and items read between the lines move past line ends too.
+  TextReader mixed("a\r 7 \nb,c\rd\n\re\rf");
+  EXPECT_EQ(mixed.ReadLine(), "a");
+  EXPECT_EQ(mixed.ReadNumber(), 7);
+  EXPECT_EQ(mixed.ReadItem(), "b");
+  for (const char* line : {"c", "d", "", "e", "f"}) EXPECT_EQ(mixed.ReadLine(), line);
+  EXPECT_TRUE(mixed.AtEnd());
 }
 
 TEST(TextReader, NumbersOneALine) {
