@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <string_view>
+#include <unordered_map>
 
 #include "app/error_screens.h"
 #include "app/result_races.h"
@@ -131,10 +133,11 @@ ProgramFlow::Stage ProgramFlow::Rescan() {
   if (selection.exit == SelectionExit::kExit) return BeginCleanUp();
   chosen_files_ = std::move(selection.chosen_files);
   chosen_races_.clear();
-  for (const std::string& chosen : chosen_files_) {
-    chosen_races_.push_back(
-        offered_[std::find(shown.begin(), shown.end(), chosen) - shown.begin()]);
-  }
+  // Each shown name found once, however many races the folder offers.
+  std::unordered_map<std::string_view, size_t> offered_at;
+  for (size_t at = shown.size(); at-- > 0;) offered_at[shown[at]] = at;
+  for (const std::string& chosen : chosen_files_)
+    chosen_races_.push_back(offered_[offered_at.at(chosen)]);
   return Stage::kCalculate;
 }
 

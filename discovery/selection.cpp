@@ -345,9 +345,9 @@ void SelectionScreen::DrawFileButton(int k) {
 }
 
 void SelectionScreen::Choose(int entry) {
-  if (std::find(chosen_.begin(), chosen_.end(), found_[entry]) == chosen_.end()) {
-    chosen_.push_back(found_[entry]);
-  }
+  // An entry is among the chosen exactly while it is selected (the shown
+  // names are unique), so Select All needs no search.
+  if (!selected_[entry]) chosen_.push_back(found_[entry]);
   selected_[entry] = true;
 }
 

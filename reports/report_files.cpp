@@ -1,7 +1,6 @@
 #include "reports/report_files.h"
 
-#include <iterator>
-
+#include "base/chunks.h"
 #include "reports/view_table.h"
 #include "season/calculation.h"
 #include "text/code_page.h"
@@ -93,14 +92,24 @@ std::vector<std::string> SummarySectionLines(int view, const SeasonTable& table,
 }
 
 std::string SummaryReportText(const SeasonTable& table, const SeasonScoring& scoring) {
-  std::vector<std::string> lines;
+  std::vector<int> views;
   for (const ViewDefinition& definition : AllViews()) {
-    if (!definition.HasReport()) continue;
-    std::vector<std::string> section = SummarySectionLines(definition.view, table, scoring);
-    lines.insert(lines.end(), std::make_move_iterator(section.begin()),
-                 std::make_move_iterator(section.end()));
+    if (definition.HasReport()) views.push_back(definition.view);
   }
-  return TextOfLines(lines);
+  // The sections read the table and nothing else: they are made a few at a
+  // time on threads of their own, and joined in order.
+  std::vector<std::string> sections(views.size());
+  InChunks(views.size(), 2, [&](size_t begin, size_t end) {
+    for (size_t at = begin; at < end; ++at) {
+      sections[at] = TextOfLines(SummarySectionLines(views[at], table, scoring));
+    }
+  });
+  size_t size = 0;
+  for (const std::string& section : sections) size += section.size();
+  std::string text;
+  text.reserve(size);
+  for (const std::string& section : sections) text += section;
+  return text;
 }
 
 void SaveSummaryReport(const DataFiles& files, const SeasonScoring& scoring) {

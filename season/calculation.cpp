@@ -1,6 +1,7 @@
 #include "season/calculation.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include <utility>
 
 #include "base/ascii.h"
+#include "base/chunks.h"
 #include "base/run_error.h"
 #include "season/nearest_name.h"
 #include "season/penalties.h"
@@ -100,6 +102,41 @@ ScoredRace ScoreOneRace(const RaceSource& source, const Rules& rules, bool name_
   return race;
 }
 
+// A race scored before its step comes: the race and, with a journal, the
+// text of its race file; or the error its scoring stopped at.
+struct RaceScoredAhead {
+  ScoredRace race;
+  std::string race_file;
+  std::exception_ptr failure;
+
+  // The race, or its error thrown now, at the race's own step.
+  ScoredRace Take() {
+    if (failure) std::rethrow_exception(failure);
+    return std::move(race);
+  }
+};
+
+// Every race scored ahead, a few threads at a time: a race's scoring reads
+// its own rows and the rules and nothing else, so only the errors need their
+// order, and they are thrown at their races' steps. The working files are
+// still written one by one, in order, as each step comes.
+std::vector<RaceScoredAhead> ScoreAhead(const std::vector<RaceSource>& races, const Rules& rules,
+                                        const SeasonJournal* journal) {
+  constexpr size_t kRacesPerThread = 32;
+  std::vector<RaceScoredAhead> ahead(races.size());
+  InChunks(races.size(), kRacesPerThread, [&](size_t begin, size_t end) {
+    for (size_t at = begin; at < end; ++at) {
+      try {
+        ahead[at].race = ScoreOneRace(races[at], rules, journal == nullptr);
+        if (journal != nullptr) ahead[at].race_file = SeasonJournal::RaceFile(ahead[at].race.rows);
+      } catch (...) {
+        ahead[at].failure = std::current_exception();  // thrown again by Take
+      }
+    }
+  });
+  return ahead;
+}
+
 // Counts a scored race into the season's figures.
 void CountRace(ScoredRaces& scored, const ScoredRace& race) {
   scored.bonus_awarded = race.bonus_awarded;
@@ -164,8 +201,10 @@ std::vector<ScoredRace> ReadRaceFiles(const DataFiles& files, int16_t total_race
 
 }  // namespace
 
-void SeasonJournal::RaceScored(int race, const std::vector<RaceRow>& rows) const {
-  WriteFile(files_, RaceFileName(race), RaceFileText(rows));
+std::string SeasonJournal::RaceFile(const std::vector<RaceRow>& rows) { return RaceFileText(rows); }
+
+void SeasonJournal::RaceScored(int race, std::string_view race_file) const {
+  WriteFile(files_, RaceFileName(race), race_file);
 }
 
 void SeasonJournal::SeasonMerged(const SeasonTable& table) const {
@@ -213,11 +252,13 @@ std::vector<RaceSource> StandingsRaces(const DataFiles& files, ReadStandings sta
 
 void ScoreSeasonRaces(ComputedSeason& season, const std::vector<RaceSource>& races,
                       const Rules& rules, const SeasonJournal* journal) {
-  for (const RaceSource& source : races) {
-    ScoredRace race = AtStep(journal, source.file,
-                             [&] { return ScoreOneRace(source, rules, journal == nullptr); });
+  std::vector<RaceScoredAhead> ahead = ScoreAhead(races, rules, journal);
+  for (size_t at = 0; at < races.size(); ++at) {
+    const RaceSource& source = races[at];
+    ScoredRace race = AtStep(journal, source.file, [&] { return ahead[at].Take(); });
     CountRace(season.scored, race);
-    if (journal != nullptr) journal->RaceScored(season.scored.total_races, race.rows);
+    if (journal != nullptr)
+      journal->RaceScored(season.scored.total_races, std::exchange(ahead[at].race_file, {}));
     season.races.push_back(std::move(race));
   }
   season.scored.warnings = UnscoredRaceWarnings(rules, races);

@@ -59,7 +59,9 @@ std::vector<RaceSource> StandingsRaces(const DataFiles& files, ReadStandings sta
 class SeasonJournal {
  public:
   explicit SeasonJournal(const DataFiles& files) : files_(files) {}
-  void RaceScored(int race, const std::vector<RaceRow>& rows) const;
+  // The text of a race file, made wherever the race is scored.
+  static std::string RaceFile(const std::vector<RaceRow>& rows);
+  void RaceScored(int race, std::string_view race_file) const;
   void SeasonMerged(const SeasonTable& table) const;
   const DataFiles& files() const { return files_; }
 

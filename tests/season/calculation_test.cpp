@@ -339,6 +339,31 @@ TEST_F(SeasonTest, ScoringErrors) {
   EXPECT_EQ(ErrorCodeOf([&] { ScoreRaces(files(), 1); }), kOverflow);
 }
 
+// In a season long enough to be scored on several threads, a race that
+// fails still stops the calculation at its own step: the race files before
+// it are written, none from it on.
+TEST_F(SeasonTest, ALongSeasonStopsAtTheRaceThatFails) {
+  CopyFixture("WEEK01.STN");
+  std::string laps = " 1   1       Al Pine";
+  laps.resize(38, ' ');
+  WriteFile("BIG.STN", CrLfLines({"", "", "", "Str      Driver", laps + " 40000"}));
+  const struct {
+    const char* file;
+    int code;
+  } cases[] = {{"GONE.STN", kFileNotFound}, {"BIG.STN", kOverflow}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<std::string> history(150, "WEEK01.STN");
+    history[99] = c.file;
+    WriteFile("HISTORY.TXT", CrLfLines(history));
+    for (int race = 1; race <= 150; ++race) files().RemoveIfExists(RaceFileName(race));
+    EXPECT_EQ(ErrorCodeOf([&] { ScoreRaces(files(), 150); }), c.code);
+    EXPECT_EQ(ReadFile("RACE99.TXT"), kRace1);
+    EXPECT_FALSE(files().Exists("RACE100.TXT"));
+    EXPECT_FALSE(files().Exists("RACE150.TXT"));
+  }
+}
+
 // The detail of the error 6 that `operation` throws; empty when it throws
 // none or another.
 template <class Operation>
