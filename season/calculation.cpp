@@ -1,7 +1,6 @@
 #include "season/calculation.h"
 
 #include <algorithm>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -36,6 +35,19 @@ std::string StandingsFileName(const std::string& base_name) { return base_name +
 // the name the listing shows ("RIVERS~1.STN").
 std::string DiskNameOf(const DataFiles& files, const std::string& file_name) {
   return files.UsersDiskName(file_name);
+}
+
+// The chosen standings files' bytes, read a few at a time on threads of
+// their own; a file that cannot be read has its error thrown at its turn.
+// The folder's index of standings files, which the reads look names up in,
+// is made here first when no listing made it.
+std::vector<Outcome<std::string>> ReadAhead(const DataFiles& files,
+                                            const std::vector<std::string>& chosen_files) {
+  constexpr size_t kFilesPerThread = 64;
+  if (chosen_files.size() >= 2 * kFilesPerThread) files.ShownStandingsName(chosen_files.front());
+  return OutcomesInChunks(chosen_files.size(), kFilesPerThread, [&](size_t at) {
+    return files.ReadUsersFile(StandingsFileName(chosen_files[at]));
+  });
 }
 
 // Runs `step`, which reads the file `name`; a RunError from it that does not
@@ -102,39 +114,25 @@ ScoredRace ScoreOneRace(const RaceSource& source, const Rules& rules, bool name_
   return race;
 }
 
-// A race scored before its step comes: the race and, with a journal, the
-// text of its race file; or the error its scoring stopped at.
+// A race scored before its step comes, with the text of its race file when
+// a journal keeps one.
 struct RaceScoredAhead {
   ScoredRace race;
   std::string race_file;
-  std::exception_ptr failure;
-
-  // The race, or its error thrown now, at the race's own step.
-  ScoredRace Take() {
-    if (failure) std::rethrow_exception(failure);
-    return std::move(race);
-  }
 };
 
 // Every race scored ahead, a few threads at a time: a race's scoring reads
-// its own rows and the rules and nothing else, so only the errors need their
-// order, and they are thrown at their races' steps. The working files are
+// its own rows and the rules and nothing else, so only its error needs its
+// place, and it is thrown at the race's own step. The working files are
 // still written one by one, in order, as each step comes.
-std::vector<RaceScoredAhead> ScoreAhead(const std::vector<RaceSource>& races, const Rules& rules,
-                                        const SeasonJournal* journal) {
+std::vector<Outcome<RaceScoredAhead>> ScoreAhead(const std::vector<RaceSource>& races,
+                                                 const Rules& rules, const SeasonJournal* journal) {
   constexpr size_t kRacesPerThread = 32;
-  std::vector<RaceScoredAhead> ahead(races.size());
-  InChunks(races.size(), kRacesPerThread, [&](size_t begin, size_t end) {
-    for (size_t at = begin; at < end; ++at) {
-      try {
-        ahead[at].race = ScoreOneRace(races[at], rules, journal == nullptr);
-        if (journal != nullptr) ahead[at].race_file = SeasonJournal::RaceFile(ahead[at].race.rows);
-      } catch (...) {
-        ahead[at].failure = std::current_exception();  // thrown again by Take
-      }
-    }
+  return OutcomesInChunks(races.size(), kRacesPerThread, [&](size_t at) {
+    RaceScoredAhead ahead{ScoreOneRace(races[at], rules, journal == nullptr), {}};
+    if (journal != nullptr) ahead.race_file = SeasonJournal::RaceFile(ahead.race.rows);
+    return ahead;
   });
-  return ahead;
 }
 
 // Counts a scored race into the season's figures.
@@ -216,9 +214,10 @@ int WriteHistory(const DataFiles& files, const std::vector<std::string>& chosen_
   int valid_races = 0;
   std::unique_ptr<OutputFile> history = files.Create(kHistoryFile);
   TextWriter history_lines(*history);
-  for (const std::string& name : chosen_files) {
-    std::string file_name = StandingsFileName(name);
-    std::string bytes = files.ReadUsersFile(file_name);
+  std::vector<Outcome<std::string>> read_ahead = ReadAhead(files, chosen_files);
+  for (size_t at = 0; at < chosen_files.size(); ++at) {
+    std::string file_name = StandingsFileName(chosen_files[at]);
+    std::string bytes = read_ahead[at].Take();
     if (Reading(files, file_name, [&] { return HasStandingsHeading(bytes); })) {
       history_lines.WriteLine(file_name);
       ++valid_races;
@@ -252,14 +251,13 @@ std::vector<RaceSource> StandingsRaces(const DataFiles& files, ReadStandings sta
 
 void ScoreSeasonRaces(ComputedSeason& season, const std::vector<RaceSource>& races,
                       const Rules& rules, const SeasonJournal* journal) {
-  std::vector<RaceScoredAhead> ahead = ScoreAhead(races, rules, journal);
+  std::vector<Outcome<RaceScoredAhead>> ahead = ScoreAhead(races, rules, journal);
   for (size_t at = 0; at < races.size(); ++at) {
     const RaceSource& source = races[at];
-    ScoredRace race = AtStep(journal, source.file, [&] { return ahead[at].Take(); });
-    CountRace(season.scored, race);
-    if (journal != nullptr)
-      journal->RaceScored(season.scored.total_races, std::exchange(ahead[at].race_file, {}));
-    season.races.push_back(std::move(race));
+    RaceScoredAhead scored = AtStep(journal, source.file, [&] { return ahead[at].Take(); });
+    CountRace(season.scored, scored.race);
+    if (journal != nullptr) journal->RaceScored(season.scored.total_races, scored.race_file);
+    season.races.push_back(std::move(scored.race));
   }
   season.scored.warnings = UnscoredRaceWarnings(rules, races);
 }
@@ -299,9 +297,10 @@ std::vector<RaceSource> ChosenStandingsRaces(const DataFiles& files,
                                              const std::vector<std::string>& chosen_files,
                                              std::vector<std::string>& left_out) {
   ReadStandings valid_files;
-  for (const std::string& name : chosen_files) {
-    std::string file_name = StandingsFileName(name);
-    std::string bytes = files.ReadUsersFile(file_name);
+  std::vector<Outcome<std::string>> read_ahead = ReadAhead(files, chosen_files);
+  for (size_t at = 0; at < chosen_files.size(); ++at) {
+    std::string file_name = StandingsFileName(chosen_files[at]);
+    std::string bytes = read_ahead[at].Take();
     if (HasStandingsHeading(bytes, file_name)) {
       valid_files.push_back({std::move(file_name), std::move(bytes)});
     } else {

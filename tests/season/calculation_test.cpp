@@ -116,6 +116,12 @@ TEST_F(ValidationTest, MissingOrShortFileIsAnError) {
               ValidateStandings(console_, files(), {"WEEK01", "SHORT"});
             }),
             kInputPastEnd);
+  // Among many files, read on several threads, the first that fails is the
+  // error, not a later one.
+  std::vector<std::string> chosen(300, "WEEK01");
+  chosen[199] = "SHORT";
+  chosen[250] = "GONE";
+  EXPECT_EQ(ErrorCodeOf([&] { ValidateStandings(console_, files(), chosen); }), kInputPastEnd);
 }
 
 // Validation is done; these tests start from a HISTORY.TXT.
