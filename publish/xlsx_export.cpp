@@ -1,8 +1,6 @@
 // season.xlsx: the tables of standings.csv, results.csv and (under a league's
 // rules) teams.csv as sheets, numbers as numbers, a bold frozen header row
 // with filters, widths that fit.
-#include <xlsxwriter.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -13,6 +11,7 @@
 #include "base/run_error.h"
 #include "files/files.h"
 #include "publish/exports.h"
+#include "publish/spreadsheet_library.h"
 #include "publish/table_columns.h"
 #include "publish/text_encoding.h"
 
@@ -20,11 +19,13 @@ namespace qm {
 
 namespace {
 
+const SpreadsheetLibrary& Lxw() { return Spreadsheets(); }
+
 // A fixed creation date keeps the file the same from run to run.
 constexpr time_t kFixedCreationTime = 946684800;  // 2000-01-01
 
 [[noreturn]] void ThrowWriteError(lxw_error error, const std::string& path) {
-  throw RunError(kDeviceIoError, "cannot write " + path + ": " + lxw_strerror(error));
+  throw RunError(kDeviceIoError, "cannot write " + path + ": " + Lxw().strerror(error));
 }
 
 void Check(lxw_error error, const std::string& path) {
@@ -73,20 +74,20 @@ struct SheetFormats {
 };
 
 SheetFormats AddFormats(lxw_workbook* workbook) {
-  SheetFormats formats = {workbook_add_format(workbook), workbook_add_format(workbook),
-                          workbook_add_format(workbook)};
-  format_set_bold(formats.bold);
-  format_set_num_format(formats.decimal, "0.00");
-  format_set_font_color(formats.dropped, LXW_COLOR_GRAY);
-  format_set_font_strikeout(formats.dropped);
+  SheetFormats formats = {Lxw().workbook_add_format(workbook), Lxw().workbook_add_format(workbook),
+                          Lxw().workbook_add_format(workbook)};
+  Lxw().format_set_bold(formats.bold);
+  Lxw().format_set_num_format(formats.decimal, "0.00");
+  Lxw().format_set_font_color(formats.dropped, LXW_COLOR_GRAY);
+  Lxw().format_set_font_strikeout(formats.dropped);
   return formats;
 }
 
 // Printed: landscape, one page wide, the captions on every page.
 void SetUpPrinting(lxw_worksheet* sheet, const std::string& path) {
-  worksheet_set_landscape(sheet);
-  worksheet_fit_to_pages(sheet, 1, 0);
-  Check(worksheet_repeat_rows(sheet, 0, 0), path);
+  Lxw().worksheet_set_landscape(sheet);
+  Lxw().worksheet_fit_to_pages(sheet, 1, 0);
+  Check(Lxw().worksheet_repeat_rows(sheet, 0, 0), path);
 }
 
 // A sheet being written: its cells and the widths its columns need.
@@ -98,7 +99,7 @@ class SheetWriter {
 
   void Text(lxw_row_t row, size_t col, std::string_view utf8, lxw_format* format) {
     text_.assign(CellText(utf8));
-    Check(worksheet_write_string(sheet_, row, Column(col), text_.c_str(), format), path_);
+    Check(Lxw().worksheet_write_string(sheet_, row, Column(col), text_.c_str(), format), path_);
     widths_[col] = std::max(widths_[col], Width(text_));
   }
 
@@ -109,15 +110,16 @@ class SheetWriter {
         Text(row, col, Utf8Of(cell, scratch_), nullptr);
         break;
       case Cell::Kind::kInteger:
-        Check(worksheet_write_number(sheet_, row, Column(col), static_cast<double>(cell.number()),
-                                     cell.dropped() ? formats_.dropped : nullptr),
+        Check(Lxw().worksheet_write_number(sheet_, row, Column(col),
+                                           static_cast<double>(cell.number()),
+                                           cell.dropped() ? formats_.dropped : nullptr),
               path_);
         widths_[col] = std::max(widths_[col], DigitsOf(cell.number()));
         break;
       case Cell::Kind::kDecimal:
         text_.assign(cell.text());
-        Check(worksheet_write_number(sheet_, row, Column(col), std::strtod(text_.c_str(), nullptr),
-                                     formats_.decimal),
+        Check(Lxw().worksheet_write_number(sheet_, row, Column(col),
+                                           std::strtod(text_.c_str(), nullptr), formats_.decimal),
               path_);
         widths_[col] = std::max(widths_[col], cell.text().size());
         break;
@@ -132,7 +134,7 @@ class SheetWriter {
       // column a spreadsheet shows.
       constexpr size_t kWidestColumn = 255;
       const double width = static_cast<double>(std::min(widths_[col] + 3, kWidestColumn));
-      Check(worksheet_set_column(sheet_, Column(col), Column(col), width, nullptr), path_);
+      Check(Lxw().worksheet_set_column(sheet_, Column(col), Column(col), width, nullptr), path_);
     }
   }
 
@@ -149,7 +151,7 @@ class SheetWriter {
 
 void WriteSheet(lxw_workbook* workbook, const char* name, const CellTable& table,
                 const SheetFormats& formats, const std::string& path) {
-  lxw_worksheet* sheet = workbook_add_worksheet(workbook, name);
+  lxw_worksheet* sheet = Lxw().workbook_add_worksheet(workbook, name);
   SheetWriter writer(sheet, formats, path, table.columns.size());
   for (size_t col = 0; col < table.columns.size(); ++col) {
     writer.Text(0, col, table.columns[col].caption, formats.bold);
@@ -161,10 +163,10 @@ void WriteSheet(lxw_workbook* workbook, const char* name, const CellTable& table
     }
   }
   writer.SetWidths();
-  worksheet_freeze_panes(sheet, 1, 0);
+  Lxw().worksheet_freeze_panes(sheet, 1, 0);
   if (!table.columns.empty()) {
-    Check(worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(table.RowCount()),
-                               static_cast<lxw_col_t>(table.columns.size() - 1)),
+    Check(Lxw().worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(table.RowCount()),
+                                     static_cast<lxw_col_t>(table.columns.size() - 1)),
           path);
   }
   SetUpPrinting(sheet, path);
@@ -183,16 +185,16 @@ void WriteWorkbook(std::vector<NamedSheet>& sheets, const std::string& path) {
   lxw_workbook_options options = {};
   options.constant_memory = LXW_TRUE;
   std::unique_ptr<lxw_workbook, void (*)(lxw_workbook*)> workbook(
-      workbook_new_opt(path.c_str(), &options), lxw_workbook_free);
+      Lxw().workbook_new_opt(path.c_str(), &options), Lxw().workbook_free);
   if (!workbook) ThrowWriteError(LXW_ERROR_CREATING_XLSX_FILE, path);
   lxw_doc_properties properties = {};
   properties.created = kFixedCreationTime;
-  Check(workbook_set_properties(workbook.get(), &properties), path);
+  Check(Lxw().workbook_set_properties(workbook.get(), &properties), path);
   const SheetFormats formats = AddFormats(workbook.get());
   for (NamedSheet& sheet : sheets) {
     WriteSheet(workbook.get(), sheet.name, sheet.table.get(), formats, path);
   }
-  Check(workbook_close(workbook.release()), path);
+  Check(Lxw().workbook_close(workbook.release()), path);
 }
 
 // A text cell over the limit, for its warning: "the status of Driver 7 in

@@ -1,6 +1,7 @@
 // The window library is loaded only for a window: the automation mode and the
-// report command start without SDL. The dynamic loader's own trace
-// (LD_DEBUG=files) names every object a run loads.
+// report command start without SDL; the spreadsheet library only for a
+// spreadsheet. The dynamic loader's own trace (LD_DEBUG=files) names every
+// object a run loads.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -48,6 +49,29 @@ TEST(WindowLibrary, OnlyAWindowLoadsIt) {
     EXPECT_FALSE(Mentions(run.trace, "quillmark-window.so"));
     EXPECT_FALSE(Mentions(run.trace, "libSDL2"));
   }
+}
+
+TEST(SpreadsheetLibrary, OnlyASpreadsheetLoadsIt) {
+  SeasonDir dir;
+  dir.Write("R01.STN", StandingsFile({{1, 1, "Avery Ashgrove", 200, 100}}));
+  dir.Write("empty.script", "");
+  const struct {
+    const char* args;
+    int status;
+    bool loads;
+  } cases[] = {{"--script empty.script", 3, false},
+               {"report -f txt,csv,json,html -o out", 0, false},
+               {"report -f xlsx -o out", 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Traced run = RunTraced(dir, c.args);
+    EXPECT_EQ(run.status, c.status);
+    ASSERT_TRUE(Mentions(run.trace, "libc.so")) << "no loader trace";
+    EXPECT_EQ(Mentions(run.trace, "quillmark-xlsx.so"), c.loads);
+    EXPECT_EQ(Mentions(run.trace, "libxlsxwriter"), c.loads);
+    EXPECT_EQ(Mentions(run.trace, "libcrypto"), c.loads);
+  }
+  EXPECT_TRUE(dir.Exists("out/season.xlsx"));
 }
 
 }  // namespace
