@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "base/run_error.h"
 #include "season/standings.h"
@@ -124,34 +125,48 @@ void MergeStart(SeasonRow& row, int16_t start, bool start_unknown, const MergePl
   }
 }
 
-// Adds one race row to a driver's statistics. `test_points_limit` is false
-// for a row that this race row creates.
-void Merge(SeasonRow& row, const RaceRow& race, bool test_points_limit, bool start_unknown,
-           std::string_view race_file) {
-  const MergePlace place{row.driver_name, race_file};
-  for (const Statistic& statistic : kStatistics) {
-    int16_t& figure = row.*statistic.member;
-    // The best and worst start follow the starts known, below.
-    if (&figure == &row.best_start || &figure == &row.worst_start) continue;
-    const int amount = statistic.amount(race);
-    switch (statistic.merging) {
-      case Merging::kSum:
-        figure = Sum16(figure, amount, place, statistic.what);
-        break;
-      case Merging::kLeast:
-        figure = std::min(figure, static_cast<int16_t>(amount));
-        break;
-      case Merging::kMost:
-        figure = std::max(figure, static_cast<int16_t>(amount));
-        break;
+// Merges statistic `kIndex` of the table. The statistic is known where this
+// is compiled, so each step comes out as plainly as if written by hand.
+template <size_t kIndex>
+void MergeStatistic(SeasonRow& row, const RaceRow& race, bool test_points_limit,
+                    const MergePlace& place) {
+  constexpr Statistic kStatistic = kStatistics[kIndex];
+  // The best and worst start follow the starts known, in MergeStart.
+  if constexpr (kStatistic.member != &SeasonRow::best_start &&
+                kStatistic.member != &SeasonRow::worst_start) {
+    int16_t& figure = row.*kStatistic.member;
+    const int amount = kStatistic.amount(race);
+    if constexpr (kStatistic.merging == Merging::kSum) {
+      figure = Sum16(figure, amount, place, kStatistic.what);
+    } else if constexpr (kStatistic.merging == Merging::kLeast) {
+      figure = std::min(figure, static_cast<int16_t>(amount));
+    } else {
+      figure = std::max(figure, static_cast<int16_t>(amount));
     }
     // The score is whole once its bonus is in: the limit is tested there,
     // before the laps.
-    if (statistic.member == &SeasonRow::bonus_points && test_points_limit &&
-        row.SeasonTotal() > kPointsLimit) {
-      place.ThrowOverflow("points limit", "points and bonus pass " + std::to_string(kPointsLimit));
+    if constexpr (kStatistic.member == &SeasonRow::bonus_points) {
+      if (test_points_limit && row.SeasonTotal() > kPointsLimit) {
+        place.ThrowOverflow("points limit",
+                            "points and bonus pass " + std::to_string(kPointsLimit));
+      }
     }
   }
+}
+
+template <size_t... kIndices>
+void MergeStatistics(SeasonRow& row, const RaceRow& race, bool test_points_limit,
+                     const MergePlace& place, std::index_sequence<kIndices...> /*unused*/) {
+  (MergeStatistic<kIndices>(row, race, test_points_limit, place), ...);
+}
+
+// Adds one race row to a driver's statistics, in the order of the table.
+// `test_points_limit` is false for a row that this race row creates.
+void Merge(SeasonRow& row, const RaceRow& race, bool test_points_limit, bool start_unknown,
+           std::string_view race_file) {
+  const MergePlace place{row.driver_name, race_file};
+  MergeStatistics(row, race, test_points_limit, place,
+                  std::make_index_sequence<kStatistics.size()>());
   MergeStart(row, race.start_pos, start_unknown, place);
 }
 
