@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 
@@ -232,13 +233,22 @@ ProgramFlow::Stage ProgramFlow::CleanUp() {
     if (step == 0) {
       console_.ClearScreen();
       cleaning_up_ = true;
+      clean_up_entries_.clear();
       WriteAt(console_, 12, 23, "Cleaning up temporary files.....", false);
     } else if (step == 1) {
       files_->RemoveIfExists("HISTORY.TXT");
     } else if (step == 2) {
       files_->RemoveIfExists("SEASON.TXT");
     } else if (step < kDoneStep) {
-      files_->RemoveIfExists(RaceFileName(step - kFirstRaceFileStep + 1));
+      // One listing instead of a deletion for every race file a season can
+      // have, most of which find nothing.
+      if (step == kFirstRaceFileStep) {
+        std::vector<std::string> names = files_->EntryNames();
+        clean_up_entries_ = {std::make_move_iterator(names.begin()),
+                             std::make_move_iterator(names.end())};
+      }
+      const std::string race_file = RaceFileName(step - kFirstRaceFileStep + 1);
+      if (clean_up_entries_.contains(race_file)) files_->RemoveIfExists(race_file);
     } else {
       files_->RemoveStaleTemporaryFiles();
       console_.WriteText("Done", true);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "app/exit_status.h"
@@ -64,6 +65,9 @@ class ProgramFlow {
   SeasonScoring scoring_;
   bool cleaning_up_ = false;  // the clean-up has begun: a file not found goes on to its next step
   int clean_up_step_ = 0;     // the next step of the clean-up stage
+  // The folder's entries as the clean-up's first race file step found them:
+  // a race file that is not among them needs no deletion.
+  std::unordered_set<std::string> clean_up_entries_;
   int exit_status_ = kExitCleanedUp;
   std::optional<RunError> waiting_error_;  // its screen waits for a key
   bool told_file_limit_ = false;

@@ -50,6 +50,7 @@ int RunHosted(const Options& options) {
     std::fprintf(stderr, "quillmark: no display available (%s); try --script FILE\n", error.what());
     return kExitUsage;
   }
+  PadTheHeapsForOneRun();
   try {
     return RunFlow(*host, scripted);
   } catch (const ScriptError& error) {

@@ -224,12 +224,6 @@ int RunRules(const std::string& season_dir) {
   return kExitReportFailed;
 }
 
-namespace {
-
-// A single report (not a watch, which stays) fills some tens of megabytes on
-// a few threads and then ends: its heaps grow in steps of 16 MiB instead of a
-// page at a time (each step a system call), and what it frees stays for its
-// next allocation. Only the GNU C library's allocator takes these settings.
 void PadTheHeapsForOneRun() {
 #ifdef __GLIBC__
   constexpr int kHeapStep = 16 << 20;
@@ -237,8 +231,6 @@ void PadTheHeapsForOneRun() {
   mallopt(M_TRIM_THRESHOLD, 4 * kHeapStep);
 #endif
 }
-
-}  // namespace
 
 int RunReport(const ReportOptions& options) {
   // A watch ends through its own wait; a single publish removes its

@@ -20,6 +20,13 @@ constexpr int kExitReportFailed = 1;  // not computed, or an output not written
 // exit status.
 int RunReport(const ReportOptions& options);
 
+// For a run that fills some tens of megabytes on a few threads, a single
+// report or a calculation of the window: its heaps grow in steps of 16 MiB
+// instead of a page at a time (each step a system call), and what it frees
+// stays for its next allocation. Only the GNU C library's allocator takes
+// these settings.
+void PadTheHeapsForOneRun();
+
 // The files one publish wrote into the folder `output`, by name.
 using FilesPublished =
     std::function<void(const DataFiles& output, const std::vector<std::string>& names)>;

@@ -141,6 +141,12 @@ unsigned long TemporaryFileOwner(std::string_view name) {
   return err == std::errc() && end == name.data() + separator ? pid : 0;
 }
 
+std::vector<std::string> DataFiles::EntryNames() const {
+  std::vector<std::string> names;
+  VisitEntries([&](std::string_view name) { names.emplace_back(name); });
+  return names;
+}
+
 std::vector<std::string> DataFiles::ListShownFiles() { return IndexShownFiles(); }
 
 std::vector<std::string> DataFiles::IndexShownFiles() const {

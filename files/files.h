@@ -191,6 +191,8 @@ class DataFiles {
   bool IsSameFolder(const DataFiles& other) const;
   // True when the folder holds an entry of exactly this name.
   bool Exists(const std::string& name) const;
+  // The names of every entry of the folder, in no order, from one listing.
+  std::vector<std::string> EntryNames() const;
   // Removes the entry. Missing: 53.
   void Remove(const std::string& name) const;
   // Removes the entry when it exists ("if exist NAME del NAME"); a name that
