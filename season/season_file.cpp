@@ -31,11 +31,16 @@ struct MergePlace {
   }
 };
 
-// a + b as a 16-bit statistic; a result that does not fit is error 6.
-int16_t Sum16(int16_t a, int b, const MergePlace& place, std::string_view statistic) {
+[[noreturn]] void ThrowStatisticOverflow(const MergePlace& place, std::string_view statistic) {
+  place.ThrowOverflow("statistic out of range", std::string(statistic) + " passes -32768..32767");
+}
+
+// a + b as a 16-bit statistic; a result that does not fit is error 6. Small
+// enough to stand inline in every step of the merge.
+inline int16_t Sum16(int16_t a, int b, const MergePlace& place, std::string_view statistic) {
   const int sum = a + b;
-  if (sum < INT16_MIN || sum > INT16_MAX) {
-    place.ThrowOverflow("statistic out of range", std::string(statistic) + " passes -32768..32767");
+  if (sum < INT16_MIN || sum > INT16_MAX) [[unlikely]] {
+    ThrowStatisticOverflow(place, statistic);
   }
   return static_cast<int16_t>(sum);
 }
