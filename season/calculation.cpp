@@ -44,7 +44,7 @@ std::string DiskNameOf(const DataFiles& files, const std::string& file_name) {
 std::vector<Outcome<std::string>> ReadAhead(const DataFiles& files,
                                             const std::vector<std::string>& chosen_files) {
   constexpr size_t kFilesPerThread = 64;
-  if (chosen_files.size() >= 2 * kFilesPerThread) files.ShownStandingsName(chosen_files.front());
+  if (chosen_files.size() >= 2 * kFilesPerThread) files.ShownFiles();
   return OutcomesInChunks(chosen_files.size(), kFilesPerThread, [&](size_t at) {
     return files.ReadUsersFile(StandingsFileName(chosen_files[at]));
   });
