@@ -1,6 +1,6 @@
 #include "text/textfile.h"
 
-#include <cstring>
+#include <algorithm>
 #include <utility>
 
 #include "base/run_error.h"
@@ -36,16 +36,14 @@ std::string_view TextReader::ReadLine() {
   return line;
 }
 
-// The line ends are found with memchr, which takes many bytes a step: the
-// next LF is kept, so that a file of lone CRs is still read in one pass.
+// The line ends are found by find, which takes many bytes a step (memchr):
+// the next LF is kept, so that a file of lone CRs is still read in one pass.
 size_t TextReader::LineEndFrom(size_t pos) {
+  const std::string_view bytes = bytes_;
   if (next_lf_ == kNotSearched || next_lf_ < pos) {
-    const void* lf = std::memchr(bytes_.data() + pos, '\n', bytes_.size() - pos);
-    next_lf_ = lf == nullptr ? bytes_.size() : static_cast<const char*>(lf) - bytes_.data();
+    next_lf_ = std::min(bytes.find('\n', pos), bytes.size());
   }
-  const void* cr = std::memchr(bytes_.data() + pos, '\r', next_lf_ - pos);
-  return cr == nullptr ? next_lf_
-                       : static_cast<size_t>(static_cast<const char*>(cr) - bytes_.data());
+  return std::min(bytes.substr(0, next_lf_).find('\r', pos), next_lf_);
 }
 
 int16_t TextReader::ReadNumber() {
