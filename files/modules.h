@@ -1,6 +1,7 @@
 // The program's private modules (the window, the spreadsheet library): shared
 // objects it opens only for the runs that need them, so that every other run
-// starts without loading them and the libraries they bring.
+// starts without loading them and the libraries they bring. Linux only: on
+// Windows both are linked into the program.
 #pragma once
 
 #include <filesystem>
