@@ -1,5 +1,6 @@
-// standings.csv, results.csv and, under a league's rules, teams.csv, as
-// RFC 4180 asks: CR LF line ends, a field quoted only when it must be.
+// standings.csv, results.csv and, under a league's rules, teams.csv (and
+// under class-position scoring classes.csv), as RFC 4180 asks: CR LF line ends, a field quoted only
+// when it must be.
 #include <charconv>
 #include <string_view>
 
@@ -84,6 +85,7 @@ std::vector<ExportFile> RenderCsv(const SeasonModel& model) {
                                    {"results.csv", CsvText(ResultsTable(model))}};
   if (model.league) files.push_back({"teams.csv", CsvText(TeamsTable(model))});
   if (model.Stewarded()) files.push_back({"penalties.csv", CsvText(PenaltiesTable(model))});
+  if (HasClassesTable(model)) files.push_back({"classes.csv", CsvText(ClassesTable(model))});
   return files;
 }
 

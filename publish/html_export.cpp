@@ -22,18 +22,18 @@ constexpr size_t kChartedDrivers = 10;
 // Text of a standings file, as page text.
 std::string Shown(const std::string& bytes) { return HtmlEscaped(Utf8FromStandings(bytes)); }
 
-// The names the page gives the league and its races, all in UTF-8. Until
-// the rules give a league name and race labels, the season folder's name
-// and the race files' names.
+// The names the page gives the league and its races, all in UTF-8: the
+// rules' league name and race labels, else the season folder's name and the
+// race files' names.
 struct PageNames {
   std::string league;
   std::vector<std::string> races;  // in race order
 };
 
 PageNames NamesOf(const SeasonModel& model) {
-  PageNames names{Utf8FromName(model.title), {}};
-  for (const ScoredRace& race : model.season.races) {
-    names.races.push_back(Utf8FromName(RaceName(race)));
+  PageNames names{model.rules.league_name.value_or(Utf8FromName(model.title)), {}};
+  for (size_t race = 0; race < model.season.races.size(); ++race) {
+    names.races.push_back(Utf8FromName(model.RaceCaption(race)));
   }
   return names;
 }

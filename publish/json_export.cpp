@@ -198,6 +198,7 @@ void PutRaces(JsonStream& json, const SeasonModel& model) {
     json.OpenObject();
     json.Member("number", r + 1);
     MemberText(json, "file", race.file);
+    if (model.race_labels[r]) json.Member("label", *model.race_labels[r]);
     json.Member("entries", race.rows.size());
     json.Key("winner");
     const auto winner = std::find_if(race.rows.begin(), race.rows.end(),
@@ -247,6 +248,10 @@ void PutSetting(JsonStream& json, const SettingValue& value) {
           json.OpenArray();
           for (const Penalty& penalty : held) PutPenaltyRule(json, penalty);
           json.Close();
+        } else if constexpr (std::is_same_v<Held, NamesByKey>) {
+          json.OpenObject();
+          for (const auto& [key, name] : held) json.Member(key, name);
+          json.Close();
         } else {
           json.OpenArray();
           for (const auto& item : held) json.Put(item);
@@ -275,10 +280,12 @@ void PutEntry(JsonStream& json, const Rules& rules, const std::vector<const Sett
   json.Close();
 }
 
-// The rules as the settings file lays them out, every key given.
+// The rules as the settings file lays them out, every key given but those
+// that season.json gives only when set.
 void PutRules(JsonStream& json, const Rules& rules) {
   json.OpenObject();
   for (const SettingTable& table : SettingTables()) {
+    if (!ShownInExports(table, rules)) continue;
     json.Key(table.name);
     json.OpenObject();
     for (const Setting* setting : SettingsOf(table.name, false)) {
@@ -298,6 +305,21 @@ void PutRules(JsonStream& json, const Rules& rules) {
   json.Close();
 }
 
+// The scores of a team or a class standing race by race, where it has them.
+void PutRaceScores(JsonStream& json, const std::vector<std::optional<int>>& scores) {
+  if (scores.empty()) return;
+  json.Key("race_scores");
+  json.OpenArray();
+  for (const std::optional<int>& score : scores) {
+    if (score) {
+      json.Put(*score);
+    } else {
+      json.Put(nullptr);
+    }
+  }
+  json.Close();
+}
+
 void PutTeams(JsonStream& json, const SeasonModel& model) {
   json.OpenArray();
   for (const TeamStanding& team : model.teams) {
@@ -309,6 +331,7 @@ void PutTeams(JsonStream& json, const SeasonModel& model) {
     json.OpenArray();
     for (const std::string& driver : team.drivers) PutText(json, driver);
     json.Close();
+    PutRaceScores(json, team.race_scores);
     json.Close();
   }
   json.Close();
@@ -324,6 +347,7 @@ void PutClasses(JsonStream& json, const SeasonModel& model) {
       json.Member("position", place.position);
       MemberText(json, "driver", place.driver);
       json.Member("total_points", place.total_points);
+      PutRaceScores(json, place.race_scores);
       json.Close();
     }
     json.Close();
@@ -400,9 +424,8 @@ void PutDriver(JsonStream& json, const SeasonModel& model, size_t driver) {
   json.OpenObject();
   MemberText(json, "driver", d.driver_name);
   if (model.league) {
-    const DriverRule* rule = model.rules.RuleOf(d.driver_name);
-    json.Member("team", rule ? rule->team : std::nullopt);
-    json.Member("class", rule ? rule->class_name : std::nullopt);
+    json.Member("team", model.TeamOf(d.driver_name));
+    json.Member("class", model.ClassOf(d.driver_name));
   }
   for (const Statistic& statistic : kStatistics) {
     json.Member(statistic.key, static_cast<long>(d.*statistic.member));
@@ -463,6 +486,7 @@ std::vector<ExportFile> RenderJson(const SeasonModel& model) {
   json.OpenObject();
   json.Member("format", "quillmark-season");
   json.Member("version", 1);
+  if (model.rules.league_name) json.Member("name", *model.rules.league_name);
   json.Member("total_races", model.Table().total_races);
   json.Member("total_laps", model.Table().total_laps);
   if (model.league) {

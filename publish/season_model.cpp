@@ -96,7 +96,16 @@ int SeasonModel::Adjustment(size_t driver) const {
 
 std::optional<std::string> SeasonModel::TeamOf(const std::string& driver_name) const {
   const DriverRule* rule = rules.RuleOf(driver_name);
-  return rule ? rule->team : std::nullopt;
+  if (rule == nullptr || rule->team_from.empty() || season.races.empty()) {
+    return rule ? rule->team : std::nullopt;
+  }
+  const std::string* team = rule_teams->At(*rule, season.races.size() - 1);
+  return team ? std::optional<std::string>(*team) : std::nullopt;
+}
+
+std::string SeasonModel::RaceCaption(size_t race) const {
+  const std::optional<std::string>& label = race_labels[race];
+  return label ? *label : RaceName(season.races[race]);
 }
 
 std::optional<std::string> SeasonModel::ClassOf(const std::string& driver_name) const {
@@ -152,8 +161,14 @@ void BuildSeasonModel(SeasonModel& model, ComputedSeason season, std::string tit
     }
   }
 
-  model.teams = TeamStandings(ranked, model.rules);
-  model.classes = ClassStandingsOf(ranked, model.rules);
+  model.teams = LeagueTeamStandings(model.season, ranked, model.rules);
+  model.classes = LeagueClassStandings(model.season, ranked, model.rules);
+  model.rule_teams.emplace(model.season.races, model.rules);
+  model.race_labels.clear();
+  for (const ScoredRace& race : model.season.races) {
+    const RaceRule* rule = model.rules.RaceRuleOf(race.file, race.listed_name);
+    model.race_labels.push_back(rule ? rule->label : std::nullopt);
+  }
 
   model.rankings.clear();
   for (const ViewDefinition& view : AllViews()) {

@@ -69,17 +69,20 @@ struct SeasonModel {
   std::vector<std::vector<DriverResult>> results;
   std::vector<Ranking> rankings;  // the category views in view order
   std::vector<TeamStanding> teams;
-  std::vector<ClassStandings> classes;                   // in class name order
+  std::vector<ClassStandings> classes;  // in class name order
+  // Per race, in race order, the label the rules give it; none where unset.
+  std::vector<std::optional<std::string>> race_labels;
+  std::optional<RuleTeams> rule_teams;                   // of `rules` over the races
   std::unordered_map<std::string, size_t> driver_index;  // name -> row of Table()
 
   // The cell tables of the CSV files and the spreadsheet, each built once,
   // by the first export to ask (publish/table_columns.h), on any thread.
-  enum class CellTableKind { kStandings, kResults, kTeams, kPenalties };
+  enum class CellTableKind { kStandings, kResults, kTeams, kPenalties, kClasses };
   struct CachedCellTable {
     std::once_flag built;
     std::shared_ptr<const CellTable> table;
   };
-  mutable std::array<CachedCellTable, 4> cell_tables;
+  mutable std::array<CachedCellTable, 5> cell_tables;
 
   SeasonModel() = default;
   SeasonModel(const SeasonModel&) = delete;  // the places point into it
@@ -102,7 +105,8 @@ struct SeasonModel {
   bool Counted(size_t driver_index, int race) const;
   // The season points the rules add to (or take from) the driver.
   int Adjustment(size_t driver_index) const;
-  // The team or class the rules give the driver; none when unset.
+  // The team or class the rules give the driver; none when unset. A team
+  // that changes is the one at the last race scored.
   std::optional<std::string> TeamOf(const std::string& driver_name) const;
   std::optional<std::string> ClassOf(const std::string& driver_name) const;
   // The reason the rules give for the driver's adjustment; none when unset.
@@ -114,6 +118,9 @@ struct SeasonModel {
   bool FastestLaps() const { return rules.points.fastest_lap > 0; }
   // A race of the season has penalties.
   bool Stewarded() const;
+  // A race's caption for people (the page, the spreadsheet), in UTF-8 as
+  // far as the file's name is: its label, else RaceName.
+  std::string RaceCaption(size_t race) const;
 };
 
 // Builds the model of a season computed under `rules`; `title` names it.

@@ -19,11 +19,16 @@ Cell RulesName(const std::optional<std::string>& name) {
   return name ? Cell::Utf8Text(*name) : Cell{};
 }
 
-// The team or class of a driver's rule (a member of DriverRule).
+// A text of a driver's rule (a member of DriverRule).
 Cell RuleName(const SeasonModel& model, const std::string& driver_name,
               std::optional<std::string> DriverRule::*member) {
   const DriverRule* rule = model.rules.RuleOf(driver_name);
   return rule ? RulesName(rule->*member) : Cell{};
+}
+
+// A name the rules give, as RulesName, kept beside the table's cells.
+Cell KeptName(CellTable& table, const std::optional<std::string>& name) {
+  return name ? Cell::Utf8Text(table.texts.emplace_back(*name)) : Cell{};
 }
 
 // A race the driver drops still holds its score, a number as every other;
@@ -62,6 +67,20 @@ void AddStatistics(std::vector<Cell>& cells, const SeasonRow& row, StandingsGrou
   }
 }
 
+// One column per race: named by its file, captioned by its label.
+void AddRaceColumns(CellTable& table, const SeasonModel& model) {
+  for (size_t race = 0; race < model.season.races.size(); ++race) {
+    table.columns.push_back({RaceName(model.season.races[race]), model.RaceCaption(race)});
+  }
+}
+
+// A score of each race, empty where there is none.
+void AddRaceScores(std::vector<Cell>& cells, const std::vector<std::optional<int>>& scores) {
+  for (const std::optional<int>& score : scores) {
+    cells.push_back(score ? Cell::Integer(*score) : Cell{});
+  }
+}
+
 // The columns of the league's figures (adjustment, team, class, counted) are
 // left out when the season is scored by the fixed rules, so that such a season
 // keeps its columns.
@@ -77,10 +96,7 @@ void AddStandingsColumns(CellTable& table, const SeasonModel& model) {
   AddColumns(table, {{"average_start", "Average start"}, {"average_finish", "Average finish"}});
   AddStatisticColumns(table, StandingsGroup::kPositions);
   if (model.league) AddColumns(table, {{"team", "Team"}, {"class", "Class"}});
-  for (const ScoredRace& race : model.season.races) {
-    const std::string name = RaceName(race);
-    table.columns.push_back({name, name});
-  }
+  AddRaceColumns(table, model);
 }
 
 void AddStandingsRow(CellTable& table, const SeasonModel& model, const StandingsPlace& place) {
@@ -101,8 +117,8 @@ void AddStandingsRow(CellTable& table, const SeasonModel& model, const Standings
   row.push_back(Cell::Decimal(Keep(table, AverageText(d.finish_sum, d.starts))));
   AddStatistics(row, d, StandingsGroup::kPositions);
   if (model.league) {
-    row.push_back(RuleName(model, d.driver_name, &DriverRule::team));
-    row.push_back(RuleName(model, d.driver_name, &DriverRule::class_name));
+    row.push_back(KeptName(table, model.TeamOf(d.driver_name)));
+    row.push_back(KeptName(table, model.ClassOf(d.driver_name)));
   }
   const std::vector<std::optional<int>> scores = model.RaceScores(driver);
   for (size_t race = 0; race < scores.size(); ++race) {
@@ -219,6 +235,7 @@ CellTable BuildTeamsTable(const SeasonModel& model) {
                      {"team", "Team"},
                      {"total_points", "Total points"},
                      {"drivers", "Drivers"}});
+  if (model.rules.TeamsScoreByRace()) AddRaceColumns(table, model);
   for (const TeamStanding& team : model.teams) {
     std::string drivers;
     for (const std::string& driver : team.drivers) {
@@ -228,6 +245,25 @@ CellTable BuildTeamsTable(const SeasonModel& model) {
     table.cells.insert(table.cells.end(), {Cell::Integer(team.position), Cell::Utf8Text(team.team),
                                            Cell::Integer(team.total_points),
                                            Cell::Text(Keep(table, std::move(drivers)))});
+    AddRaceScores(table.cells, team.race_scores);
+  }
+  return table;
+}
+
+CellTable BuildClassesTable(const SeasonModel& model) {
+  CellTable table;
+  AddColumns(table, {{"class", "Class"},
+                     {"position", "Position"},
+                     {"driver", "Driver"},
+                     {"total_points", "Total points"}});
+  AddRaceColumns(table, model);
+  for (const ClassStandings& standings : model.classes) {
+    for (const ClassStanding& place : standings.standings) {
+      table.cells.insert(table.cells.end(),
+                         {Cell::Utf8Text(standings.class_name), Cell::Integer(place.position),
+                          Cell::Text(place.driver), Cell::Integer(place.total_points)});
+      AddRaceScores(table.cells, place.race_scores);
+    }
   }
   return table;
 }
@@ -289,6 +325,14 @@ const CellTable& TeamsTable(const SeasonModel& model) {
 
 const CellTable& PenaltiesTable(const SeasonModel& model) {
   return Built(model, SeasonModel::CellTableKind::kPenalties, BuildPenaltiesTable);
+}
+
+const CellTable& ClassesTable(const SeasonModel& model) {
+  return Built(model, SeasonModel::CellTableKind::kClasses, BuildClassesTable);
+}
+
+bool HasClassesTable(const SeasonModel& model) {
+  return model.rules.class_scoring == ClassScoring::kClassPosition;
 }
 
 }  // namespace qm

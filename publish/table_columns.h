@@ -94,10 +94,16 @@ const CellTable& StandingsTable(const SeasonModel& model);
 // the rules award a fastest lap, `fastest_lap` marks the row that set it.
 const CellTable& ResultsTable(const SeasonModel& model);
 // One row per team, in the order of the team standings; the drivers in the
-// order of the standings, joined by "; ".
+// order of the standings, joined by "; ". When the teams score race by race,
+// then one column per race with the team's counted score.
 const CellTable& TeamsTable(const SeasonModel& model);
 // One row per penalty, in race order and then in the order applied (written
 // when a race has penalties: SeasonModel::Stewarded).
 const CellTable& PenaltiesTable(const SeasonModel& model);
+// Under class-position scoring (HasClassesTable): one row per place of each
+// class, the classes in name order, then one column per race with the
+// driver's class score (empty without a car of the class in it).
+const CellTable& ClassesTable(const SeasonModel& model);
+bool HasClassesTable(const SeasonModel& model);
 
 }  // namespace qm

@@ -1,6 +1,6 @@
 // season.xlsx: the tables of standings.csv, results.csv and (under a league's
-// rules) teams.csv as sheets, numbers as numbers, a bold frozen header row
-// with filters, widths that fit.
+// rules) teams.csv and classes.csv as sheets, titled with the league's name,
+// numbers as numbers, a bold frozen header row with filters, widths that fit.
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -178,7 +178,8 @@ struct NamedSheet {
   std::future<const CellTable&> table;
 };
 
-void WriteWorkbook(std::vector<NamedSheet>& sheets, const std::string& path) {
+// `title`: the document's title; empty for none.
+void WriteWorkbook(std::vector<NamedSheet>& sheets, std::string title, const std::string& path) {
   // Freed on the way out of a failed sheet; closing frees it otherwise.
   // The rows are written in order, so each can go out as it is finished
   // rather than wait in memory for the close.
@@ -189,6 +190,7 @@ void WriteWorkbook(std::vector<NamedSheet>& sheets, const std::string& path) {
   if (!workbook) ThrowWriteError(LXW_ERROR_CREATING_XLSX_FILE, path);
   lxw_doc_properties properties = {};
   properties.created = kFixedCreationTime;
+  properties.title = title.empty() ? nullptr : title.data();
   Check(Lxw().workbook_set_properties(workbook.get(), &properties), path);
   const SheetFormats formats = AddFormats(workbook.get());
   for (NamedSheet& sheet : sheets) {
@@ -219,6 +221,7 @@ std::vector<std::string> SpreadsheetWarnings(const SeasonModel& model) {
   std::vector<const CellTable*> tables = {&StandingsTable(model), &ResultsTable(model)};
   if (model.league) tables.push_back(&TeamsTable(model));
   if (model.Stewarded()) tables.push_back(&PenaltiesTable(model));
+  if (HasClassesTable(model)) tables.push_back(&ClassesTable(model));
   std::vector<std::string> warnings;
   std::string scratch;
   for (const CellTable* table : tables) {
@@ -253,8 +256,13 @@ std::vector<ExportFile> RenderXlsx(const SeasonModel& model) {
     sheets.push_back(
         {"Penalties", std::async(std::launch::deferred, PenaltiesTable, std::cref(model))});
   }
-  return {{kSpreadsheetFile, DataFiles::BytesWrittenBy(
-                                 [&](const std::string& path) { WriteWorkbook(sheets, path); })}};
+  if (HasClassesTable(model)) {
+    sheets.push_back(
+        {"Classes", std::async(std::launch::deferred, ClassesTable, std::cref(model))});
+  }
+  return {{kSpreadsheetFile, DataFiles::BytesWrittenBy([&](const std::string& path) {
+             WriteWorkbook(sheets, model.rules.league_name.value_or(""), path);
+           })}};
 }
 
 }  // namespace qm

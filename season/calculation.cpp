@@ -97,6 +97,7 @@ std::string FullRaceName(const RaceSource& source) {
 ScoredRace ScoreOneRace(const RaceSource& source, const Rules& rules, bool name_places) {
   ScoredRace race;
   race.file = FullRaceName(source);
+  race.listed_name = source.file;
   race.zero_start_unknown = source.zero_start_unknown;
   const std::string_view place = name_places ? std::string_view(race.file) : std::string_view();
   race.rows = source.read_rows(place);
@@ -174,6 +175,19 @@ std::vector<std::string> UnscoredRaceWarnings(const Rules& rules,
                        " is not among the races scored" +
                        (race.penalties.empty() ? "" : "; its penalties apply to no race") +
                        DidYouMean(NearestRace(*nearest, race.race_file)));
+  }
+  for (const DriverRule& driver : rules.drivers) {
+    for (const TeamFrom& from : driver.team_from) {
+      const bool named = std::any_of(races.begin(), races.end(), [&](const RaceSource& race) {
+        return NamesRace(from.race_file, race.file, race.disk_name);
+      });
+      if (named) continue;
+      if (!nearest) nearest.emplace(RaceNames(races));
+      warnings.push_back(std::string(kRulesFile) + ": drivers." +
+                         SettingKeyText(driver.driver_name) + ".team." +
+                         SettingKeyText(from.race_file) + " is not among the races scored" +
+                         DidYouMean(NearestRace(*nearest, from.race_file)));
+    }
   }
   return warnings;
 }

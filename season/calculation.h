@@ -92,6 +92,9 @@ struct ScoredRace {
   bool zero_start_unknown = false;  // as its RaceSource says
   int32_t bonus_allowed = 0;        // what the race adds to the bonus allowed
   RaceDecisions decisions = {};     // of the stewards and the minimum distance
+  // The race's name as the listing shows it ("RIVERS~1.STN"), which the
+  // settings may name it by besides `file`; empty for a race file read back.
+  std::string listed_name = {};
 };
 
 // A whole season as the calculation computes it.

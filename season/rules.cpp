@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "base/ascii.h"
+#include "season/season.h"
 #include "season/settings_syntax.h"
 #include "text/code_page.h"
 
@@ -22,8 +23,12 @@ constexpr int64_t kMaxDropWorst = 499;
 constexpr int64_t kMaxPercent = 100;
 constexpr int64_t kMaxPlaces = 500;  // a race holds at most that many rows
 constexpr int64_t kMaxPenaltySeconds = 86400;
+constexpr int64_t kMaxBestPerRace = kMaxRows;
 // The tie-breaks as the settings file names them, in the order of TieBreak.
 constexpr std::string_view kTieBreaks[] = {"first-appearance", "countback"};
+// The class scorings as the settings file names them, in the order of
+// ClassScoring.
+constexpr std::string_view kClassScorings[] = {"overall", "class-position"};
 
 [[noreturn]] void ThrowRulesErrorAt(size_t line, std::string_view what) {
   throw RulesError(std::string(kRulesFile) + " line " + std::to_string(line) + ": " +
@@ -216,6 +221,10 @@ std::string_view TieBreakName(TieBreak tie_break) {
   return kTieBreaks[tie_break == TieBreak::kCountback ? 1 : 0];
 }
 
+std::string_view ClassScoringName(ClassScoring scoring) {
+  return kClassScorings[scoring == ClassScoring::kClassPosition ? 1 : 0];
+}
+
 namespace {
 
 // A member of the rules as a setting's value, and back. The reader has
@@ -231,6 +240,10 @@ SettingValue ToSetting(const std::vector<int16_t>& value) {
   return std::vector<int64_t>(value.begin(), value.end());
 }
 SettingValue ToSetting(const std::vector<Penalty>& value) { return value; }
+SettingValue ToSetting(ClassScoring value) { return std::string(ClassScoringName(value)); }
+SettingValue ToSetting(const std::optional<std::vector<int16_t>>& value) {
+  return value ? ToSetting(*value) : SettingValue();
+}
 
 template <class Number>
 requires std::is_integral_v<Number>
@@ -256,6 +269,33 @@ void FromSetting(const SettingValue& value, std::vector<int16_t>& member) {
   std::transform(numbers.begin(), numbers.end(), member.begin(),
                  [](int64_t n) { return static_cast<int16_t>(n); });
 }
+void FromSetting(const SettingValue& value, ClassScoring& member) {
+  member = std::get<std::string>(value) == kClassScorings[1] ? ClassScoring::kClassPosition
+                                                             : ClassScoring::kOverall;
+}
+void FromSetting(const SettingValue& value, std::optional<std::vector<int16_t>>& member) {
+  FromSetting(value, member.emplace());
+}
+
+// A driver's team: a name for the whole season, or a table of the races
+// from which each team holds.
+constexpr SettingAccess kTeamAccess = {[](const Rules& rules, size_t entry) -> SettingValue {
+                                         const DriverRule& rule = rules.drivers[entry];
+                                         if (rule.team_from.empty()) return ToSetting(rule.team);
+                                         NamesByKey teams;
+                                         for (const TeamFrom& from : rule.team_from)
+                                           teams.emplace_back(from.race_file, from.team);
+                                         return teams;
+                                       },
+                                       [](Rules& rules, size_t entry, const SettingValue& value) {
+                                         DriverRule& rule = rules.drivers[entry];
+                                         rule.team_from.clear();
+                                         const auto* teams = std::get_if<NamesByKey>(&value);
+                                         if (teams == nullptr) return FromSetting(value, rule.team);
+                                         rule.team.reset();
+                                         for (const auto& [race, team] : *teams)
+                                           rule.team_from.push_back({race, team});
+                                       }};
 
 // The member a setting is held in: `kPart` of the rules, or its member
 // `kMember`; of a list of entries, that of entry `entry`.
@@ -327,9 +367,10 @@ constexpr SettingTable kSettingTables[] = {
          "# A race's points and bonus count N times (0: the race counts for nothing);\n"
          "# penalties: the stewards' decisions, applied in order, each a driver with\n"
          "# exactly one of points (after the multiplier), positions (places dropped),\n"
-         "# seconds (added to the total race time) or disqualified = true, and a reason\n",
+         "# seconds (added to the total race time) or disqualified = true, and a reason;\n"
+         "# label names the race on the page and the spreadsheet\n",
      .entries_example =
-         "# \"WEEK12.STN\" = { multiplier = 2 }\n"
+         "# \"WEEK12.STN\" = { multiplier = 2, label = \"Round 12, Brands Hatch\" }\n"
          "# \"WEEK03.STN\" = { penalties = [{ driver = \"Keaton Kestrelwood\", seconds = 5, "
          "reason = \"Causing a collision\" }] }\n",
      .entry_example = "{ multiplier = 2 }"},
@@ -341,13 +382,27 @@ constexpr SettingTable kSettingTables[] = {
      .entry_key = SettingType::kName,
      .entries_comment =
          "# same_as: one driver raced under two names; adjustment: season points added\n"
-         "# or taken away, reason: why; team and class label the driver in the exports\n",
+         "# or taken away, reason: why; team and class label the driver in the exports;\n"
+         "# a team that changes is a table of the races from which each team holds\n",
      .entries_example =
          "# \"J. Kestrelwood\" = { same_as = \"Keaton Kestrelwood\" }\n"
          "# \"Keaton Kestrelwood\" = { adjustment = -25, team = \"Harrow Motorsport\", class = "
          "\"Pro\" }\n"
-         "# \"Orrin Oakhollow\" = { adjustment = -10, reason = \"Unsafe release, race 4\" }\n",
+         "# \"Orrin Oakhollow\" = { adjustment = -10, reason = \"Unsafe release, race 4\" }\n"
+         "# \"Ada Lin\" = { team = { \"WEEK01.STN\" = \"Harrow\", \"WEEK07.STN\" = "
+         "\"Vance\" } }\n",
      .entry_example = "{ adjustment = -25 }"},
+    {.name = "teams", .shown_when_set = true},
+    {.name = "classes",
+     .entry_noun = "class",
+     .entry_count = EntryCount<&Rules::classes>,
+     .entry_name = EntryName<&Rules::classes, &ClassRule::class_name>,
+     .add_entry = AddEntry<&Rules::classes, &ClassRule::class_name>,
+     .entry_key = SettingType::kName,
+     .entries_comment = "# A class's own points for finishing 1st, 2nd, 3rd, ... in its class\n",
+     .entries_example = "# Pro = { positions = [25, 18, 15, 12, 10] }\n",
+     .entry_example = "{ positions = [25, 18, 15] }",
+     .shown_when_set = true},
     {.name = "export"},
 };
 
@@ -472,6 +527,13 @@ constexpr Setting kSettings[] = {
                   : " Equal totals stand in order of first appearance.";
      },
      .access = Field<&Rules::tie_break>()},
+    {.table = "season",
+     .key = "name",
+     .type = SettingType::kName,
+     .comment = "# The league's name: the title of the page and the spreadsheet\n",
+     .scoring = false,
+     .shown_when_set = true,
+     .access = Field<&Rules::league_name>()},
     {.table = "races",
      .key = "multiplier",
      .of_entry = true,
@@ -488,6 +550,13 @@ constexpr Setting kSettings[] = {
      .example = "[{ driver = \"Keaton Kestrelwood\", seconds = 5 }]",
      .shown_when_set = true,
      .access = Field<&Rules::races, &RaceRule::penalties>()},
+    {.table = "races",
+     .key = "label",
+     .of_entry = true,
+     .type = SettingType::kName,
+     .scoring = false,
+     .shown_when_set = true,
+     .access = Field<&Rules::races, &RaceRule::label>()},
     {.table = "drivers",
      .key = "same_as",
      .of_entry = true,
@@ -510,13 +579,44 @@ constexpr Setting kSettings[] = {
     {.table = "drivers",
      .key = "team",
      .of_entry = true,
-     .type = SettingType::kName,
-     .access = Field<&Rules::drivers, &DriverRule::team>()},
+     .type = SettingType::kNameByRace,
+     .access = kTeamAccess},
     {.table = "drivers",
      .key = "class",
      .of_entry = true,
      .type = SettingType::kName,
      .access = Field<&Rules::drivers, &DriverRule::class_name>()},
+    {.table = "teams",
+     .key = "best_per_race",
+     .most = kMaxBestPerRace,
+     .comment = "# A team's score in a race is the sum of its best N cars' race scores (0: the\n"
+                "# team totals its drivers' season totals, unless a driver's team changes)\n",
+     .summary = [](const SettingValue& value, std::string_view) -> std::string {
+       if (Number(value) == 0) return "";
+       return " A team scores its best " + Times(Number(value), "car", "cars") + " in each race.";
+     },
+     .access = Field<&Rules::best_per_race>()},
+    {.table = "classes",
+     .key = "scoring",
+     .type = SettingType::kChoice,
+     .choices = kClassScorings,
+     .comment = "# The class standings: \"overall\" ranks the season totals of the class's\n"
+                "# drivers; \"class-position\" scores each car by its place among the cars of\n"
+                "# its class (a class's own positions, else those of [points]), plus\n"
+                "# per_start and its bonus, times the race's multiplier\n",
+     .summary = [](const SettingValue& value, std::string_view) -> std::string {
+       if (std::get<std::string>(value) != kClassScorings[1]) return "";
+       return " A class scores its cars by their places in the class.";
+     },
+     .access = Field<&Rules::class_scoring>()},
+    {.table = "classes",
+     .key = "positions",
+     .of_entry = true,
+     .type = SettingType::kNumberList,
+     .most = kMaxPoints,
+     .example = "[25, 18, 15]",
+     .shown_when_set = true,
+     .access = Field<&Rules::classes, &ClassRule::positions>()},
     {.table = "export",
      .key = "formats",
      .type = SettingType::kChoiceList,
@@ -732,9 +832,34 @@ Penalty ReadPenalty(const toml::node& node, const std::string& name) {
   return penalty;
 }
 
+// A table of names by race, no two keys naming one race.
+NamesByKey NamesByRace(const toml::table& table, const std::string& name) {
+  if (table.empty()) {
+    ThrowRulesError(table.source(),
+                    name +
+                        " must name a race from which the team holds, such as { \"WEEK01.STN\" "
+                        "= \"Harrow\" }");
+  }
+  NamesByKey names;
+  std::unordered_map<std::string, std::string> races;  // RaceFileKey -> key
+  for (auto&& [key, value] : table) {
+    const std::string value_name = Joined(name, key);
+    const auto [same, added] = races.emplace(RaceFileKey(key.str()), key.str());
+    if (!added) {
+      ThrowRulesError(key.source(), value_name + " names the same race as " + name + "." +
+                                        SettingKeyText(same->second));
+    }
+    names.emplace_back(key.str(), Name(value, value_name));
+  }
+  return names;
+}
+
 // The value of a key, checked against its row; `name` is the key's path.
 SettingValue ReadValue(const Setting& setting, const toml::node& node, const std::string& name) {
   switch (setting.type) {
+    case SettingType::kNameByRace:
+      if (const toml::table* table = node.as_table()) return NamesByRace(*table, name);
+      return Name(node, name);
     case SettingType::kWholeNumber:
       return WholeNumber(node, name, setting.least, setting.most);
     case SettingType::kChoice:
@@ -900,6 +1025,11 @@ std::string RaceFileKey(std::string_view race_file) {
   return key;
 }
 
+bool NamesRace(std::string_view race_file, std::string_view listed, std::string_view disk_name) {
+  const std::string key = RaceFileKey(race_file);
+  return key == RaceFileKey(listed) || (!disk_name.empty() && key == RaceFileKey(disk_name));
+}
+
 void Rules::IndexNames() {
   index = {};
   for (size_t i = 0; i < races.size(); ++i) index.races.emplace(RaceFileKey(races[i].race_file), i);
@@ -962,27 +1092,56 @@ std::string Rules::SeasonNameOf(const std::string& driver_name) const {
   return rule != nullptr && rule->same_as ? StandingsSpelling(*rule->same_as) : driver_name;
 }
 
+namespace {
+
+// The value a key has under the fixed rules; of a key of an entry, in an
+// entry that gives nothing.
+SettingValue NeutralValue(const Setting& setting) {
+  Rules neutral;
+  if (setting.of_entry) TableOfName(setting.table)->add_entry(neutral, "");
+  return setting.access.get(neutral, 0);
+}
+
+}  // namespace
+
 // A key at its fixed value changes no figure, nor does an entry whose keys
 // are all at their fixed values (a race counted once, a driver given
 // nothing).
 bool Rules::ScoresAsFixed() const {
-  const Rules fixed;
   for (const SettingTable& table : kSettingTables) {
-    Rules neutral;
-    if (table.add_entry != nullptr) table.add_entry(neutral, "");
     const size_t entries = table.entry_count != nullptr ? table.entry_count(*this) : 0;
     for (const Setting* setting : SettingsOf(table.name, false)) {
-      if (setting->scoring && setting->access.get(*this, 0) != setting->access.get(fixed, 0))
-        return false;
+      if (setting->scoring && setting->access.get(*this, 0) != NeutralValue(*setting)) return false;
     }
     for (const Setting* setting : SettingsOf(table.name, true)) {
-      const SettingValue none = setting->access.get(neutral, 0);
+      const SettingValue none = NeutralValue(*setting);
       for (size_t entry = 0; entry < entries; ++entry) {
         if (setting->scoring && setting->access.get(*this, entry) != none) return false;
       }
     }
   }
   return true;
+}
+
+bool ShownInExports(const SettingTable& table, const Rules& rules) {
+  if (!table.shown_when_set) return true;
+  if (table.entry_count != nullptr && table.entry_count(rules) > 0) return true;
+  const std::vector<const Setting*> keys = SettingsOf(table.name, false);
+  return std::any_of(keys.begin(), keys.end(), [&](const Setting* setting) {
+    return setting->access.get(rules, 0) != NeutralValue(*setting);
+  });
+}
+
+bool Rules::TeamsScoreByRace() const {
+  return best_per_race > 0 || std::any_of(drivers.begin(), drivers.end(),
+                                          [](const DriverRule& d) { return !d.team_from.empty(); });
+}
+
+const ClassRule* Rules::ClassRuleOf(std::string_view class_name) const {
+  const auto found = std::find_if(classes.begin(), classes.end(), [&](const ClassRule& rule) {
+    return StandingsSpelling(rule.class_name) == class_name;
+  });
+  return found == classes.end() ? nullptr : &*found;
 }
 
 Rules ParseRules(std::string_view text) {
@@ -1081,7 +1240,10 @@ std::string EntryText(const SettingTable& table, const Rules& rules, size_t entr
   for (const Setting* setting : SettingsOf(table.name, true)) {
     const SettingValue value = setting->access.get(rules, entry);
     if (LeftOutOfEntry(*setting, value)) continue;
-    out += (empty ? " " : ", ") + SettingKeyText(setting->key) + " = " + SettingText(value);
+    // A list of numbers stays on the entry's line.
+    const bool numbers = std::holds_alternative<std::vector<int64_t>>(value);
+    out += (empty ? " " : ", ") + SettingKeyText(setting->key) + " = " +
+           (numbers ? "[" + JoinedNumbers(value) + "]" : SettingText(value));
     empty = false;
   }
   return out + (empty ? "}" : " }");
@@ -1125,6 +1287,12 @@ std::string SettingText(const SettingValue& value) {
     for (const Penalty& penalty : *penalties)
       out += (out.size() == 1 ? "" : ", ") + PenaltyText(penalty);
     return out + "]";
+  }
+  if (const auto* names = std::get_if<NamesByKey>(&value)) {
+    std::string out;
+    for (const auto& [key, name] : *names)
+      out += (out.empty() ? "{ " : ", ") + SettingKeyText(key) + " = " + TomlQuoted(name);
+    return out + " }";
   }
   if (const auto* number = std::get_if<int64_t>(&value)) return std::to_string(*number);
   if (const auto* text = std::get_if<std::string>(&value)) return TomlQuoted(*text);

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -84,7 +85,18 @@ struct RaceRule {
   std::string race_file;  // as the settings file spells it
   int multiplier = 1;
   std::vector<Penalty> penalties = {};
+  // The race's name on the page and the spreadsheet, and its label in
+  // season.json; unset: the race file's name.
+  std::optional<std::string> label = std::nullopt;
   bool operator==(const RaceRule&) const = default;
+};
+
+// A driver's team from a race on: it holds from `race_file` until the next
+// race of the driver's table, in the order the races are scored.
+struct TeamFrom {
+  std::string race_file;  // as the settings file spells it
+  std::string team;
+  bool operator==(const TeamFrom&) const = default;
 };
 
 // What the settings file says of one driver name.
@@ -92,10 +104,26 @@ struct DriverRule {
   std::string driver_name;
   std::optional<std::string> same_as;  // read as this driver instead
   int16_t adjustment = 0;              // season points added (or taken away)
-  std::optional<std::string> team;
+  std::optional<std::string> team;     // the driver's team all season
+  // Or the team from each race on, in key order; before the first race
+  // scored of them, no team.
+  std::vector<TeamFrom> team_from = {};
   std::optional<std::string> class_name;
   std::optional<std::string> adjustment_reason = {};  // why, as the exports show it
   bool operator==(const DriverRule&) const = default;
+};
+
+// How the class standings score a driver.
+enum class ClassScoring {
+  kOverall,        // by the driver's season total
+  kClassPosition,  // by the car's place among the cars of its class, race by race
+};
+
+// The points a class gives for finishing 1st, 2nd, ... among its class.
+struct ClassRule {
+  std::string class_name;
+  std::optional<std::vector<int16_t>> positions;  // unset: those of [points]
+  bool operator==(const ClassRule&) const = default;
 };
 
 // The look-ups of a league's rules by name, made once from their lists so
@@ -130,8 +158,13 @@ struct Rules {
   // laps) is not classified; 0: every row is.
   int classified_percent = 0;
   TieBreak tie_break = TieBreak::kFirstAppearance;
-  std::vector<RaceRule> races;      // in key order
-  std::vector<DriverRule> drivers;  // in key order
+  std::optional<std::string> league_name;  // titles the page and the spreadsheet
+  std::vector<RaceRule> races;             // in key order
+  std::vector<DriverRule> drivers;         // in key order
+  // A team's score in a race is that of its best N cars; 0: of every car.
+  int best_per_race = 0;
+  ClassScoring class_scoring = ClassScoring::kOverall;
+  std::vector<ClassRule> classes;  // in key order
   std::vector<std::string> export_formats;
   RulesIndex index;  // of races and drivers, by IndexNames
 
@@ -151,8 +184,14 @@ struct Rules {
   // The rule of a driver name as the standings files spell it, or nullptr.
   const DriverRule* RuleOf(std::string_view driver_name) const;
   // True when the rules score, order and label the drivers as the fixed
-  // rules do, whatever export formats they name.
+  // rules do, whatever export formats, league name and race labels they name.
   bool ScoresAsFixed() const;
+  // True when a team scores race by race (best_per_race, or a driver whose
+  // team changes); else a team totals its drivers' season totals.
+  bool TeamsScoreByRace() const;
+  // The rule of a class as the season spells it (StandingsSpelling), or
+  // nullptr.
+  const ClassRule* ClassRuleOf(std::string_view class_name) const;
 
   bool operator==(const Rules&) const = default;
 };
@@ -171,11 +210,18 @@ enum class SettingType {
   kName,         // a name a standings file could hold (a driver, team, class)
   kText,         // any text
   kPenaltyList,  // a list of penalties, each a table (Penalty)
+  // A name, or a table of names by race, each holding from that race on in
+  // scoring order (a team that changes): { "WEEK01.STN" = "Harrow" }
+  kNameByRace,
 };
 
-// A setting's value: unset (a name left out), a number, a text, or a list.
+// A table of names by key, in key order: a team by the race it holds from.
+using NamesByKey = std::vector<std::pair<std::string, std::string>>;
+
+// A setting's value: unset (a name left out), a number, a text, a list, or a
+// table of names.
 using SettingValue = std::variant<std::monostate, int64_t, std::string, std::vector<int64_t>,
-                                  std::vector<std::string>, std::vector<Penalty>>;
+                                  std::vector<std::string>, std::vector<Penalty>, NamesByKey>;
 
 // How a row reaches its member in the rules: `entry` is the place of the
 // race or driver in its list, for a key of an entry.
@@ -253,6 +299,10 @@ struct SettingTable {
   std::string_view entries_example = {};
   // Of one entry, in the message for an entry that is no table.
   std::string_view entry_example = {};
+  // season.json's rules give it only when the rules set one of its keys to
+  // other than its fixed value or name an entry of it, so that a league that
+  // leaves it out keeps its exports' bytes.
+  bool shown_when_set = false;
 };
 
 constexpr std::string_view kChoicesMark = "<choices>";
@@ -264,6 +314,10 @@ std::span<const SettingTable> SettingTables();
 std::span<const Setting> Settings();
 // The settings of one table: of the table itself, or of each of its entries.
 std::vector<const Setting*> SettingsOf(std::string_view table, bool of_entry);
+
+// False for a shown_when_set table that season.json's rules leave out: no
+// entry, and every key of its own at its fixed value.
+bool ShownInExports(const SettingTable& table, const Rules& rules);
 
 // The bonus one race allows before its multiplier: the bonuses of the
 // settings that count toward it, of the points rules of that race.
@@ -313,5 +367,14 @@ std::string SettingKeyText(std::string_view key);
 // The race file a setting names, as the file layer shows it: upper case, with
 // ".STN" added when the name has no extension.
 std::string RaceFileKey(std::string_view race_file);
+
+// True when the setting `race_file` names the race listed as `listed`
+// ("RIVERS~1.STN") whose file on disk is `disk_name` ("Riverside500.STN";
+// may be empty), as Rules::RaceRuleOf matches them.
+bool NamesRace(std::string_view race_file, std::string_view listed, std::string_view disk_name);
+
+// The class scoring as the settings file names it: "overall" or
+// "class-position".
+std::string_view ClassScoringName(ClassScoring scoring);
 
 }  // namespace qm

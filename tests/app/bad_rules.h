@@ -30,7 +30,7 @@ inline const std::vector<BadRules>& BadRulesCases() {
       {"[points\n", {"quillmark.toml line 1: the table header [points must end in ] on its line"}},
       {"[pointz]\npole = 1\n",
        {"quillmark.toml line 1: pointz is not a known setting; the settings stand in the",
-        "tables [points], [season], [races], [drivers] and [export]"}},
+        "tables [points], [season], [races], [drivers], [teams], [classes] and [export]"}},
       {"[points]\nled_a_lapp = 5\n",
        {"quillmark.toml line 2: points.led_a_lapp is not a known setting"}},
       {"[points]\npositions = 10\n",

@@ -168,6 +168,10 @@ void ExpectSchemaOf(const Setting& setting, const nlohmann::json& property) {
       EXPECT_EQ(property["type"], "array") << where;
       EXPECT_EQ(property["items"]["type"], "object") << where;
       break;
+    case SettingType::kNameByRace:
+      EXPECT_NE(property.dump().find("\"string\""), std::string::npos) << where;
+      EXPECT_NE(property.dump().find("\"object\""), std::string::npos) << where;
+      break;
   }
 }
 
@@ -178,9 +182,10 @@ void ExpectSchemaOf(const Setting& setting, const nlohmann::json& property) {
 TEST(Settings, TheSchemaDescribesEverySetting) {
   const nlohmann::json schema = Schema();
   const nlohmann::json& rules = schema["properties"]["rules"];
+  // What season.json gives only when set is described but not required.
   std::vector<std::string> tables;
   for (const SettingTable& table : SettingTables()) {
-    tables.emplace_back(table.name);
+    if (!table.shown_when_set) tables.emplace_back(table.name);
     const nlohmann::json& of_table = rules["properties"][std::string(table.name)];
     std::vector<std::string> keys, required;
     for (const Setting* setting : SettingsOf(table.name, false)) {
@@ -199,13 +204,16 @@ TEST(Settings, TheSchemaDescribesEverySetting) {
     }
     for (const Setting* setting : SettingsOf(table.name, true)) {
       if (!setting->shown_when_set) entry_keys.emplace_back(setting->key);
+      bool described = false;
       for (const nlohmann::json& form : forms) {
         if (form["properties"].contains(std::string(setting->key))) {
+          described = true;
           ExpectSchemaOf(*setting, form["properties"][std::string(setting->key)]);
           EXPECT_EQ(forms.size() > 1 && form["required"].size() == 1, setting->alone)
               << setting->key;
         }
       }
+      EXPECT_TRUE(described) << table.name << "." << setting->key;
     }
     EXPECT_EQ(entry_required, entry_keys) << table.name;
   }

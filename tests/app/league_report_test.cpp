@@ -460,5 +460,181 @@ TEST(LeagueCommands, SaveAllExportsTheSeasonOnTheScreens) {
   }
 }
 
+// The export season's races under a league's name, a race label, teams
+// scored by their best car with B changing teams, and classes scored by
+// class position.
+//   Race points R01: A 10, B 6, C 3. R02: B 10, A 6, C 3. R03: C 10, A 6, B 3.
+//   Lark, the best car: R01 A 10 (B's 6 is the second), R02 B 10, R03 A 6:
+//   26. Vance: C 3, C 3, then B from R03 on, C 10: 16.
+//   Class Pro (5, 2): A 5, 2, 5 = 12; B 2, 5, 2 = 9. Class Am: C first of
+//   its class each time, 10 x 3 = 30.
+const char kRaceByRaceRules[] =
+    "[points]\n"
+    "positions = [10, 6, 3]\n"
+    "led_a_lap = 0\n"
+    "led_most_laps = 0\n"
+    "[season]\n"
+    "name = \"Thursday \u0141eague\"\n"
+    "[races]\n"
+    "R02 = { label = \"Round 2, Brands Hatch\" }\n"
+    "[drivers]\n"
+    "A = { team = \"Lark\", class = \"Pro\" }\n"
+    "B = { team = { R01 = \"Lark\", R03 = \"Vance\" }, class = \"Pro\" }\n"
+    "C = { team = \"Vance\", class = \"Am\" }\n"
+    "[teams]\n"
+    "best_per_race = 1\n"
+    "[classes]\n"
+    "scoring = \"class-position\"\n"
+    "[classes.Pro]\n"
+    "positions = [5, 2]\n"
+    "[export]\n"
+    "formats = [\"json\", \"csv\", \"html\"]\n";
+
+class RaceByRaceReport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteExportSeason(dir_);
+    dir_.Write("quillmark.toml", kRaceByRaceRules);
+    const SeasonDir::Outcome run = dir_.Run("report");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+  }
+
+  SeasonDir dir_;
+};
+
+TEST_F(RaceByRaceReport, CsvCarriesTeamsAndClassesRaceByRace) {
+  EXPECT_EQ(SplitCrLfLines(dir_.Read("teams.csv")),
+            (std::vector<std::string>{"position,team,total_points,drivers,R01,R02,R03",
+                                      "1,Lark,26,A; B,10,10,6", "2,Vance,16,B; C,3,3,10"}));
+  EXPECT_EQ(
+      SplitCrLfLines(dir_.Read("classes.csv")),
+      (std::vector<std::string>{"class,position,driver,total_points,R01,R02,R03",
+                                "Am,1,C,30,10,10,10", "Pro,1,A,12,5,2,5", "Pro,2,B,9,2,5,2"}));
+  // B's team is the one of the last race; the race columns keep the files'
+  // names.
+  const std::vector<std::string> standings = SplitCrLfLines(dir_.Read("standings.csv"));
+  ASSERT_EQ(standings.size(), 4u);
+  EXPECT_EQ(standings[0].substr(standings[0].find(",team,")), ",team,class,R01,R02,R03");
+  EXPECT_NE(standings[2].find(",Vance,Pro,6,10,3"), std::string::npos) << standings[2];
+}
+
+TEST_F(RaceByRaceReport, JsonCarriesTheNameLabelsTeamsAndClassesRaceByRace) {
+  const auto season = nlohmann::ordered_json::parse(dir_.Read("season.json"));
+  EXPECT_EQ(season["name"], "Thursday \u0141eague");
+  EXPECT_EQ(season["races"][1]["label"], "Round 2, Brands Hatch");
+  EXPECT_FALSE(season["races"][0].contains("label"));
+  EXPECT_EQ(season["teams"], nlohmann::ordered_json::parse(R"([
+      {"position": 1, "team": "Lark", "total_points": 26, "drivers": ["A", "B"],
+       "race_scores": [10, 10, 6]},
+      {"position": 2, "team": "Vance", "total_points": 16, "drivers": ["B", "C"],
+       "race_scores": [3, 3, 10]}])"));
+  EXPECT_EQ(season["classes"]["Pro"][1],
+            nlohmann::ordered_json::parse(
+                R"({"position": 2, "driver": "B", "total_points": 9, "race_scores": [2, 5, 2]})"));
+  const auto& rules = season["rules"];
+  EXPECT_EQ(rules["season"]["name"], "Thursday \u0141eague");
+  EXPECT_EQ(rules["drivers"]["B"]["team"],
+            nlohmann::ordered_json::parse(R"({"R01": "Lark", "R03": "Vance"})"));
+  EXPECT_EQ(rules["teams"]["best_per_race"], 1);
+  EXPECT_EQ(rules["classes"],
+            nlohmann::ordered_json::parse(
+                R"({"scoring": "class-position", "Pro": {"positions": [5, 2]}})"));
+  EXPECT_EQ(season["drivers"][1]["driver"], "B");
+  EXPECT_EQ(season["drivers"][1]["team"], "Vance");
+  const std::string text = dir_.Read("season.json");
+  EXPECT_EQ(text, nlohmann::ordered_json::parse(text).dump(2) + "\n");
+
+  if (!Runs("/usr/bin/python3 -c 'import jsonschema'")) GTEST_SKIP() << "no python3-jsonschema";
+  const std::string schema = std::string(QM_TEST_DATA) + "/../../docs/season.schema.json";
+  EXPECT_TRUE(Runs("/usr/bin/python3 -m jsonschema -i '" + dir_.File("season.json") + "' '" +
+                   schema + "'"));
+}
+
+TEST_F(RaceByRaceReport, PageAndSpreadsheetAreTitledByTheLeagueAndTheLabels) {
+  const std::string page = dir_.Read("season.html");
+  for (const char* part : {"<title>Thursday \u0141eague standings after R03</title>",
+                           "<th>Round 2, Brands Hatch</th>", "3 races, R01 to R03",
+                           "A team scores its best 1 car in each race. A class scores its cars "
+                           "by their places in the class. Equal totals stand in order of first "
+                           "appearance.</p>"}) {
+    EXPECT_NE(page.find(part), std::string::npos) << part;
+  }
+  if (!Runs("/usr/bin/python3 -c 'import openpyxl'")) GTEST_SKIP() << "no python3-openpyxl";
+  ASSERT_EQ(dir_.Run("report -f xlsx,csv -o sheet").status, 0);
+  const std::string book = dir_.File("sheet/season.xlsx");
+  EXPECT_EQ(Shell("/usr/bin/python3 -c 'import openpyxl, sys; "
+                  "print(openpyxl.load_workbook(sys.argv[1]).properties.title)' '" +
+                  book + "'"),
+            "Thursday \u0141eague\n");
+  int status = 0;
+  const std::string checked =
+      Shell("/usr/bin/python3 '" + std::string(QM_TEST_DATA) + "/../app/sheet_vs_csv.py' '" + book +
+                "' '" + dir_.File("sheet") + "' 2>&1",
+            &status);
+  EXPECT_EQ(status, 0) << checked;
+  EXPECT_EQ(checked.find("differs"), std::string::npos) << checked;
+  for (const char* captions :
+       {"Teams: Position|Team|Total points|Drivers|R01|Round 2, Brands Hatch|R03\n",
+        "Classes: Class|Position|Driver|Total points|R01|Round 2, Brands Hatch|R03\n"}) {
+    EXPECT_NE(checked.find(captions), std::string::npos) << checked;
+  }
+}
+
+// Save All writes what the report writes of the same folder.
+TEST_F(RaceByRaceReport, SaveAllWritesTheSameFiles) {
+  SeasonDir window;
+  WriteExportSeason(window);
+  window.Write("quillmark.toml", kRaceByRaceRules);
+  ASSERT_EQ(window.RunScript(std::string(kSelectAll) + kCalculate + kSaveAll), 3);
+  ASSERT_EQ(window.Run("report -o report").status, 0);
+  for (const char* file :
+       {"teams.csv", "classes.csv", "standings.csv", "season.json", "season.html"}) {
+    EXPECT_EQ(window.Read(file), window.Read(std::string("report/") + file)) << file;
+  }
+}
+
+// The new keys at their neutral values change no byte of a league's exports.
+TEST(LeagueCommands, NeutralTeamAndClassScoringChangeNoExport) {
+  SeasonDir dir;
+  WriteExportSeason(dir);
+  const std::string all = "report -f txt,csv,json,html,xlsx -o ";
+  ASSERT_EQ(dir.Run(all + "plain").status, 0);
+  dir.Write("quillmark.toml", std::string(kExportRules) +
+                                  "[teams]\nbest_per_race = 0\n[classes]\nscoring = \"overall\"\n");
+  ASSERT_EQ(dir.Run(all + "neutral").status, 0);
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.File("plain"))) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(dir.Read("neutral/" + name), dir.Read("plain/" + name)) << name;
+    ++files;
+  }
+  EXPECT_EQ(files, 19u);
+}
+
+// A league's name and a race label alone score nothing: the season stays
+// one of the fixed rules, and season.json only gains the name and the label.
+TEST(LeagueCommands, ANameAndALabelAloneOnlyNameTheSeason) {
+  SeasonDir dir;
+  WriteExportSeason(dir);
+  std::filesystem::remove(dir.File("quillmark.toml"));
+  const std::string all = "report -f txt,csv,json -o ";
+  ASSERT_EQ(dir.Run(all + "plain").status, 0);
+  dir.Write("quillmark.toml",
+            "[season]\nname = \"Lark League\"\n[races]\nR02 = { label = \"Two\" }\n");
+  ASSERT_EQ(dir.Run(all + "named").status, 0);
+  for (const auto& entry : std::filesystem::directory_iterator(dir.File("plain"))) {
+    const std::string name = entry.path().filename().string();
+    if (name == "season.json") continue;
+    EXPECT_EQ(dir.Read("named/" + name), dir.Read("plain/" + name)) << name;
+  }
+  auto named = nlohmann::ordered_json::parse(dir.Read("named/season.json"));
+  EXPECT_EQ(named["name"], "Lark League");
+  EXPECT_EQ(named["races"][1]["label"], "Two");
+  named.erase("name");
+  named["races"][1].erase("label");
+  EXPECT_EQ(named, nlohmann::ordered_json::parse(dir.Read("plain/season.json")));
+}
+
 }  // namespace
 }  // namespace qm::testing

@@ -197,5 +197,128 @@ TEST(LeagueRules, SmallSeasonsScoreByTheirRules) {
   }
 }
 
+// A car of a race as a sim's file gives it: with its class and team.
+struct SimCar {
+  int finish;
+  std::string name;
+  int laps_led;
+  std::string car_class = "";
+  std::string team = "";
+};
+
+struct RaceByRaceCase {
+  const char* title;
+  std::vector<std::vector<SimCar>> races;  // R01, R02, ...
+  const char* rules;
+  std::vector<TeamStanding> teams;
+  std::vector<ClassStandings> classes;
+  std::vector<std::string> warnings = {};
+};
+
+// Races read as a sim's are: rows in finishing order, every car starting
+// where it finishes, ten laps each.
+std::vector<RaceSource> SimRaces(const std::vector<std::vector<SimCar>>& races) {
+  std::vector<RaceSource> sources;
+  for (size_t i = 0; i < races.size(); ++i) {
+    std::vector<RaceRow> rows;
+    for (const SimCar& car : races[i]) {
+      RaceRow row;
+      row.finish_pos = row.start_pos = static_cast<int16_t>(car.finish);
+      row.driver_name = car.name;
+      row.laps_run = 10;
+      row.laps_led = static_cast<int16_t>(car.laps_led);
+      row.status = "Running";
+      row.car_class = car.car_class;
+      row.team = car.team;
+      rows.push_back(row);
+    }
+    sources.push_back(
+        {"R0" + std::to_string(i + 1), "", [rows](std::string_view) { return rows; }});
+  }
+  return sources;
+}
+
+const RaceByRaceCase kRaceByRaceCases[] = {
+    {"class-position scoring of two classes, a class's own positions and a multiplier",
+     {{{1, "Avery", 10, "Am"},
+       {2, "Brook", 0, "Am"},
+       {3, "Cody", 0, "Pro"},
+       {4, "Dana", 0, "Am"},
+       {5, "Eli", 0}},
+      {{1, "Dana", 0, "Am"}, {2, "Cody", 10, "Pro"}, {3, "Brook", 0, "Am"}, {4, "Avery", 0, "Am"}}},
+     "[points]\npositions = [10, 6, 4, 3, 2]\nper_start = 1\nled_a_lap = 0\nled_most_laps = 2\n"
+     "[races]\nR02 = { multiplier = 2 }\n"
+     "[drivers]\nAvery = { class = \"Pro\" }\nCody = { adjustment = -3 }\n"
+     "Dana = { adjustment = -2 }\n"
+     "[classes]\nscoring = \"class-position\"\n[classes.Am]\npositions = [5, 3]\n",
+     // Avery is Pro by the rules, whatever the file says; Eli has no class.
+     // R01, Pro: Avery 1st 10 + 1 + 2 for the most laps led = 13, Cody 6 + 1.
+     //      Am (5, 3): Brook 5 + 1, Dana 3 + 1.
+     // R02 x 2, Pro: Cody (10 + 1) x 2 + 2 x 2 = 26, Avery (6 + 1) x 2 = 14.
+     //      Am: Dana (5 + 1) x 2 = 12, Brook (3 + 1) x 2 = 8.
+     // Pro: Cody 7 + 26 - 3 = 30, Avery 27. Am: Dana 4 + 12 - 2 = 14 and
+     // Brook 14 are equal; Dana's 24 (13 x 2 - 2) stands above Brook's 17 in
+     // the driver standings.
+     {},
+     {{"Am", {{1, "Dana", 14, {4, 12}}, {2, "Brook", 14, {6, 8}}}},
+      {"Pro", {{1, "Cody", 30, {7, 26}}, {2, "Avery", 27, {13, 14}}}}}},
+    {"class-position scoring leaves out the races the driver's season drops",
+     {{{1, "X", 0}, {2, "Yan", 0, "GT3"}, {3, "Zed", 0, "GT3"}},
+      {{1, "Zed", 0, "GT3"}, {2, "Yan", 0, "GT3"}, {3, "X", 0}}},
+     "[points]\npositions = [10, 6]\nled_a_lap = 0\nled_most_laps = 0\n"
+     "[season]\ndrop_worst = 1\n[classes]\nscoring = \"class-position\"\n",
+     // Overall Yan 6, 6 and Zed 0, 10 both drop R01. In the class Yan scores
+     // 10 then 6, Zed 6 then 10: without R01, Zed 10 and Yan 6.
+     {},
+     {{"GT3", {{1, "Zed", 10, {6, 10}}, {2, "Yan", 6, {10, 6}}}}}},
+    {"a team's best two cars, a driver changing teams and a team from the file",
+     {{{1, "Avery", 0}, {2, "Cody", 0}, {3, "Brook", 0}, {4, "Dana", 0}, {5, "Eli", 0, "", "Lark"}},
+      {{1, "Cody", 0}, {2, "Brook", 0}, {3, "Avery", 0}, {4, "Eli", 0, "", "Lark"}, {5, "Dana", 0}},
+      {{1, "Dana", 0},
+       {2, "Cody", 0},
+       {3, "Avery", 0},
+       {4, "Brook", 0},
+       {5, "Eli", 0, "", "Lark"}}},
+     "[points]\npositions = [10, 8, 6, 4, 2]\nled_a_lap = 0\nled_most_laps = 0\n"
+     "[season]\ndrop_worst = 1\n"
+     "[drivers]\nAvery = { team = \"Harrow\" }\nBrook = { team = \"Harrow\" }\n"
+     "Cody = { team = { R03 = \"Vance\", R02 = \"Harrow\", R09 = \"Lark\" } }\n"
+     "Dana = { team = \"Vance\", adjustment = -5 }\n"
+     "[teams]\nbest_per_race = 2\n",
+     // Cody has no team in R01, Harrow's in R02, Vance's from R03 on.
+     // R01: Harrow Avery 10 + Brook 6, Vance Dana 4, Lark Eli 2.
+     // R02: Harrow Cody 10 + Brook 8 (Avery's 6 is the third), Vance 2, Lark 4.
+     // R03: Harrow Avery 6 + Brook 4, Vance Dana 10 + Cody 8, Lark 2.
+     // Dropped results and adjustments do not count: the driver standings
+     // are Cody 18, Avery 16, Brook 14, Dana 9, Eli 6.
+     {{1, "Harrow", 44, {"Cody", "Avery", "Brook"}, {16, 18, 10}},
+      {2, "Vance", 24, {"Cody", "Dana"}, {4, 2, 18}},
+      {3, "Lark", 8, {"Eli"}, {2, 4, 2}}},
+     {},
+     {"quillmark.toml: drivers.Cody.team.R09 is not among the races scored"}},
+    {"a team table alone scores every car; a race without a car of the team is none",
+     {{{1, "Avery", 0}, {2, "Brook", 0}}, {{1, "Brook", 0}, {2, "Avery", 0}}},
+     "[points]\npositions = [10, 8]\nled_a_lap = 0\nled_most_laps = 0\n"
+     "[drivers]\nAvery = { team = { R02 = \"Harrow\" } }\nBrook = { team = \"Harrow\" }\n",
+     // R01: Brook 8. R02: Brook 10 + Avery 8.
+     {{1, "Harrow", 26, {"Avery", "Brook"}, {8, 18}}},
+     {}},
+};
+
+TEST(LeagueRules, TeamsAndClassesScoreRaceByRace) {
+  for (const RaceByRaceCase& c : kRaceByRaceCases) {
+    SCOPED_TRACE(c.title);
+    const Rules rules = ParseRules(c.rules);
+    const ComputedSeason season = ComputeSeason(SimRaces(c.races), rules);
+    const std::vector<SeasonRow> ranked =
+        ViewRows(kPointsView, season.league.table, season.league.tie_break);
+    EXPECT_EQ(LeagueTeamStandings(season, ranked, rules), c.teams);
+    EXPECT_EQ(LeagueClassStandings(season, ranked, rules), c.classes);
+    std::vector<std::string> warnings = season.scored.warnings;
+    warnings.insert(warnings.end(), season.league.warnings.begin(), season.league.warnings.end());
+    EXPECT_EQ(warnings, c.warnings);
+  }
+}
+
 }  // namespace
 }  // namespace qm::testing

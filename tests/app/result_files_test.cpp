@@ -301,5 +301,26 @@ TEST(ResultFiles, TheWindowOffersAndScoresResultRacesAsTheReportDoes) {
   }
 }
 
+// A car's class and team come from the sim's file where the rules give the
+// driver none. race_weekend Race: Jörg Müller (GT3, Smith & Sons Racing),
+// Ben Smith (GT3, no team), Dan Quist (no class), Cara Lind (GT3); Race2 has
+// neither. GT3 by class position: 10, 6, 4 (Dan's place is no GT3 place).
+TEST(ResultFiles, ClassesAndTeamsComeFromTheFileWhereTheRulesGiveNone) {
+  SeasonDir dir;
+  dir.Write("race_weekend.xml", Fixture("rfactor2/race_weekend.xml"));
+  dir.Write("quillmark.toml",
+            "[points]\npositions = [10, 6, 4, 3]\nled_a_lap = 0\nled_most_laps = 0\n"
+            "[teams]\nbest_per_race = 1\n[classes]\nscoring = \"class-position\"\n");
+  const SeasonDir::Outcome run = dir.Run("report -f csv");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(dir.Read("classes.csv"),
+            "class,position,driver,total_points,race_weekend Race,race_weekend Race2\r\n"
+            "GT3,1,J\u00f6rg M\u00fcller,10,10,\r\nGT3,2,Ben Smith,6,6,\r\n"
+            "GT3,3,Cara Lind,4,4,\r\n");
+  EXPECT_EQ(dir.Read("teams.csv"),
+            "position,team,total_points,drivers,race_weekend Race,race_weekend Race2\r\n"
+            "1,Smith & Sons Racing,10,J\u00f6rg M\u00fcller,10,\r\n");
+}
+
 }  // namespace
 }  // namespace qm::testing

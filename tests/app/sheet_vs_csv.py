@@ -20,7 +20,8 @@ import sys
 import openpyxl
 
 FILES = {"Standings": "standings.csv", "Results": "results.csv", "Teams": "teams.csv",
-         "Penalties": "penalties.csv"}
+         "Penalties": "penalties.csv",
+         "Classes": "classes.csv"}
 
 
 def number(field):

@@ -173,6 +173,58 @@ TEST(RulesTest, ReadsAndPrintsPenaltiesAndTheirNeighbours) {
             true);
 }
 
+// The league's name, race labels, team tables and class scoring: read,
+// printed and read back as themselves; without them the printed file names
+// them in comments and their neutral values are the fixed rules.
+TEST(RulesTest, ReadsAndPrintsTheLeaguesNamesTeamsAndClasses) {
+  constexpr char kFile[] = R"([season]
+name = "Thursday Night \"League\""
+[races]
+week03 = { label = "Round 3, Brands Hatch" }
+[drivers]
+"Ann Lee" = { team = { "WEEK01.STN" = "Harrow", week07 = "Vance" }, class = "Pro" }
+[teams]
+best_per_race = 2
+[classes]
+scoring = "class-position"
+[classes."Pro Am"]
+positions = [5, 3, 1]
+[classes.Am]
+)";
+  const Rules rules = ParseRules(kFile);
+  EXPECT_EQ(rules.league_name, "Thursday Night \"League\"");
+  ASSERT_NE(rules.RaceRuleOf("WEEK03.STN"), nullptr);
+  EXPECT_EQ(rules.RaceRuleOf("WEEK03.STN")->label, "Round 3, Brands Hatch");
+  EXPECT_EQ(rules.MultiplierOf("WEEK03.STN"), 1);
+  const DriverRule* ann = rules.RuleOf("Ann Lee");
+  ASSERT_NE(ann, nullptr);
+  EXPECT_EQ(ann->team, std::nullopt);
+  EXPECT_EQ(ann->team_from, (std::vector<TeamFrom>{{"WEEK01.STN", "Harrow"}, {"week07", "Vance"}}));
+  EXPECT_EQ(rules.best_per_race, 2);
+  EXPECT_EQ(rules.class_scoring, ClassScoring::kClassPosition);
+  EXPECT_EQ(rules.classes, (std::vector<ClassRule>{{"Am", std::nullopt},
+                                                   {"Pro Am", std::vector<int16_t>{5, 3, 1}}}));
+  EXPECT_TRUE(rules.TeamsScoreByRace());
+  EXPECT_FALSE(rules.ScoresAsFixed());
+  const std::string text = RulesText(rules);
+  EXPECT_EQ(ParseRules(text), rules);
+  EXPECT_NE(text.find("\nweek03 = { multiplier = 1, label = \"Round 3, Brands Hatch\" }\n"),
+            std::string::npos)
+      << text;
+
+  const std::string fixed = RulesText(Rules{});
+  for (const char* line : {"# name = \"\"", "best_per_race = 0", "scoring = \"overall\"",
+                           "# Pro = { positions = [25, 18, 15, 12, 10] }"}) {
+    EXPECT_NE(fixed.find(std::string("\n") + line + "\n"), std::string::npos) << line;
+  }
+  // Neutral values score as the fixed rules; a name and labels score nothing.
+  const Rules neutral = ParseRules(
+      "[season]\nname = \"L\"\n[races]\nR01 = { label = \"One\" }\n[teams]\nbest_per_race = 0\n"
+      "[classes]\nscoring = \"overall\"\n");
+  EXPECT_TRUE(neutral.ScoresAsFixed());
+  EXPECT_FALSE(neutral.TeamsScoreByRace());
+}
+
 struct BadFile {
   const char* text;
   const char* message;
@@ -195,10 +247,10 @@ TEST(RulesTest, RefusesABadFileWithItsLineAndKey) {
        "quillmark.toml line 2: points.per_start must be a whole number from 0 to 32767"},
       {"[pointz]\npole = 1\n",
        "quillmark.toml line 1: pointz is not a known setting; the settings stand in the tables "
-       "[points], [season], [races], [drivers] and [export]"},
+       "[points], [season], [races], [drivers], [teams], [classes] and [export]"},
       {"drop_worst = 1\n",
        "quillmark.toml line 1: drop_worst is not a known setting; the settings stand in the "
-       "tables [points], [season], [races], [drivers] and [export]"},
+       "tables [points], [season], [races], [drivers], [teams], [classes] and [export]"},
       {"points = 5\n", "quillmark.toml line 1: points must be a table such as [points]"},
       {"[season]\ndrop_worst = 500\n",
        "quillmark.toml line 2: season.drop_worst must be a whole number from 0 to 499"},
@@ -258,6 +310,31 @@ TEST(RulesTest, RefusesABadFileWithItsLineAndKey) {
        "quillmark.toml line 2: season.classified_percent must be a whole number from 0 to 100"},
       {"[drivers]\nA = { adjustment = -5, reason = 5 }\n",
        "quillmark.toml line 2: drivers.A.reason must be a string in quotes"},
+      {"[season]\nname = 7\n", "quillmark.toml line 2: season.name must be a string in quotes"},
+      {"[races]\nR01 = { label = \" One\" }\n",
+       "quillmark.toml line 2: races.R01.label must be a name without blanks at its start or "
+       "end"},
+      {"[drivers]\nA = { team = {} }\n",
+       "quillmark.toml line 2: drivers.A.team must name a race from which the team holds, such "
+       "as { \"WEEK01.STN\" = \"Harrow\" }"},
+      {"[drivers]\nA = { team = { R01 = \"X\", \"r01.stn\" = \"Y\" } }\n",
+       "quillmark.toml line 2: drivers.A.team.\"r01.stn\" names the same race as "
+       "drivers.A.team.R01"},
+      {"[drivers]\nA = { team = { R01 = 1 } }\n",
+       "quillmark.toml line 2: drivers.A.team.R01 must be a string in quotes"},
+      {"[teams]\nbest_per_race = 501\n",
+       "quillmark.toml line 2: teams.best_per_race must be a whole number from 0 to 500"},
+      {"[teams]\nbest = 2\n", "quillmark.toml line 2: teams.best is not a known setting"},
+      {"[classes]\nscoring = \"class\"\n",
+       "quillmark.toml line 2: classes.scoring must be \"overall\" or \"class-position\""},
+      {"[classes.scoring]\npositions = [1]\n",
+       "quillmark.toml line 1: classes.scoring must be \"overall\" or \"class-position\""},
+      {"[classes.Pro]\npositions = [1, -2]\n",
+       "quillmark.toml line 2: classes.Pro.positions[1] must be a whole number from 0 to 32767"},
+      {"[classes]\nPro = { points = [1] }\n",
+       "quillmark.toml line 2: classes.Pro.points is not a known setting"},
+      {"[classes]\nPro = 3\n",
+       "quillmark.toml line 2: classes.Pro must be a table such as { positions = [25, 18, 15] }"},
       {"[points]\npole = 1\npole = 2\n", "quillmark.toml line 3: ", false},
       {"\n[points\n", "quillmark.toml line 2: ", false},
       {"[season]\ntie_break = t\n\n", "quillmark.toml line 2: ", false},  // quotes "t\n"
