@@ -188,33 +188,54 @@ PointsRules ClassPoints(const std::string& class_name, const Rules& rules) {
 }
 
 // The class score of a car placed `place` in its class (0: not placed, as a
-// finishing position of 0 or below).
-int ClassRaceScore(const RaceRow& row, int place, const PointsRules& points, int multiplier) {
-  return (RacePointsFor(place, points) + points.per_start) * multiplier + row.race_bonus;
+// finishing position of 0 or below), with its points penalties `penalty`:
+// a car not classified scores only per_start, a disqualified one nothing.
+int ClassRaceScore(const RaceRow& row, int place, const PointsRules& points, int multiplier,
+                   int penalty) {
+  switch (row.classification) {
+    case Classification::kDisqualified:
+      return 0;
+    case Classification::kNotClassified:
+      return points.per_start * multiplier + penalty;
+    case Classification::kClassified:
+      break;
+  }
+  return (RacePointsFor(place, points) + points.per_start) * multiplier + row.race_bonus + penalty;
 }
 
+// A car of a race: its row and its place in the race's rows.
+struct Car {
+  const RaceRow* row;
+  size_t index;
+};
+
 // Each car's class score in one race, added to its driver's tally of its
-// class. A class's places follow the finishing positions of its cars (of
-// equal ones, the file's order).
+// class. A class's places follow the race's final classification: the
+// finishing positions of its classified cars (of equal ones, the rows'
+// order).
 void ScoreClasses(const ScoredRace& race, size_t number, size_t races, const Rules& rules,
                   std::map<std::string, std::map<std::string, Tally>>& classes) {
-  std::map<std::string, std::vector<const RaceRow*>> cars;
-  for (const RaceRow& row : race.rows) {
-    std::string class_name = ClassOfRow(row, rules);
-    if (!class_name.empty()) cars[std::move(class_name)].push_back(&row);
+  std::map<std::string, std::vector<Car>> cars;
+  for (size_t i = 0; i < race.rows.size(); ++i) {
+    std::string class_name = ClassOfRow(race.rows[i], rules);
+    if (!class_name.empty()) cars[std::move(class_name)].push_back({&race.rows[i], i});
   }
+  const std::vector<int>& penalties = race.decisions.points;
   for (auto& [class_name, rows] : cars) {
-    std::stable_sort(rows.begin(), rows.end(), [](const RaceRow* a, const RaceRow* b) {
-      const bool placed_a = a->finish_pos >= 1, placed_b = b->finish_pos >= 1;
-      if (placed_a != placed_b) return placed_a;
-      return placed_a && a->finish_pos < b->finish_pos;
+    const auto placed = [](const Car& car) {
+      return car.row->finish_pos >= 1 && car.row->classification == Classification::kClassified;
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const Car& a, const Car& b) {
+      if (placed(a) != placed(b)) return placed(a);
+      return placed(a) && a.row->finish_pos < b.row->finish_pos;
     });
     const PointsRules points = ClassPoints(class_name, rules);
     int place = 0;
-    for (const RaceRow* row : rows) {
-      Tally& tally = TallyOf(classes[class_name], row->driver_name, races);
+    for (const Car& car : rows) {
+      Tally& tally = TallyOf(classes[class_name], car.row->driver_name, races);
+      const int penalty = car.index < penalties.size() ? penalties[car.index] : 0;
       const int score =
-          ClassRaceScore(*row, row->finish_pos >= 1 ? ++place : 0, points, race.multiplier);
+          ClassRaceScore(*car.row, placed(car) ? ++place : 0, points, race.multiplier, penalty);
       tally.race_scores[number] = tally.race_scores[number].value_or(0) + score;
     }
   }

@@ -204,6 +204,7 @@ struct SimCar {
   int laps_led;
   std::string car_class = "";
   std::string team = "";
+  int laps_run = 10;
 };
 
 struct RaceByRaceCase {
@@ -216,7 +217,7 @@ struct RaceByRaceCase {
 };
 
 // Races read as a sim's are: rows in finishing order, every car starting
-// where it finishes, ten laps each.
+// where it finishes.
 std::vector<RaceSource> SimRaces(const std::vector<std::vector<SimCar>>& races) {
   std::vector<RaceSource> sources;
   for (size_t i = 0; i < races.size(); ++i) {
@@ -225,7 +226,7 @@ std::vector<RaceSource> SimRaces(const std::vector<std::vector<SimCar>>& races) 
       RaceRow row;
       row.finish_pos = row.start_pos = static_cast<int16_t>(car.finish);
       row.driver_name = car.name;
-      row.laps_run = 10;
+      row.laps_run = static_cast<int16_t>(car.laps_run);
       row.laps_led = static_cast<int16_t>(car.laps_led);
       row.status = "Running";
       row.car_class = car.car_class;
@@ -271,6 +272,25 @@ const RaceByRaceCase kRaceByRaceCases[] = {
      // 10 then 6, Zed 6 then 10: without R01, Zed 10 and Yan 6.
      {},
      {{"GT3", {{1, "Zed", 10, {6, 10}}, {2, "Yan", 6, {10, 6}}}}}},
+    {"class positions follow the classification after penalties",
+     {{{1, "Avery", 0, "GT3"},
+       {2, "Xan", 0, "Am"},
+       {3, "Brook", 0, "GT3"},
+       {4, "Cody", 0, "GT3"},
+       {5, "Dana", 0, "GT3", "", 4}}},
+     "[points]\npositions = [10, 6, 4, 3]\nper_start = 1\nled_a_lap = 0\nled_most_laps = 0\n"
+     "[season]\nclassified_percent = 50\n"
+     "[[races.R01.penalties]]\ndriver = \"Avery\"\ndisqualified = true\n"
+     "[[races.R01.penalties]]\ndriver = \"Cody\"\npoints = -2\n"
+     "[classes]\nscoring = \"class-position\"\n",
+     // Dana's 4 laps are below 50 % of the winner's 10: not classified. The
+     // race stands Xan, Brook, Cody, Dana, then the disqualified Avery.
+     // GT3: Brook first of the class 10 + 1, Cody 6 + 1 - 2, Dana per_start
+     // alone, Avery nothing. Am: Xan 10 + 1.
+     {},
+     {{"Am", {{1, "Xan", 11, {11}}}},
+      {"GT3",
+       {{1, "Brook", 11, {11}}, {2, "Cody", 5, {5}}, {3, "Dana", 1, {1}}, {4, "Avery", 0, {0}}}}}},
     {"a team's best two cars, a driver changing teams and a team from the file",
      {{{1, "Avery", 0}, {2, "Cody", 0}, {3, "Brook", 0}, {4, "Dana", 0}, {5, "Eli", 0, "", "Lark"}},
       {{1, "Cody", 0}, {2, "Brook", 0}, {3, "Avery", 0}, {4, "Eli", 0, "", "Lark"}, {5, "Dana", 0}},
