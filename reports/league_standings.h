@@ -79,11 +79,12 @@ std::vector<TeamStanding> LeagueTeamStandings(const ComputedSeason& season,
 // The class standings of a computed season. Under class-position scoring a
 // car's class is its driver's class, else the race file's car class; it
 // scores by its place among the cars of its class in the race's
-// classification (the class's positions, else those of [points]), plus
-// per_start, both times the multiplier, plus its race bonus. A driver's
-// class total leaves out the races the driver's season drops and adds the
-// adjustment; equal totals stand in the order of `ranked`, the driver
-// standings. Otherwise ClassStandingsOf.
+// classification after penalties (the class's positions, else those of
+// [points]), plus per_start, both times the multiplier, plus its race bonus
+// and its points penalties; a car not classified scores per_start alone,
+// a disqualified one nothing. A driver's class total leaves out the races
+// the driver's season drops and adds the adjustment; equal totals stand in
+// the order of `ranked`, the driver standings. Otherwise ClassStandingsOf.
 std::vector<ClassStandings> LeagueClassStandings(const ComputedSeason& season,
                                                  std::span<const SeasonRow> ranked,
                                                  const Rules& rules);
