@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -231,6 +232,20 @@ struct BadFile {
   bool whole = true;  // false: the message starts so (the parser's own account)
 };
 
+// Each file is refused with its message, on one line.
+void ExpectRefused(std::span<const BadFile> cases) {
+  for (const BadFile& c : cases) {
+    try {
+      ParseRules(c.text);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const RulesError& error) {
+      const std::string message = error.what();
+      EXPECT_EQ(c.whole ? message : message.substr(0, std::strlen(c.message)), c.message) << c.text;
+      EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+  }
+}
+
 TEST(RulesTest, RefusesABadFileWithItsLineAndKey) {
   const BadFile cases[] = {
       {"[points]\npositions = [10, 8, 6, -1]\n",
@@ -339,16 +354,7 @@ TEST(RulesTest, RefusesABadFileWithItsLineAndKey) {
       {"\n[points\n", "quillmark.toml line 2: ", false},
       {"[season]\ntie_break = t\n\n", "quillmark.toml line 2: ", false},  // quotes "t\n"
   };
-  for (const BadFile& c : cases) {
-    try {
-      ParseRules(c.text);
-      ADD_FAILURE() << "accepted: " << c.text;
-    } catch (const RulesError& error) {
-      const std::string message = error.what();
-      EXPECT_EQ(c.whole ? message : message.substr(0, std::strlen(c.message)), c.message) << c.text;
-      EXPECT_EQ(message.find('\n'), std::string::npos) << message;
-    }
-  }
+  ExpectRefused(cases);
 }
 
 // Text that is no TOML is refused in the program's words, naming the line,
@@ -396,14 +402,7 @@ TEST(RulesTest, RefusesTextThatIsNoTomlInItsOwnWords) {
        "a list [ ] or a table { } (expected 'true', saw 't\\u000A')"},
       {"\xff\n", "quillmark.toml line 1: the file must be UTF-8 text; this line is not"},
   };
-  for (const BadFile& c : cases) {
-    try {
-      ParseRules(c.text);
-      ADD_FAILURE() << "accepted: " << c.text;
-    } catch (const RulesError& error) {
-      EXPECT_EQ(std::string(error.what()), c.message) << c.text;
-    }
-  }
+  ExpectRefused(cases);
 }
 
 // Every name the file gives must be one a standings file could hold: the
@@ -438,14 +437,7 @@ TEST(RulesTest, RefusesNamesThatNoStandingsFileHolds) {
        "quillmark.toml line 2: drivers.A.same_as must be a name without blanks at its start or "
        "end"},
   };
-  for (const BadFile& c : cases) {
-    try {
-      ParseRules(c.text);
-      ADD_FAILURE() << "accepted: " << c.text;
-    } catch (const RulesError& error) {
-      EXPECT_EQ(std::string(error.what()), c.message) << c.text;
-    }
-  }
+  ExpectRefused(cases);
   // Letters of any script, inner blanks and punctuation are names.
   const Rules rules = ParseRules(
       "[drivers]\n\"\u00c0ke \u00d8sterg\u00e5rd\" = { team = \"\u00c9quipe \u00c0\", class = "
