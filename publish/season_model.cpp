@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
 #include "base/run_error.h"
 #include "files/files.h"
 #include "text/format.h"
@@ -46,7 +47,15 @@ std::string SeasonTitle(const std::string& season_dir) {
   return name.empty() ? "/" : name;
 }
 
-std::string RaceName(const ScoredRace& race) { return race.file.substr(0, race.file.rfind('.')); }
+std::string RaceName(const ScoredRace& race) {
+  constexpr std::string_view kStandingsExtension = ".STN";
+  const std::string& name = race.file;
+  const bool standings_file =
+      name.size() > kStandingsExtension.size() &&
+      EqualsNoCase(std::string_view(name).substr(name.size() - kStandingsExtension.size()),
+                   kStandingsExtension);
+  return standings_file ? name.substr(0, name.size() - kStandingsExtension.size()) : name;
+}
 
 size_t SeasonModel::DriverIndex(const std::string& driver_name) const {
   const auto found = driver_index.find(driver_name);

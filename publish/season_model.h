@@ -135,7 +135,8 @@ std::string AverageText(long sum, long starts);
 // root folder is "/").
 std::string SeasonTitle(const std::string& season_dir);
 
-// A race's name in the exports: its file's base name ("WEEK01").
+// A race's name in the exports: a standings file's name without ".STN"
+// ("WEEK01"), a sim's race by its full name ("log.with.race2 Race2").
 std::string RaceName(const ScoredRace& race);
 
 }  // namespace qm

@@ -183,6 +183,20 @@ TEST(ResultFiles, RealFilesOfEverySimScoreAlikeInTheWindowAndTheReport) {
                    }));
 }
 
+// A race's column in standings.csv and its caption on the page are its full
+// name, a dot in a sim's file name kept; a standings file's without ".STN".
+TEST(ResultFiles, TheRaceColumnsNameADottedRaceInFull) {
+  SeasonDir dir;
+  dir.Write("round.1.xml", Fixture("rfactor2/race_weekend.xml"));
+  dir.Write("Week.2.STN", StandingsFile({{1, 1, "Ben Smith", 10, 10}, {2, 2, "Cara Lind", 10, 0}}));
+  const SeasonDir::Outcome run = dir.Run("report -f csv,html");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string standings = dir.Read("standings.csv");
+  EXPECT_NE(standings.find(",round.1 Race,round.1 Race2,Week.2\r\n"), std::string::npos)
+      << standings.substr(0, standings.find('\n'));
+  EXPECT_NE(dir.Read("season.html").find("round.1 Race2"), std::string::npos);
+}
+
 // An iRacing race: one row per car, {cust_id, name, start, laps led}, in
 // finishing order, each of 3 laps.
 struct IracingCar {
