@@ -159,5 +159,21 @@ TEST(DocumentedCommands, RunAsWrittenOnTheSampleSeason) {
   }
 }
 
+// The guide's example settings file is one a league of the sample season can
+// use as written: it names the sample's drivers and races.
+TEST(DocumentedCommands, TheGuidesSettingsExampleScoresTheSampleSeason) {
+  std::ifstream in(std::string(QM_SOURCE_DIR) + "/README.md");
+  const std::string guide{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const size_t begin = guide.find("```toml\n");
+  ASSERT_NE(begin, std::string::npos);
+  const size_t end = guide.find("```\n", begin + 8);
+  SeasonDir dir;
+  CopySample(dir.path());
+  dir.Write("quillmark.toml", guide.substr(begin + 8, end - begin - 8));
+  const SeasonDir::Outcome run = dir.Run("report -f txt");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+}
+
 }  // namespace
 }  // namespace qm::testing
