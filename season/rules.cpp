@@ -539,6 +539,8 @@ constexpr Setting kSettings[] = {
      .of_entry = true,
      .most = kMaxMultiplier,
      .summary = [](const SettingValue& value, std::string_view race) -> std::string {
+       // A race listed for its penalties alone counts once, as every race does.
+       if (Number(value) == 1) return "";
        return " " + std::string(race) + " counts " + Times(Number(value), "time.", "times.");
      },
      .always_printed = true,

@@ -144,6 +144,8 @@ TEST(PenaltiesReport, ThePageShowsTheDecisionsTheFastestLapAndTheReasons) {
        }) {
     EXPECT_NE(page.find(part), std::string::npos) << part;
   }
+  // The race of the penalties keeps the multiplier 1, which the summary leaves unsaid.
+  EXPECT_EQ(page.find("counts 1 time"), std::string::npos);
 }
 
 // A decision the season cannot take stops the window's calculation with its
