@@ -14,9 +14,10 @@ namespace qm {
 namespace {
 
 constexpr char kReportDescription[] =
-    "Computes the season of a folder's standings files exactly as Calculate Points\n"
-    "does in the window and writes it in the chosen formats, touching no working\n"
-    "file. Exit status: 0 everything written, 1 the season could not be computed\n"
+    "Computes the season of a folder's standings files and sims' result files\n"
+    "exactly as Calculate Points does in the window and writes it in the chosen\n"
+    "formats, touching no working file. Exit status: 0 everything written, 1 the season could not "
+    "be computed\n"
     "or an output could not be written, 2 bad usage.";
 
 constexpr char kRulesDescription[] =
@@ -65,9 +66,8 @@ constexpr char kRacesHelp[] =
     "standings file of the season folder (any case;\n"
     ".STN may be left out) or a sim's race by the\n"
     "name 'quillmark races' prints; default: every\n"
-    "standings file as the file selection screen\n"
-    "lists them (the first 500) and every sim race,\n"
-    "in name order";
+    "standings file and sim race in name order, as\n"
+    "Select All chooses them (the first 500)";
 
 struct Parser {
   CLI::App app{"Racing season standings and statistics", "quillmark"};
@@ -153,6 +153,25 @@ std::string UsageHint(const CLI::App& command, const std::string& synopsis) {
 constexpr char kReportSynopsis[] = "[-C DIR] [-o DIR] [-f FORMATS] [-v] [--watch] [RACE ...]";
 constexpr char kRulesSynopsis[] = "[-C DIR]";
 
+// A parse error in the program's words: an option given without its value,
+// words that the command does not take; any other as CLI11 says it.
+std::string UsageMessage(const CLI::ParseError& error) {
+  const std::string what = error.what();
+  const auto code = static_cast<CLI::ExitCodes>(error.get_exit_code());
+  if (code == CLI::ExitCodes::ArgumentMismatch) {
+    const std::string option = what.substr(0, what.find(':'));
+    if (option == "-C") return "-C needs the season folder";
+    if (option == "-o") return "-o needs the folder the outputs go to";
+    if (option == "-f") return "-f needs a comma-separated list of " + ExportFormatNames();
+  }
+  if (code == CLI::ExitCodes::ExtrasError) {
+    // CLI11 lists the words last to first (it is given them reversed, see
+    // ParseOptions): the last word is the first one given.
+    return "unknown argument '" + what.substr(what.find_last_of(' ') + 1) + "'";
+  }
+  return what;
+}
+
 Options UsageError(std::string error, std::string help = UsageText()) {
   Options options;
   options.mode = Options::Mode::kUsageError;
@@ -213,15 +232,13 @@ Options ParseOptions(const std::vector<std::string>& args) {
     return options;
   } catch (const CLI::ParseError& error) {
     if (parser.report->parsed())
-      return UsageError("report: " + std::string(error.what()),
+      return UsageError("report: " + UsageMessage(error),
                         UsageHint(*parser.report, kReportSynopsis));
     if (parser.rules->parsed()) {
-      return UsageError("rules: " + std::string(error.what()),
-                        UsageHint(*parser.rules, kRulesSynopsis));
+      return UsageError("rules: " + UsageMessage(error), UsageHint(*parser.rules, kRulesSynopsis));
     }
     if (parser.races->parsed()) {
-      return UsageError("races: " + std::string(error.what()),
-                        UsageHint(*parser.races, kRulesSynopsis));
+      return UsageError("races: " + UsageMessage(error), UsageHint(*parser.races, kRulesSynopsis));
     }
     if (std::find(args.begin(), args.end(), "--script") != args.end()) {
       return UsageError("--script needs exactly one FILE");
@@ -291,10 +308,10 @@ std::string UsageText() {
          "       quillmark rules [-C DIR]\n"
          "       quillmark races [-C DIR]\n"
          "\n"
-         "Quillmark reads the race result files (*.STN) of the directory it is\n"
-         "started in, lets you choose the races of a season, scores them and shows\n"
-         "the standings, eleven statistic rankings and a page per driver. Reports\n"
-         "are written as text files into the same directory.\n"
+         "Quillmark reads the standings files (*.STN) and the sims' result files of\n"
+         "the directory it is started in, lets you choose the races of a season,\n"
+         "scores them and shows the standings, eleven statistic rankings and a page\n"
+         "per driver. Reports are written as text files into the same directory.\n"
          "\n"
          "  --script FILE  run without a window, taking the pointer and keyboard\n"
          "                 input from FILE, one step per line:\n" +
