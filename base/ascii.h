@@ -24,4 +24,9 @@ inline bool EqualsNoCase(std::string_view a, std::string_view b) {
                     [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
 }
 
+// True when `text` ends in `end`, the case of ASCII letters aside.
+inline bool EndsWithNoCase(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && EqualsNoCase(text.substr(text.size() - end.size()), end);
+}
+
 }  // namespace qm

@@ -15,7 +15,6 @@ namespace {
 
 constexpr size_t kMaxShownChars = 8;
 constexpr size_t kAliasStemChars = 6;
-constexpr std::string_view kStandingsExtension = ".STN";
 
 // An upper-cased byte that a DOS file name can hold and a button can show.
 bool IsShowableNameByte(char c) {
@@ -123,11 +122,6 @@ std::string WithoutExtension(const std::string& file_name) {
 }
 
 }  // namespace
-
-bool HasStandingsExtension(std::string_view name) {
-  return name.size() >= kStandingsExtension.size() &&
-         EqualsNoCase(name.substr(name.size() - kStandingsExtension.size()), kStandingsExtension);
-}
 
 const ShownNameRule& StandingsFiles() {
   static const StandingsRule kRule;

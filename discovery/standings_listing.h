@@ -9,11 +9,9 @@
 #include <vector>
 
 #include "files/files.h"
+#include "season/season.h"  // HasStandingsExtension
 
 namespace qm {
-
-// True for the name of a standings file: extension .STN in any case.
-bool HasStandingsExtension(std::string_view name);
 
 // The rule that a season folder's DataFiles lists its standings files by.
 const ShownNameRule& StandingsFiles();

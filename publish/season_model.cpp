@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/ascii.h"
 #include "base/run_error.h"
 #include "files/files.h"
 #include "text/format.h"
@@ -48,13 +47,9 @@ std::string SeasonTitle(const std::string& season_dir) {
 }
 
 std::string RaceName(const ScoredRace& race) {
-  constexpr std::string_view kStandingsExtension = ".STN";
   const std::string& name = race.file;
-  const bool standings_file =
-      name.size() > kStandingsExtension.size() &&
-      EqualsNoCase(std::string_view(name).substr(name.size() - kStandingsExtension.size()),
-                   kStandingsExtension);
-  return standings_file ? name.substr(0, name.size() - kStandingsExtension.size()) : name;
+  return HasStandingsExtension(name) ? name.substr(0, name.size() - kStandingsExtension.size())
+                                     : name;
 }
 
 size_t SeasonModel::DriverIndex(const std::string& driver_name) const {

@@ -85,10 +85,11 @@ void AddSeconds(std::vector<Entry>& entries, size_t i, const PenaltyStep& step) 
   });
   const std::string race(step.race_file);
   if (!race_timed) {
-    RefusePenalty(step.rule, step.index,
-                  ".seconds: " + race +
-                      " has no total race times (a standings file has none); give positions "
-                      "instead");
+    const char* why =
+        HasStandingsExtension(race) ? " (a standings file has none)" : " in its result file";
+    RefusePenalty(
+        step.rule, step.index,
+        ".seconds: " + race + " has no total race times" + why + "; give positions instead");
   }
   RaceRow& row = entries[i].row;
   if (row.total_time_ms < 0) {

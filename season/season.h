@@ -5,11 +5,22 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "base/ascii.h"
 
 namespace qm {
 
 constexpr int kMaxRows = 500;  // drivers per race, drivers per season, files
+
+// The extension of a standings file, in any case: "WEEK01.STN".
+constexpr std::string_view kStandingsExtension = ".STN";
+
+// True when `name` (of a file or a race) is a standings file's.
+inline bool HasStandingsExtension(std::string_view name) {
+  return EndsWithNoCase(name, kStandingsExtension);
+}
 
 // Whether a race row is classified, after the league's minimum distance and
 // the stewards' decisions: only a classified row scores by its position and

@@ -165,6 +165,26 @@ TEST(PenaltiesReport, ADecisionForADriverWithoutARowIsRefusedEverywhere) {
   EXPECT_EQ(errors, message);
 }
 
+// A time penalty needs the race's total times; the message says which file
+// lacks them.
+TEST(PenaltiesReport, ATimePenaltyInARaceWithoutTimesIsRefusedWithItsReason) {
+  const std::string penalty = "penalties = [{ driver = \"Ben Smith\", seconds = 5 }] }\n";
+  const std::string prefix = "quillmark: quillmark.toml line 2: races.";
+  const std::string results_race = "\"race_weekend Race2\"";
+  for (const auto& [race, message] :
+       {std::pair{results_race, results_race + ".penalties[0].seconds: race_weekend Race2 "
+                                               "has no total race times in its result file"},
+        std::pair{std::string("M01"), std::string("M01.penalties[0].seconds: M01.STN has no "
+                                                  "total race times (a standings file has "
+                                                  "none)")}}) {
+    SeasonDir dir;
+    WriteSeason(dir, "[races]\n" + race + " = { " + penalty);
+    const SeasonDir::Outcome report = dir.Run("report -f txt");
+    EXPECT_EQ(report.status, 1);
+    EXPECT_EQ(report.err, prefix + message + "; give positions instead\n");
+  }
+}
+
 // Every new key at its neutral value, and a reason without an adjustment,
 // change no byte of any output.
 TEST(PenaltiesReport, NeutralValuesChangeNoByte) {
