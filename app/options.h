@@ -16,6 +16,9 @@ struct ReportOptions {
   bool verbose = false;              // -v
   bool watch = false;                // --watch: publish again at every change until stopped
   std::vector<std::string> races;    // in the order they are scored
+  // A race given that the folder no longer holds is left out with a warning
+  // instead of being bad usage (the publishes of --watch after the first).
+  bool races_may_go = false;
 };
 
 struct Options {

@@ -46,13 +46,18 @@ const OfferedRace* NamedRace(const DataFiles& season_files, const std::string& r
 // The races as the selection screen would hold them; none and a message on
 // stderr for a race that the screen could not choose.
 std::optional<std::vector<OfferedRace>> ChosenRaces(const DataFiles& season_files,
-                                                    const std::vector<std::string>& races,
+                                                    const ReportOptions& options,
                                                     const std::vector<OfferedRace>& offered,
                                                     bool with_results) {
-  if (races.empty()) return offered;
+  if (options.races.empty()) return offered;
   std::vector<OfferedRace> chosen;
-  for (const std::string& race : races) {
+  for (const std::string& race : options.races) {
     const OfferedRace* named = NamedRace(season_files, race, offered);
+    if (named == nullptr && options.races_may_go) {
+      PrintError("warning: race '" + race + "' is no longer in " + season_files.DataDir() +
+                 "; left out");
+      continue;
+    }
     if (named == nullptr) {
       const std::string shown = ShownStandingsName(season_files, race);
       PrintError("report: '" + race + "' is not a standings file " +
@@ -149,10 +154,14 @@ int Report(const ReportOptions& options, const FilesPublished& published) {
       !results.races.empty() || std::any_of(results.left_out.begin(), results.left_out.end(),
                                             [](const LeftOutResult& file) { return file.refused; });
   const std::optional<std::vector<OfferedRace>> chosen =
-      ChosenRaces(season_files, options.races, OfferedRaces(listed, results), with_results);
+      ChosenRaces(season_files, options, OfferedRaces(listed, results), with_results);
   if (!chosen) {
     std::fputs(ReportUsageHint().c_str(), stderr);
     return kExitUsage;
+  }
+  if (chosen->empty() && !options.races.empty()) {
+    PrintError("none of the races given is left in " + season_files.DataDir());
+    return kExitReportFailed;
   }
   WarnOfBadResultFiles(results);
 

@@ -9,7 +9,6 @@
 #include "app/report_command.h"
 #include "app/result_races.h"
 #include "base/ascii.h"
-#include "discovery/selection.h"
 #include "discovery/standings_listing.h"
 #include "files/files.h"
 #include "files/folder_watch.h"
@@ -55,21 +54,6 @@ std::string PublishLine(const DataFiles& output, size_t files,
   return line;
 }
 
-// The races given that the folder still holds; a warning for each one gone.
-std::vector<std::string> RacesStillThere(DataFiles& season, const std::vector<std::string>& races) {
-  if (races.empty()) return races;
-  ListStandingsFiles(season, kMaxOfferedFiles);
-  std::vector<std::string> there;
-  for (const std::string& race : races) {
-    if (ShownStandingsName(season, race).empty()) {
-      PrintError("warning: race '" + race + "' is no longer in " + season.DataDir() + "; left out");
-    } else {
-      there.push_back(race);
-    }
-  }
-  return there;
-}
-
 class WatchedReport {
  public:
   explicit WatchedReport(const ReportOptions& options)
@@ -84,12 +68,7 @@ class WatchedReport {
     while (const std::optional<std::vector<std::string>> changed =
                watch_.WaitForChange(kSettleMs)) {
       ReportOptions again = options_;
-      again.races = RacesStillThere(season_, options_.races);
-      if (!options_.races.empty() && again.races.empty()) {
-        PrintError("none of the races given is left in " + season_.DataDir() +
-                   "; nothing published");
-        continue;
-      }
+      again.races_may_go = true;
       Publish(again, *changed);
     }
     return kExitReportWritten;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -246,6 +247,31 @@ TEST(ReportWatch, ARaceNamedThatGoesIsLeftOutWithAWarning) {
   EXPECT_TRUE(Watch::Eventually(
       [&] { return watch.Errors().find("none of the races given is left") != std::string::npos; }));
   EXPECT_EQ(watch.Races(), std::vector<std::string>{"WEEK01.STN"});
+}
+
+// A sim's race named on the command line stays in every publish while its
+// file is there, and goes with a warning when the file goes.
+TEST(ReportWatch, ANamedSimRaceStaysUntilItsFileGoes) {
+  Watch watch("out", {"race_weekend race2", "WEEK01"});
+  const SeasonDir& dir = watch.dir();
+  std::ifstream fixture(std::string(QM_TEST_DATA) + "/readers/rfactor2/race_weekend.xml",
+                        std::ios::binary);
+  dir.Write("race_weekend.xml", std::string(std::istreambuf_iterator<char>(fixture), {}));
+  dir.Write("WEEK01.STN", Race("Avery Ashgrove"));
+  watch.Start();
+  const std::vector<std::string> both = {"race_weekend Race2", "WEEK01.STN"};
+  EXPECT_EQ(watch.Races(), both);
+
+  dir.Write("WEEK01.STN", Race("Brook Brackenridge"));
+  EXPECT_TRUE(watch.WaitForPublish(2));
+  EXPECT_EQ(watch.Races(), both);
+  EXPECT_EQ(watch.Errors(), "");
+  fs::remove(dir.File("race_weekend.xml"));
+  EXPECT_TRUE(watch.WaitForPublish(3));
+  EXPECT_EQ(watch.Races(), std::vector<std::string>{"WEEK01.STN"});
+  EXPECT_NE(watch.Errors().find("warning: race 'race_weekend race2' is no longer in "),
+            std::string::npos)
+      << watch.Errors();
 }
 
 TEST(ReportWatch, AStopSignalEndsItWithNoTemporaryFileLeft) {
