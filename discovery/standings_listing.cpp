@@ -71,16 +71,21 @@ StandingsEntry EntryFor(std::string_view base, std::string disk_name) {
 
 // Gives every entry a unique shown name: names that fit keep themselves
 // (the one already in upper case first), then the rest get aliases that
-// avoid every name in use. Each stem counts on from its last alias, so many
-// long names sharing a stem are numbered in one pass.
-void AssignShownNames(std::vector<StandingsEntry>& entries,
-                      std::unordered_set<std::string> taken = {}) {
+// avoid every name in use, in name order or, when `in_given_order`, in the
+// entries' order. Each stem counts on from its last alias, so many long
+// names sharing a stem are numbered in one pass.
+void AssignShownNames(std::vector<StandingsEntry>& entries, std::unordered_set<std::string> taken,
+                      bool in_given_order) {
   std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
     return std::tie(a.upper_base, b.exact, a.disk_name) <
            std::tie(b.upper_base, a.exact, b.disk_name);
   });
   for (auto& entry : entries) {
     if (entry.fits && taken.insert(entry.upper_base).second) entry.shown = entry.upper_base;
+  }
+  if (in_given_order) {
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.order < b.order; });
   }
   std::unordered_map<std::string, int> last_number;  // per stem
   for (auto& entry : entries) {
@@ -108,7 +113,7 @@ class StandingsRule final : public ShownNameRule {
           std::string_view(name).substr(0, name.size() - kStandingsExtension.size()), name));
       entries.back().order = entries.size() - 1;
     }
-    AssignShownNames(entries);
+    AssignShownNames(entries, {}, false);
     std::vector<std::string> shown(entries.size());
     for (StandingsEntry& entry : entries) {
       shown[entry.order] = std::move(entry.shown) + std::string(kStandingsExtension);
@@ -136,7 +141,7 @@ std::vector<std::string> ShownNamesBeside(const std::vector<std::string>& names,
     entries.push_back(EntryFor(name, name));
     entries.back().order = entries.size() - 1;
   }
-  AssignShownNames(entries, {taken.begin(), taken.end()});
+  AssignShownNames(entries, {taken.begin(), taken.end()}, true);
   std::vector<std::string> shown(names.size());
   for (StandingsEntry& entry : entries) shown[entry.order] = std::move(entry.shown);
   return shown;

@@ -18,7 +18,8 @@ const ShownNameRule& StandingsFiles();
 
 // The names that eight-character buttons show for `names`, as a listing
 // shows standings files: a name that fits upper-cased, else a unique alias
-// (first six characters, "~", a number); none equal to a name in `taken`.
+// (first six characters, "~", a number), the aliases of one stem numbered
+// in the order of `names`; none equal to a name in `taken`.
 std::vector<std::string> ShownNamesBeside(const std::vector<std::string>& names,
                                           const std::vector<std::string>& taken);
 

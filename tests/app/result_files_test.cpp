@@ -197,6 +197,17 @@ TEST(ResultFiles, TheRaceColumnsNameADottedRaceInFull) {
   EXPECT_NE(dir.Read("season.html").find("round.1 Race2"), std::string::npos);
 }
 
+// The races of one file are offered as they ran, their aliases numbered in
+// that order: the heat before the feature.
+TEST(ResultFiles, TheAliasesOfAFilesRacesCountInTheOrderTheyRan) {
+  SeasonDir dir;
+  dir.Write("iracing-result-52110.json", Fixture("iracing/heat_event.json"));
+  ASSERT_EQ(dir.RunScript("grid offered.grid\n" + std::string(kSelectAll) + kCalculate), 3);
+  EXPECT_EQ(dir.GridLines("offered.grid").at(3).substr(0, 20), " IRACIN~1  IRACIN~2 ");
+  EXPECT_EQ(dir.Read("HISTORY.TXT"),
+            "iracing-result-52110 HEAT 1\r\niracing-result-52110 FEATURE\r\n");
+}
+
 // An iRacing race: one row per car, {cust_id, name, start, laps led}, in
 // finishing order, each of 3 laps.
 struct IracingCar {
