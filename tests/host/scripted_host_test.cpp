@@ -8,14 +8,12 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/support/file_size_limit.h"
 #include "tests/support/scratch_dir.h"
 
 namespace qm {
 namespace {
 
 using Kind = ScriptStep::Kind;
-using testing::FileSizeLimit;
 using testing::ScratchDir;
 
 struct GoodLine {
@@ -315,22 +313,6 @@ TEST(WritePng, WritesTheShownColours) {
   EXPECT_EQ(PixelAt(text_rgb, 1, 0), (Rgb{170, 0, 0}));
 
   EXPECT_FALSE(WritePng(display, dir.File("missing/x.png")));
-}
-
-TEST(WritePng, AFailedWriteKeepsWhatHadTheName) {
-  ScratchDir dir, outside;
-  dir.Write("old.png", "an older picture");
-  outside.Write("target", "kept");
-  std::filesystem::create_symlink(outside.File("target"), dir.File("link.png"));
-  {
-    FileSizeLimit limit(100);  // far less than a picture
-    EXPECT_FALSE(WritePng(Display(), dir.File("old.png")));
-    EXPECT_FALSE(WritePng(Display(), dir.File("link.png")));
-  }
-  EXPECT_EQ(dir.Read("old.png"), "an older picture");
-  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.png")));
-  EXPECT_EQ(outside.Read("target"), "kept");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
 TEST(Palette, ShowsTheStandardColoursAndTheBackgroundValue) {

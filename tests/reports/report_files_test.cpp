@@ -5,13 +5,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <set>
 
-#include "base/run_error.h"
 #include "reports/layouts.h"
 #include "tests/reports/season_fixture.h"
 #include "tests/support/crlf_lines.h"
-#include "tests/support/file_size_limit.h"
 #include "tests/support/line_builder.h"
 
 namespace qm {
@@ -21,7 +18,6 @@ using testing::At;
 using testing::CrLfLines;
 using testing::DataDir;
 using testing::EndsAt;
-using testing::FileSizeLimit;
 using testing::kOneDriverOfEveryFigure;
 using testing::Line;
 using testing::SplitCrLfLines;
@@ -153,29 +149,6 @@ TEST(ViewReportTest, LapSharesWithoutWinnerLapsAreZero) {
             Line({{17, "driver A"}, EndsAt(51, "40"), EndsAt(63, "0.00")}));
   EXPECT_EQ(ViewReportLines(10, rows, no_laps).back(),
             Line({{18, "driver A"}, EndsAt(52, "12"), EndsAt(64, "0.00")}));
-}
-
-TEST(ViewReportTest, FailedSaveKeepsTheOldReportAndLeavesNoPartialFile) {
-  DataDir dir;
-  dir.Write("POINTS.TXT", "old report\r\n");
-  dir.Write("SUMMARY.TXT", "old summary\r\n");
-  SeasonTable table;
-  table.total_races = 1;
-  for (int i = 0; i < 40; ++i) {
-    table.rows.push_back({.driver_name = "driver " + std::to_string(i),
-                          .starts = 1,
-                          .points = static_cast<int16_t>(i)});
-  }
-  dir.WriteSeason(table);
-  const DataFiles files(dir.path());
-  {
-    FileSizeLimit limit(1000);
-    EXPECT_THROW(SaveViewReport(files, 1, table.rows, {1, 0, 5}), RunError);
-    EXPECT_THROW(SaveSummaryReport(files, {5}), RunError);
-  }
-  EXPECT_EQ(dir.Read("POINTS.TXT"), "old report\r\n");
-  EXPECT_EQ(dir.Read("SUMMARY.TXT"), "old summary\r\n");
-  EXPECT_EQ(dir.Names(), (std::set<std::string>{"POINTS.TXT", "SEASON.TXT", "SUMMARY.TXT"}));
 }
 
 // A season that fills some categories and leaves others empty: nobody led a

@@ -3,13 +3,58 @@
 #include "text/code_page.h"
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 #include <optional>
 #include <string>
 
 namespace qm {
 namespace {
+
+// The system's own code page 437 converter: iconv's IBM437, or Windows'
+// code page 437. Each byte as UTF-8; nullopt without a converter.
+class SystemCodePage437 {
+ public:
+#ifdef _WIN32
+  bool available() const { return ::IsValidCodePage(437) != 0; }
+  std::optional<std::string> ToUtf8(char byte) const {
+    wchar_t wide[2] = {};
+    const int wide_length = ::MultiByteToWideChar(437, MB_ERR_INVALID_CHARS, &byte, 1, wide, 2);
+    char out[8] = {};
+    const int length =
+        ::WideCharToMultiByte(CP_UTF8, 0, wide, wide_length, out, sizeof out, nullptr, nullptr);
+    if (wide_length <= 0 || length <= 0) return std::nullopt;
+    return std::string(out, length);
+  }
+#else
+  SystemCodePage437() : to_utf8_(iconv_open("UTF-8", "IBM437")) {}
+  ~SystemCodePage437() {
+    if (available()) iconv_close(to_utf8_);
+  }
+  SystemCodePage437(const SystemCodePage437&) = delete;
+  SystemCodePage437& operator=(const SystemCodePage437&) = delete;
+
+  bool available() const { return to_utf8_ != reinterpret_cast<iconv_t>(-1); }
+  std::optional<std::string> ToUtf8(char byte) const {
+    char out[8] = {};
+    char* in_ptr = &byte;
+    char* out_ptr = out;
+    size_t in_left = 1, out_left = sizeof out;
+    if (iconv(to_utf8_, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<size_t>(-1)) {
+      return std::nullopt;
+    }
+    return std::string(out, out_ptr);
+  }
+
+ private:
+  iconv_t to_utf8_;
+#endif
+};
 
 TEST(Utf8ToCodePage437, ConvertsOnlyValidUtf8WithMultiByteCharacters) {
   const std::pair<std::string, std::optional<std::string>> cases[] = {
@@ -39,19 +84,15 @@ TEST(CodePage437ToUtf8, ReplacesControlBytesOnlyWhenAsked) {
 
 // Both directions, the reading and the writing out (clipboard, exports).
 TEST(CodePage437, AgreesWithTheSystemsConverterOnEveryUpperByte) {
-  iconv_t to_utf8 = iconv_open("UTF-8", "IBM437");
-  if (to_utf8 == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "no IBM437 converter";
+  const SystemCodePage437 system;
+  if (!system.available()) GTEST_SKIP() << "no IBM437 converter";
   for (int byte = 0x80; byte <= 0xFF; ++byte) {
-    char in = static_cast<char>(byte);
-    char out[8] = {};
-    char* in_ptr = &in;
-    char* out_ptr = out;
-    size_t in_left = 1, out_left = sizeof out;
-    ASSERT_NE(iconv(to_utf8, &in_ptr, &in_left, &out_ptr, &out_left), static_cast<size_t>(-1));
-    EXPECT_EQ(Utf8ToCodePage437(std::string(out, out_ptr)), std::string(1, in)) << byte;
-    EXPECT_EQ(CodePage437ToUtf8(std::string(1, in)), std::string(out, out_ptr)) << byte;
+    const char in = static_cast<char>(byte);
+    const std::optional<std::string> out = system.ToUtf8(in);
+    ASSERT_TRUE(out.has_value()) << byte;
+    EXPECT_EQ(Utf8ToCodePage437(*out), std::string(1, in)) << byte;
+    EXPECT_EQ(CodePage437ToUtf8(std::string(1, in)), *out) << byte;
   }
-  iconv_close(to_utf8);
 }
 
 }  // namespace
