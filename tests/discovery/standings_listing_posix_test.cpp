@@ -1,5 +1,7 @@
 // The listing among links, a named pipe and a huge file, which the tests make
 // through POSIX calls.
+#include "discovery/standings_listing.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "discovery/standings_listing.h"
 #include "files/files.h"
 #include "tests/support/scratch_dir.h"
 

@@ -1,11 +1,12 @@
 // The picture writer under a failing disk, which a limit on the process's
 // file size stands for (POSIX only).
+#include "host/headless/scripted_host.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <iterator>
 
-#include "host/headless/scripted_host.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/scratch_dir.h"
 

@@ -1,12 +1,13 @@
 // A report file saved onto a failing disk, which a limit on the process's
 // file size stands for (POSIX only).
+#include "reports/report_files.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "base/run_error.h"
-#include "reports/report_files.h"
 #include "tests/reports/season_fixture.h"
 #include "tests/support/file_size_limit.h"
 
