@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include <cstdint>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "files/files.h"
 #include "tests/support/scratch_dir.h"
@@ -73,6 +80,28 @@ TEST(StandingsListing, AliasesPastNineShortenTheirStem) {
   EXPECT_EQ(shown[8], "LONGNA~9");
   EXPECT_EQ(shown[9], "LONGN~10");
   EXPECT_EQ(shown[10], "LONGN~11");
+}
+
+TEST(StandingsListing, ListingKeepsTheFirstNamesAndOnlyRegularFiles) {
+  ScratchDir dir;
+  for (const char* name : {"D.STN", "B.STN", "E.STN", "A.STN", "C.STN"}) dir.Write(name, "x");
+  std::vector<std::string> listed = {"A", "B", "C", "D", "E"};
+  std::filesystem::create_directory(dir.File("AA.STN"));
+#ifndef _WIN32
+  // Links and a named pipe, which the tests make on POSIX systems only.
+  std::filesystem::create_symlink(dir.File("AA.STN"), dir.File("AB.STN"));  // to a folder
+  std::filesystem::create_symlink(dir.File("missing"), dir.File("AC.STN"));
+  ASSERT_EQ(::mkfifo((dir.File("AD.STN")).c_str(), 0644), 0);
+  std::filesystem::create_symlink(dir.File("E.STN"), dir.File("F.STN"));
+  listed.emplace_back("F");  // a link to a file counts
+#endif
+  // A huge file is listed without being read.
+  dir.Write("HUGE.STN", "");
+  std::filesystem::resize_file(dir.File("HUGE.STN"), std::uintmax_t{1} << 36);
+  listed.emplace_back("HUGE");
+  DataFiles files(dir.path(), &StandingsFiles());
+  EXPECT_EQ(ListStandingsFiles(files, 500), listed);
+  EXPECT_EQ(ListStandingsFiles(files, 3), (std::vector<std::string>{"A", "B", "C"}));
 }
 
 }  // namespace
