@@ -1,5 +1,6 @@
 // A limit on the size of the files the process writes, for the tests that
 // need a write to fail as on a full disk without touching a real device.
+// POSIX only: the tests that use it are in *_posix_test.cpp files.
 #pragma once
 
 #include <signal.h>
