@@ -95,9 +95,11 @@ TEST(StandingsListing, ListingKeepsTheFirstNamesAndOnlyRegularFiles) {
   std::filesystem::create_symlink(dir.File("E.STN"), dir.File("F.STN"));
   listed.emplace_back("F");  // a link to a file counts
 #endif
-  // A huge file is listed without being read.
+  // A huge file is listed without being read. Past 4 GiB, whose size needs
+  // more than 32 bits; no larger, since the Windows C library will not grow a
+  // file past the disk's free space, sparse or not.
   dir.Write("HUGE.STN", "");
-  std::filesystem::resize_file(dir.File("HUGE.STN"), std::uintmax_t{1} << 36);
+  std::filesystem::resize_file(dir.File("HUGE.STN"), (std::uintmax_t{1} << 32) + 1);
   listed.emplace_back("HUGE");
   DataFiles files(dir.path(), &StandingsFiles());
   EXPECT_EQ(ListStandingsFiles(files, 500), listed);
