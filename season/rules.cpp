@@ -371,7 +371,7 @@ constexpr SettingTable kSettingTables[] = {
          "# label names the race on the page and the spreadsheet\n",
      .entries_example =
          "# \"WEEK12.STN\" = { multiplier = 2, label = \"Round 12, Brands Hatch\" }\n"
-         "# \"WEEK03.STN\" = { penalties = [{ driver = \"Keaton Kestrelwood\", seconds = 5, "
+         "# \"WEEK03.STN\" = { penalties = [{ driver = \"Keaton Kestrelwood\", positions = 3, "
          "reason = \"Causing a collision\" }] }\n",
      .entry_example = "{ multiplier = 2 }"},
     {.name = "drivers",

@@ -160,8 +160,8 @@ TEST(RulesTest, ReadsAndPrintsPenaltiesAndTheirNeighbours) {
   // not in use as a comment.
   const std::string fixed = RulesText(Rules{});
   const std::string penalties_example =
-      "# \"WEEK03.STN\" = { penalties = [{ driver = \"Keaton Kestrelwood\", seconds = 5, reason = "
-      "\"Causing a collision\" }] }";
+      "# \"WEEK03.STN\" = { penalties = [{ driver = \"Keaton Kestrelwood\", positions = 3, "
+      "reason = \"Causing a collision\" }] }";
   for (const char* key :
        {"fastest_lap = 0", "fastest_lap_top = 0", "drop_worst = 0", "# count_best = 0",
         "classified_percent = 0", penalties_example.c_str()}) {
