@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -192,6 +193,33 @@ std::vector<std::string> UnscoredRaceWarnings(const Rules& rules,
   return warnings;
 }
 
+// The classes of [classes] that no car of the season races in: the drivers'
+// classes of [drivers], and under class-position scoring the race files'.
+std::vector<std::string> UnknownClassWarnings(const Rules& rules,
+                                              const std::vector<ScoredRace>& races) {
+  if (rules.classes.empty()) return {};
+  std::set<std::string> classes;
+  for (const DriverRule& driver : rules.drivers) {
+    if (driver.class_name) classes.insert(StandingsSpelling(*driver.class_name));
+  }
+  if (rules.class_scoring == ClassScoring::kClassPosition) {
+    for (const ScoredRace& race : races) {
+      for (const RaceRow& row : race.rows) {
+        if (!row.car_class.empty()) classes.insert(row.car_class);
+      }
+    }
+  }
+  std::optional<NearestName> nearest;
+  std::vector<std::string> warnings;
+  for (const ClassRule& rule : rules.classes) {
+    if (classes.contains(StandingsSpelling(rule.class_name))) continue;
+    if (!nearest) nearest.emplace(std::vector<std::string>(classes.begin(), classes.end()));
+    warnings.push_back(std::string(kRulesFile) + ": classes." + SettingKeyText(rule.class_name) +
+                       " names no class of the season" + DidYouMean(nearest->To(rule.class_name)));
+  }
+  return warnings;
+}
+
 // The rows of a race file.
 std::vector<RaceRow> RaceFileRows(std::string bytes) {
   RaceFileReader reader(std::move(bytes));
@@ -274,6 +302,8 @@ void ScoreSeasonRaces(ComputedSeason& season, const std::vector<RaceSource>& rac
     season.races.push_back(std::move(scored.race));
   }
   season.scored.warnings = UnscoredRaceWarnings(rules, races);
+  for (std::string& warning : UnknownClassWarnings(rules, season.races))
+    season.scored.warnings.push_back(std::move(warning));
 }
 
 void MergeSeasonRaces(ComputedSeason& season, const Rules& rules, const SeasonJournal* journal) {

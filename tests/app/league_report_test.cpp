@@ -289,7 +289,7 @@ TEST(LeagueCommands, TheRulesCommandPrintsTheFolderRules) {
   EXPECT_EQ(dir.Run("rules extra").status, 2);
 }
 
-// A race or driver that the settings file names and the season lacks is a
+// A race, driver or class that the settings file names and the season lacks is a
 // warning of the rules command as of the report, with the nearest name of
 // the season: the same but for case, accents and blanks, or a small edit away.
 TEST(LeagueCommands, ANameTheSeasonLacksIsAWarningWithTheNearestName) {
@@ -311,6 +311,9 @@ TEST(LeagueCommands, ANameTheSeasonLacksIsAWarningWithTheNearestName) {
       {"[races]\nr1 = { multiplier = 2 }\n",
        "races.r1 is not among the races scored; did you mean \"R01.STN\"?"},
       {"[races]\nR9 = { multiplier = 2 }\n", "races.R9 is not among the races scored"},
+      {"[drivers]\nAva = { class = \"Pro Am\" }\n[classes.\"pro am\"]\npositions = [10]\n",
+       "classes.\"pro am\" names no class of the season; did you mean \"Pro Am\"?"},
+      {"[classes.GT3]\npositions = [10]\n", "classes.GT3 names no class of the season"},
   };
   SeasonDir dir;
   dir.Write("R01.STN", StandingsFile({{1, 1, "Zo\x89 Tanaka", 10, 0}, {2, 2, "Ava", 10, 0}}));

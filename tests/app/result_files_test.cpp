@@ -335,9 +335,11 @@ TEST(ResultFiles, ClassesAndTeamsComeFromTheFileWhereTheRulesGiveNone) {
   dir.Write("race_weekend.xml", Fixture("rfactor2/race_weekend.xml"));
   dir.Write("quillmark.toml",
             "[points]\npositions = [10, 6, 4, 3]\nled_a_lap = 0\nled_most_laps = 0\n"
-            "[teams]\nbest_per_race = 1\n[classes]\nscoring = \"class-position\"\n");
+            "[teams]\nbest_per_race = 1\n[classes]\nscoring = \"class-position\"\n"
+            "[classes.GT3]\npositions = [10, 6, 4, 3]\n");
   const SeasonDir::Outcome run = dir.Run("report -f csv");
   ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");  // the race file's class is a class of the season
   EXPECT_EQ(dir.Read("classes.csv"),
             "class,position,driver,total_points,race_weekend Race,race_weekend Race2\r\n"
             "GT3,1,J\u00f6rg M\u00fcller,10,10,\r\nGT3,2,Ben Smith,6,6,\r\n"
